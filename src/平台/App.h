@@ -41,6 +41,8 @@ struct AppHooks {
     std::function<bool(const AppOptions&)> start_script;
     // Waits for the next frame in windowed mode and returns the real frame time.
     std::function<double()> pace_frame;
+    // Writes the last presented frame as PNG; false (after logging) when there is no frame to save.
+    std::function<bool(const std::string& path)> screenshot;
 };
 AppHooks& app_hooks();
 
