@@ -1,0 +1,236 @@
+#include "平台/Preferences.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+#include "平台/Log.h"
+#include "平台/Storage.h"
+
+namespace 平台 {
+namespace {
+
+using Value = std::variant<int, float, std::string>;
+using json = nlohmann::ordered_json;
+
+struct PrefsState {
+    bool loaded = false;
+    std::optional<std::string> directory; // none: follow Storage::save_dir()
+    std::map<std::string, Value, std::less<>> values;
+    bool dirty = false;
+    bool last_save_failed = false;
+};
+
+PrefsState& state() {
+    static PrefsState s;
+    return s;
+}
+
+std::string path_in(const std::string& dir) { return dir + "/" + std::string(Preferences::kFileName); }
+
+// Store floats as the shortest decimal that reads back as the same float.
+double float_to_json_number(float f) {
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, f);
+    *res.ptr = '\0';
+    return std::strtod(buf, nullptr);
+}
+
+bool parse_into(const std::string& text, std::map<std::string, Value, std::less<>>& out, std::string& error) {
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::exception& e) {
+        error = e.what();
+        return false;
+    }
+    if (!doc.is_object()) {
+        error = "顶层不是对象";
+        return false;
+    }
+    for (const char* section : {"int", "float", "string"}) {
+        auto it = doc.find(section);
+        if (it == doc.end()) continue;
+        if (!it->is_object()) {
+            error = std::string("\"") + section + "\" 不是对象";
+            return false;
+        }
+    }
+    auto each = [&](const char* section, auto&& accept) {
+        auto it = doc.find(section);
+        if (it == doc.end()) return;
+        for (auto& [key, v] : it->items())
+            if (!accept(key, v)) Log::warn("偏好设置中的键 \"" + key + "\" 类型不符，已忽略");
+    };
+    each("int", [&](const std::string& key, const json& v) {
+        if (!v.is_number_integer()) return false;
+        auto n = v.get<std::int64_t>();
+        if (n < INT32_MIN || n > INT32_MAX) return false;
+        out[key] = static_cast<int>(n);
+        return true;
+    });
+    each("float", [&](const std::string& key, const json& v) {
+        if (!v.is_number()) return false;
+        double d = v.get<double>();
+        if (!std::isfinite(d)) return false;
+        out[key] = static_cast<float>(d);
+        return true;
+    });
+    each("string", [&](const std::string& key, const json& v) {
+        if (!v.is_string()) return false;
+        out[key] = v.get<std::string>();
+        return true;
+    });
+    return true;
+}
+
+void load_dir(const std::string& dir) {
+    auto& s = state();
+    s.values.clear();
+    s.dirty = false;
+    s.last_save_failed = false;
+    s.loaded = true;
+    const std::string path = path_in(dir);
+    if (!Storage::exists(path)) return;
+    auto text = Storage::read_text(path);
+    std::string error;
+    if (text && parse_into(*text, s.values, error)) return;
+    if (!text) error = Storage::last_error();
+    s.values.clear();
+    Log::error("偏好设置文件已损坏，改用空设置: " + path + " (" + error + ")");
+    if (!Storage::move_aside_corrupt(path)) Log::error("无法移走损坏的偏好设置文件: " + Storage::last_error());
+}
+
+PrefsState& ready() {
+    auto& s = state();
+    if (!s.loaded) load_dir(s.directory ? *s.directory : Storage::save_dir());
+    return s;
+}
+
+template <class T> const T* find_typed(std::string_view key) {
+    auto& s = ready();
+    auto it = s.values.find(key);
+    if (it == s.values.end()) return nullptr;
+    return std::get_if<T>(&it->second);
+}
+
+void put(std::string_view key, Value value) {
+    auto& s = ready();
+    auto it = s.values.find(key);
+    if (it == s.values.end()) {
+        s.values.emplace(std::string(key), std::move(value));
+        s.dirty = true;
+    } else if (it->second != value) {
+        it->second = std::move(value);
+        s.dirty = true;
+    }
+}
+
+} // namespace
+
+void Preferences::load() {
+    state().directory.reset();
+    load_dir(Storage::save_dir());
+}
+
+void Preferences::load_from(std::string_view directory) {
+    state().directory = std::string(directory);
+    load_dir(*state().directory);
+}
+
+void Preferences::reset_for_tests() {
+    auto& s = state();
+    s.values.clear();
+    s.directory.reset();
+    s.dirty = false;
+    s.last_save_failed = false;
+    s.loaded = false;
+}
+
+int Preferences::get_int(std::string_view key, int fallback) {
+    const int* v = find_typed<int>(key);
+    return v ? *v : fallback;
+}
+
+float Preferences::get_float(std::string_view key, float fallback) {
+    const float* v = find_typed<float>(key);
+    return v ? *v : fallback;
+}
+
+std::string Preferences::get_string(std::string_view key, std::string_view fallback) {
+    const std::string* v = find_typed<std::string>(key);
+    return v ? *v : std::string(fallback);
+}
+
+bool Preferences::has_key(std::string_view key) {
+    auto& s = ready();
+    return s.values.find(key) != s.values.end();
+}
+
+void Preferences::set_int(std::string_view key, int value) { put(key, value); }
+
+void Preferences::set_float(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        Log::error("偏好设置 \"" + std::string(key) + "\" 的值不是有限数，改存 0");
+        value = 0.0f;
+    }
+    put(key, value);
+}
+
+void Preferences::set_string(std::string_view key, std::string_view value) { put(key, std::string(value)); }
+
+void Preferences::delete_key(std::string_view key) {
+    auto& s = ready();
+    auto it = s.values.find(key);
+    if (it == s.values.end()) return;
+    s.values.erase(it);
+    s.dirty = true;
+}
+
+void Preferences::delete_all() {
+    auto& s = ready();
+    if (s.values.empty()) return;
+    s.values.clear();
+    s.dirty = true;
+}
+
+std::string Preferences::file_path() {
+    auto& s = state();
+    return path_in(s.directory ? *s.directory : Storage::save_dir());
+}
+
+bool Preferences::save() {
+    auto& s = ready();
+    json doc = {{"int", json::object()}, {"float", json::object()}, {"string", json::object()}};
+    for (auto& [key, value] : s.values) {
+        if (auto* i = std::get_if<int>(&value)) doc["int"][key] = *i;
+        else if (auto* f = std::get_if<float>(&value)) doc["float"][key] = float_to_json_number(*f);
+        else doc["string"][key] = std::get<std::string>(value);
+    }
+    const std::string text = doc.dump(4, ' ', false, json::error_handler_t::replace);
+    if (!Storage::write_text(file_path(), text, Durability::Durable)) {
+        // Stay dirty so the next frame retries; report only the first failure of a streak.
+        s.dirty = true;
+        if (!s.last_save_failed) Log::error("偏好设置保存失败: " + Storage::last_error());
+        s.last_save_failed = true;
+        return false;
+    }
+    s.dirty = false;
+    s.last_save_failed = false;
+    return true;
+}
+
+bool Preferences::flush_if_dirty() {
+    auto& s = state();
+    if (!s.loaded || !s.dirty) return false;
+    return save();
+}
+
+bool Preferences::dirty() { return state().dirty; }
+
+} // namespace 平台

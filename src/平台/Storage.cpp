@@ -1,0 +1,202 @@
+#include "平台/Storage.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "平台/Log.h"
+
+namespace 平台 {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct StorageState {
+    std::optional<std::string> dir;
+    std::string last_error;
+};
+
+StorageState& state() {
+    static StorageState s;
+    return s;
+}
+
+bool is_separator(char c) { return c == '/' || c == '\\'; }
+
+std::string strip_trailing_separators(std::string_view path) {
+    std::string out(path);
+    // Keep a lone root ("/") intact.
+    while (out.size() > 1 && is_separator(out.back())) out.pop_back();
+    return out;
+}
+
+void fail(std::string message) { state().last_error = std::move(message); }
+
+std::string errno_text(int err) { return std::strerror(err); }
+
+std::string default_dir() {
+    char* pref = SDL_GetPrefPath("linye", "linye");
+    if (pref) {
+        std::string dir = strip_trailing_separators(pref);
+        SDL_free(pref);
+        return dir;
+    }
+    std::string fallback = "linye-save";
+    Log::error(std::string("无法取得存档目录，改用当前目录下的 ") + fallback + ": " + SDL_GetError());
+    std::error_code ec;
+    fs::create_directories(Storage::to_path(fallback), ec);
+    return fallback;
+}
+
+bool write_all(int fd, std::string_view text) {
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool sync_directory_of(const std::string& path) {
+    fs::path parent = Storage::to_path(path).parent_path();
+    std::string dir = parent.empty() ? std::string(".") : Storage::from_path(parent);
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+fs::path Storage::to_path(std::string_view utf8) {
+    return fs::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
+
+std::string Storage::from_path(const fs::path& path) {
+    std::u8string s = path.u8string();
+    return std::string(reinterpret_cast<const char*>(s.data()), s.size());
+}
+
+std::string Storage::save_dir() {
+    auto& s = state();
+    if (!s.dir) s.dir = default_dir();
+    return *s.dir;
+}
+
+bool Storage::set_save_dir(std::string_view path) {
+    std::string dir = strip_trailing_separators(path);
+    if (dir.empty()) {
+        fail("存档目录为空");
+        Log::error("存档目录为空，保持原目录");
+        return false;
+    }
+    std::error_code ec;
+    fs::create_directories(to_path(dir), ec);
+    if (ec || !fs::is_directory(to_path(dir), ec)) {
+        fail(ec ? ec.message() : "不是目录");
+        Log::error("无法创建存档目录 " + dir + ": " + state().last_error);
+        return false;
+    }
+    state().dir = std::move(dir);
+    return true;
+}
+
+bool Storage::save_dir_chosen() { return state().dir.has_value(); }
+
+void Storage::forget_save_dir_for_tests() { state().dir.reset(); }
+
+std::string Storage::join(std::string_view a, std::string_view b) {
+    std::string out(a);
+    if (!out.empty() && !is_separator(out.back())) out += '/';
+    out += b;
+    return out;
+}
+
+bool Storage::exists(std::string_view path) {
+    std::error_code ec;
+    return fs::exists(to_path(path), ec);
+}
+
+std::optional<std::string> Storage::read_text(std::string_view path) {
+    std::error_code ec;
+    fs::path p = to_path(path);
+    if (!fs::is_regular_file(p, ec)) {
+        fail("不是可读的文件: " + std::string(path));
+        return std::nullopt;
+    }
+    std::ifstream in(p, std::ios::binary);
+    if (!in) {
+        fail("无法打开: " + std::string(path));
+        return std::nullopt;
+    }
+    std::string text;
+    auto size = fs::file_size(p, ec);
+    if (!ec) text.reserve(static_cast<std::size_t>(size));
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        fail("读取失败: " + std::string(path));
+        return std::nullopt;
+    }
+    if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
+        static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF)
+        text.erase(0, 3);
+    return text;
+}
+
+bool Storage::write_text(std::string_view path, std::string_view text, Durability durability) {
+    const std::string target(path);
+    const std::string temp = target + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        fail("无法创建临时文件 " + temp + ": " + errno_text(errno));
+        return false;
+    }
+    bool ok = write_all(fd, text);
+    int err = ok ? 0 : errno;
+    if (ok && durability == Durability::Durable && ::fsync(fd) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        fail("写入 " + target + " 失败: " + errno_text(err));
+        return false;
+    }
+    // The rename is done; a failed directory sync only weakens durability, the data is in place.
+    if (durability == Durability::Durable) sync_directory_of(target);
+    return true;
+}
+
+bool Storage::move_aside_corrupt(std::string_view path) {
+    std::error_code ec;
+    fs::rename(to_path(path), to_path(std::string(path) + ".corrupt"), ec);
+    if (ec) {
+        fail("无法移走损坏的文件 " + std::string(path) + ": " + ec.message());
+        return false;
+    }
+    return true;
+}
+
+const std::string& Storage::last_error() { return state().last_error; }
+
+} // namespace 平台
