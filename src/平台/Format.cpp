@@ -39,11 +39,21 @@ void append_arg(std::string& out, const FormatArg& a, std::string_view spec) {
         return;
     }
     switch (a.kind) {
-    case FormatArg::Kind::Text: out += a.text; break;
-    case FormatArg::Kind::Signed: out += std::to_string(a.i); break;
-    case FormatArg::Kind::Unsigned: out += std::to_string(a.u); break;
-    case FormatArg::Kind::Float32: out += shortest(static_cast<float>(a.d)); break;
-    case FormatArg::Kind::Floating: out += shortest(a.d); break;
+    case FormatArg::Kind::Text:
+        out += a.text;
+        break;
+    case FormatArg::Kind::Signed:
+        out += std::to_string(a.i);
+        break;
+    case FormatArg::Kind::Unsigned:
+        out += std::to_string(a.u);
+        break;
+    case FormatArg::Kind::Float32:
+        out += shortest(static_cast<float>(a.d));
+        break;
+    case FormatArg::Kind::Floating:
+        out += shortest(a.d);
+        break;
     }
 }
 
@@ -60,7 +70,8 @@ std::string fixed(double value, int decimals) {
 }
 
 std::string pad2(int value) {
-    std::string digits = std::to_string(value < 0 ? -static_cast<long long>(value) : static_cast<long long>(value));
+    std::string digits =
+        std::to_string(value < 0 ? -static_cast<long long>(value) : static_cast<long long>(value));
     if (digits.size() < 2) digits.insert(0, 1, '0');
     return value < 0 ? "-" + digits : digits;
 }
@@ -80,7 +91,16 @@ std::string shortest(double value) {
 }
 
 std::string vec3_text(const glm::vec3& v) {
-    return "(" + fixed(v.x, 2) + ", " + fixed(v.y, 2) + ", " + fixed(v.z, 2) + ")";
+    std::string out;
+    out.reserve(32);
+    out += '(';
+    out += fixed(v.x, 2);
+    out += ", ";
+    out += fixed(v.y, 2);
+    out += ", ";
+    out += fixed(v.z, 2);
+    out += ')';
+    return out;
 }
 
 std::string format_args(std::string_view pattern, const FormatArg* args, std::size_t count) {
@@ -122,8 +142,10 @@ std::string format_args(std::string_view pattern, const FormatArg* args, std::si
             auto [p, ec] = std::from_chars(inside.data(), inside.data() + inside.size(), index);
             ok = ec == std::errc() && p == inside.data() + inside.size();
         }
-        if (ok && index < count) append_arg(out, args[index], spec);
-        else out.append(pattern.substr(i, close - i + 1));
+        if (ok && index < count)
+            append_arg(out, args[index], spec);
+        else
+            out.append(pattern.substr(i, close - i + 1));
         i = close;
     }
     return out;

@@ -21,7 +21,9 @@ std::string shortest(double value);
 // "(x.xx, y.yy, z.zz)".
 std::string vec3_text(const glm::vec3& v);
 // "True" / "False".
-inline std::string bool_text(bool b) { return b ? "True" : "False"; }
+inline std::string bool_text(bool b) {
+    return b ? "True" : "False";
+}
 
 // One argument of format(), already reduced to text or a number.
 struct FormatArg {
@@ -41,15 +43,15 @@ struct FormatArg {
     FormatArg(double v) : kind(Kind::Floating), d(v) {}
     FormatArg(const glm::vec3& v) : text(vec3_text(v)) {}
     template <class I>
-        requires(std::is_integral_v<I> && std::is_signed_v<I> && !std::is_same_v<I, char> && !std::is_same_v<I, bool>)
-    FormatArg(I v) : kind(Kind::Signed), i(v) {}
+    requires(std::is_integral_v<I>&& std::is_signed_v<I> && !std::is_same_v<I, char> &&
+             !std::is_same_v<I, bool>) FormatArg(I v)
+        : kind(Kind::Signed), i(v) {}
     template <class I>
-        requires(std::is_integral_v<I> && std::is_unsigned_v<I> && !std::is_same_v<I, bool>)
-    FormatArg(I v) : kind(Kind::Unsigned), u(v) {}
+    requires(std::is_integral_v<I>&& std::is_unsigned_v<I> && !std::is_same_v<I, bool>) FormatArg(I v)
+        : kind(Kind::Unsigned), u(v) {}
     // Enums print as their integer value; game code passes a name string where it wants one.
     template <class E>
-        requires std::is_enum_v<E>
-    FormatArg(E e) : FormatArg(static_cast<std::underlying_type_t<E>>(e)) {}
+    requires std::is_enum_v<E> FormatArg(E e) : FormatArg(static_cast<std::underlying_type_t<E>>(e)) {}
 };
 
 std::string format_args(std::string_view pattern, const FormatArg* args, std::size_t count);

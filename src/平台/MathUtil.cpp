@@ -120,8 +120,12 @@ double MathUtil::round_half_even(double v) {
     return std::nearbyint(v);
 }
 
-int MathUtil::round_half_even_to_int(double v) { return to_int_clamped(round_half_even(v)); }
+int MathUtil::round_half_even_to_int(double v) {
+    return to_int_clamped(round_half_even(v));
+}
 
-int MathUtil::trunc_to_int(double v) { return to_int_clamped(std::trunc(v)); }
+int MathUtil::trunc_to_int(double v) {
+    return to_int_clamped(std::trunc(v));
+}
 
 } // namespace 平台

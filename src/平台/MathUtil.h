@@ -10,7 +10,7 @@ using Quat = glm::quat;
 // Vector and rotation helpers in the world convention: left-handed, y up, z forward, so
 // forward = q · (0, 0, 1) and right = q · (1, 0, 0). Angles are in degrees.
 class MathUtil {
-public:
+  public:
     // Below this length a vector counts as zero when normalised.
     static constexpr float kNormaliseEpsilon = 0.00001f;
 

@@ -31,7 +31,9 @@ PrefsState& state() {
     return s;
 }
 
-std::string path_in(const std::string& dir) { return dir + "/" + std::string(Preferences::kFileName); }
+std::string path_in(const std::string& dir) {
+    return dir + "/" + std::string(Preferences::kFileName);
+}
 
 // Store floats as the shortest decimal that reads back as the same float.
 double float_to_json_number(float f) {
@@ -103,7 +105,8 @@ void load_dir(const std::string& dir) {
     if (!text) error = Storage::last_error();
     s.values.clear();
     Log::error("偏好设置文件已损坏，改用空设置: " + path + " (" + error + ")");
-    if (!Storage::move_aside_corrupt(path)) Log::error("无法移走损坏的偏好设置文件: " + Storage::last_error());
+    if (!Storage::move_aside_corrupt(path))
+        Log::error("无法移走损坏的偏好设置文件: " + Storage::last_error());
 }
 
 PrefsState& ready() {
@@ -172,7 +175,9 @@ bool Preferences::has_key(std::string_view key) {
     return s.values.find(key) != s.values.end();
 }
 
-void Preferences::set_int(std::string_view key, int value) { put(key, value); }
+void Preferences::set_int(std::string_view key, int value) {
+    put(key, value);
+}
 
 void Preferences::set_float(std::string_view key, float value) {
     if (!std::isfinite(value)) {
@@ -182,7 +187,9 @@ void Preferences::set_float(std::string_view key, float value) {
     put(key, value);
 }
 
-void Preferences::set_string(std::string_view key, std::string_view value) { put(key, std::string(value)); }
+void Preferences::set_string(std::string_view key, std::string_view value) {
+    put(key, std::string(value));
+}
 
 void Preferences::delete_key(std::string_view key) {
     auto& s = ready();
@@ -208,9 +215,12 @@ bool Preferences::save() {
     auto& s = ready();
     json doc = {{"int", json::object()}, {"float", json::object()}, {"string", json::object()}};
     for (auto& [key, value] : s.values) {
-        if (auto* i = std::get_if<int>(&value)) doc["int"][key] = *i;
-        else if (auto* f = std::get_if<float>(&value)) doc["float"][key] = float_to_json_number(*f);
-        else doc["string"][key] = std::get<std::string>(value);
+        if (auto* i = std::get_if<int>(&value))
+            doc["int"][key] = *i;
+        else if (auto* f = std::get_if<float>(&value))
+            doc["float"][key] = float_to_json_number(*f);
+        else
+            doc["string"][key] = std::get<std::string>(value);
     }
     const std::string text = doc.dump(4, ' ', false, json::error_handler_t::replace);
     if (!Storage::write_text(file_path(), text, Durability::Durable)) {
@@ -231,6 +241,8 @@ bool Preferences::flush_if_dirty() {
     return save();
 }
 
-bool Preferences::dirty() { return state().dirty; }
+bool Preferences::dirty() {
+    return state().dirty;
+}
 
 } // namespace 平台

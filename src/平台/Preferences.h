@@ -8,7 +8,7 @@ namespace 平台 {
 // as a small JSON file in the save directory. The engine flushes it at the end of every frame in
 // which something changed and at quit, so several sets in one frame cost one write.
 class Preferences {
-public:
+  public:
     // No game save file has this name.
     static constexpr std::string_view kFileName = "偏好设置.prefs.json";
 

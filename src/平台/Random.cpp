@@ -28,7 +28,9 @@ RandomState& state() {
 
 } // namespace
 
-void Random::seed(std::uint64_t n) { state().reseed(n); }
+void Random::seed(std::uint64_t n) {
+    state().reseed(n);
+}
 
 void Random::seed_from_clock() {
     state().reseed(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
@@ -55,7 +57,9 @@ float Random::float_from_step(float a, float b, std::uint32_t k) {
     return static_cast<float>(static_cast<double>(a) + (static_cast<double>(b) - a) * t);
 }
 
-float Random::range_float(float a, float b) { return float_from_step(a, b, next_raw() >> 8); }
+float Random::range_float(float a, float b) {
+    return float_from_step(a, b, next_raw() >> 8);
+}
 
 int Random::range_int(int a, int b) {
     if (b <= a) return a;

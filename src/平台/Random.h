@@ -5,10 +5,10 @@
 namespace 平台 {
 
 // The game's one random generator. Seeded from the clock at start; --seed N (and tests) fix it so a
-// run repeats draw for draw. Draw order matters to the game, so every call consumes exactly one
-// raw value (range_int may redraw to stay unbiased, which a fixed seed still repeats).
+// run repeats draw for draw. A float draw takes one raw value; an integer draw usually one (it may
+// redraw to stay unbiased, which a fixed seed repeats too); an empty integer range takes none.
 class Random {
-public:
+  public:
     static void seed(std::uint64_t n);
     static void seed_from_clock();
 

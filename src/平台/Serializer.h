@@ -45,8 +45,8 @@ struct ObjectRefField {
     bool operator==(const ObjectRefField&) const = default;
 };
 
-// The member name of the reference form {"id": <run-time id>}.
-inline constexpr const char* kReferenceKey = "id";
+// The member name of the reference form {"instanceID": <run-time id>}.
+inline constexpr const char* kReferenceKey = "instanceID";
 
 template <class T, class M> struct Field {
     const char* name;
@@ -61,15 +61,21 @@ template <class T, class M> constexpr Field<T, M> field(const char* name, M T::*
 template <class T> struct RecordFields {};
 
 template <class T>
-concept HasRecordFieldsTrait = requires { RecordFields<T>::fields; };
+concept HasRecordFieldsTrait = requires {
+    RecordFields<T>::fields;
+};
 template <class T>
-concept HasRecordFieldsMember = requires { T::record_fields(); };
+concept HasRecordFieldsMember = requires {
+    T::record_fields();
+};
 template <class T>
 concept Record = HasRecordFieldsTrait<T> || HasRecordFieldsMember<T>;
 
 template <Record T> constexpr auto record_fields_of() {
-    if constexpr (HasRecordFieldsTrait<T>) return RecordFields<T>::fields;
-    else return T::record_fields();
+    if constexpr (HasRecordFieldsTrait<T>)
+        return RecordFields<T>::fields;
+    else
+        return T::record_fields();
 }
 
 // Per-type conversion. Specialise for a type of your own with
@@ -96,16 +102,19 @@ template <> struct JsonCodec<bool> {
 };
 
 template <class V>
-struct JsonCodec<V, std::enable_if_t<std::is_integral_v<V> && std::is_signed_v<V> && !std::is_same_v<V, bool>>> {
+struct JsonCodec<V,
+                 std::enable_if_t<std::is_integral_v<V> && std::is_signed_v<V> && !std::is_same_v<V, bool>>> {
     static Json write(V v, std::string_view) { return static_cast<std::int64_t>(v); }
     static void read(const Json& j, V& v) {
-        if (auto n = detail::integral_clamped(j, std::numeric_limits<V>::min(), std::numeric_limits<V>::max()))
+        if (auto n =
+                detail::integral_clamped(j, std::numeric_limits<V>::min(), std::numeric_limits<V>::max()))
             v = static_cast<V>(*n);
     }
 };
 
 template <class V>
-struct JsonCodec<V, std::enable_if_t<std::is_integral_v<V> && std::is_unsigned_v<V> && !std::is_same_v<V, bool>>> {
+struct JsonCodec<
+    V, std::enable_if_t<std::is_integral_v<V> && std::is_unsigned_v<V> && !std::is_same_v<V, bool>>> {
     static Json write(V v, std::string_view) { return static_cast<std::uint64_t>(v); }
     static void read(const Json& j, V& v) {
         if (auto n = detail::unsigned_clamped(j, std::numeric_limits<V>::max())) v = static_cast<V>(*n);
@@ -180,7 +189,8 @@ template <class T> struct JsonCodec<Handle<T>> {
 template <class V, class A> struct JsonCodec<std::vector<V, A>> {
     static Json write(const std::vector<V, A>& list, std::string_view key) {
         Json j = Json::array();
-        for (const auto& e : list) j.push_back(JsonCodec<V>::write(e, key));
+        for (const auto& e : list)
+            j.push_back(JsonCodec<V>::write(e, key));
         return j;
     }
     static void read(const Json& j, std::vector<V, A>& list) {
@@ -200,12 +210,14 @@ template <class V, class A> struct JsonCodec<std::vector<V, A>> {
 template <class V, std::size_t N> struct JsonCodec<std::array<V, N>> {
     static Json write(const std::array<V, N>& a, std::string_view key) {
         Json j = Json::array();
-        for (const auto& e : a) j.push_back(JsonCodec<V>::write(e, key));
+        for (const auto& e : a)
+            j.push_back(JsonCodec<V>::write(e, key));
         return j;
     }
     static void read(const Json& j, std::array<V, N>& a) {
         if (!j.is_array()) return;
-        for (std::size_t i = 0; i < N && i < j.size(); ++i) JsonCodec<V>::read(j[i], a[i]);
+        for (std::size_t i = 0; i < N && i < j.size(); ++i)
+            JsonCodec<V>::read(j[i], a[i]);
     }
 };
 
@@ -226,8 +238,9 @@ template <class T> Json to_json_value(const T& record) {
     Json j = Json::object();
     std::apply(
         [&](const auto&... f) {
-            ((j[f.name] = JsonCodec<std::remove_cv_t<std::remove_reference_t<decltype(record.*(f.member))>>>::write(
-                  record.*(f.member), f.name)),
+            ((j[f.name] =
+                  JsonCodec<std::remove_cv_t<std::remove_reference_t<decltype(record.*(f.member))>>>::write(
+                      record.*(f.member), f.name)),
              ...);
         },
         record_fields_of<T>());
@@ -298,9 +311,9 @@ template <class T> ReadResult<T> from_json(std::string_view text) {
         result.error = detail::not_an_object_error(*parsed.value);
         return result;
     }
-    T record{};
-    read_record(*parsed.value, record);
-    result.value = std::move(record);
+    // Built in place: the record may be large, and GCC 12 misreads a moved temporary as uninitialised.
+    result.value.emplace();
+    read_record(*parsed.value, *result.value);
     return result;
 }
 
@@ -320,13 +333,17 @@ template <class T> ReadStatus overwrite_from_json(std::string_view text, T& reco
 
 #define LINYE_DETAIL_PARENS ()
 #define LINYE_DETAIL_EXPAND(...) LINYE_DETAIL_EXPAND4(LINYE_DETAIL_EXPAND4(LINYE_DETAIL_EXPAND4(__VA_ARGS__)))
-#define LINYE_DETAIL_EXPAND4(...) LINYE_DETAIL_EXPAND3(LINYE_DETAIL_EXPAND3(LINYE_DETAIL_EXPAND3(__VA_ARGS__)))
-#define LINYE_DETAIL_EXPAND3(...) LINYE_DETAIL_EXPAND2(LINYE_DETAIL_EXPAND2(LINYE_DETAIL_EXPAND2(__VA_ARGS__)))
-#define LINYE_DETAIL_EXPAND2(...) LINYE_DETAIL_EXPAND1(LINYE_DETAIL_EXPAND1(LINYE_DETAIL_EXPAND1(__VA_ARGS__)))
+#define LINYE_DETAIL_EXPAND4(...)                                                                            \
+    LINYE_DETAIL_EXPAND3(LINYE_DETAIL_EXPAND3(LINYE_DETAIL_EXPAND3(__VA_ARGS__)))
+#define LINYE_DETAIL_EXPAND3(...)                                                                            \
+    LINYE_DETAIL_EXPAND2(LINYE_DETAIL_EXPAND2(LINYE_DETAIL_EXPAND2(__VA_ARGS__)))
+#define LINYE_DETAIL_EXPAND2(...)                                                                            \
+    LINYE_DETAIL_EXPAND1(LINYE_DETAIL_EXPAND1(LINYE_DETAIL_EXPAND1(__VA_ARGS__)))
 #define LINYE_DETAIL_EXPAND1(...) __VA_ARGS__
 #define LINYE_DETAIL_FIELDS(...) __VA_OPT__(LINYE_DETAIL_EXPAND(LINYE_DETAIL_FIELDS_HELPER(__VA_ARGS__)))
-#define LINYE_DETAIL_FIELDS_HELPER(m, ...)                                                                  \
-    ::平台::field(#m, &LinyeRecordSelf::m) __VA_OPT__(, LINYE_DETAIL_FIELDS_AGAIN LINYE_DETAIL_PARENS(__VA_ARGS__))
+#define LINYE_DETAIL_FIELDS_HELPER(m, ...)                                                                   \
+    ::平台::field(#m, &LinyeRecordSelf::m)                                                                   \
+        __VA_OPT__(, LINYE_DETAIL_FIELDS_AGAIN LINYE_DETAIL_PARENS(__VA_ARGS__))
 #define LINYE_DETAIL_FIELDS_AGAIN() LINYE_DETAIL_FIELDS_HELPER
 
 // Inside the record's class body.

@@ -26,18 +26,25 @@ StorageState& state() {
     return s;
 }
 
-bool is_separator(char c) { return c == '/' || c == '\\'; }
+bool is_separator(char c) {
+    return c == '/' || c == '\\';
+}
 
 std::string strip_trailing_separators(std::string_view path) {
     std::string out(path);
     // Keep a lone root ("/") intact.
-    while (out.size() > 1 && is_separator(out.back())) out.pop_back();
+    while (out.size() > 1 && is_separator(out.back()))
+        out.pop_back();
     return out;
 }
 
-void fail(std::string message) { state().last_error = std::move(message); }
+void fail(std::string message) {
+    state().last_error = std::move(message);
+}
 
-std::string errno_text(int err) { return std::strerror(err); }
+std::string errno_text(int err) {
+    return std::strerror(err);
+}
 
 std::string default_dir() {
     char* pref = SDL_GetPrefPath("linye", "linye");
@@ -113,9 +120,13 @@ bool Storage::set_save_dir(std::string_view path) {
     return true;
 }
 
-bool Storage::save_dir_chosen() { return state().dir.has_value(); }
+bool Storage::save_dir_chosen() {
+    return state().dir.has_value();
+}
 
-void Storage::forget_save_dir_for_tests() { state().dir.reset(); }
+void Storage::forget_save_dir_for_tests() {
+    state().dir.reset();
+}
 
 std::string Storage::join(std::string_view a, std::string_view b) {
     std::string out(a);
@@ -197,6 +208,8 @@ bool Storage::move_aside_corrupt(std::string_view path) {
     return true;
 }
 
-const std::string& Storage::last_error() { return state().last_error; }
+const std::string& Storage::last_error() {
+    return state().last_error;
+}
 
 } // namespace 平台

@@ -12,7 +12,7 @@ enum class Durability { Durable, Fast };
 
 // Whole-file UTF-8 storage under the per-application save directory. Paths are UTF-8 strings.
 class Storage {
-public:
+  public:
     // The save directory, never with a trailing separator: game code appends names to it directly.
     static std::string save_dir();
     // Overrides the save directory (--save-dir, LINYE_SAVE_DIR) and creates it when missing.

@@ -14,7 +14,8 @@ std::string Uuid::v4() {
     std::uint8_t bytes[16];
     for (int half = 0; half < 2; ++half) {
         std::uint64_t v = engine();
-        for (int i = 0; i < 8; ++i) bytes[half * 8 + i] = static_cast<std::uint8_t>(v >> (8 * i));
+        for (int i = 0; i < 8; ++i)
+            bytes[half * 8 + i] = static_cast<std::uint8_t>(v >> (8 * i));
     }
     bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);
     bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);
