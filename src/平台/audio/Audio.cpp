@@ -18,14 +18,10 @@ Audio& Audio::get() {
 
 void Audio::install(const AppOptions& o) {
     Audio& a = get();
-    if (o.headless || o.mute) {
+    if (o.headless || o.mute)
         a.set_mixer(std::make_unique<NullMixer>());
-        return;
-    }
-    if (auto m = SdlMixer::open())
-        a.set_mixer(std::move(m));
     else
-        a.set_mixer(std::make_unique<NullMixer>());
+        a.request_device();
 }
 
 void Audio::set_mixer(std::unique_ptr<Mixer> m) {

@@ -15,6 +15,8 @@ class Audio : public Module {
     // Headless or --mute: silent; otherwise the SDL device, falling back to silence.
     static void install(const AppOptions& options);
 
+    // Opens the SDL device at the next frame (one warning and silence when there is none).
+    void request_device() { want_device_ = true; }
     Mixer& mixer() { return *mixer_; }
     void set_mixer(std::unique_ptr<Mixer> m);
 
@@ -23,6 +25,7 @@ class Audio : public Module {
 
   private:
     std::unique_ptr<Mixer> mixer_;
+    bool want_device_ = false;
 };
 
 } // namespace 平台
