@@ -274,8 +274,7 @@ void Input::update_axes() {
         float target = (pos ? 1.0f : 0.0f) - (neg ? 1.0f : 0.0f);
         if (target != 0.0f) {
             if (v != 0.0f && (v > 0.0f) != (target > 0.0f)) v = 0.0f; // snap through 0 on reversal
-            v += (target > v ? 1.0f : -1.0f) * 3.0f * dt;
-            v = std::clamp(v, -1.0f, 1.0f);
+            v = target > v ? std::min(target, v + 3.0f * dt) : std::max(target, v - 3.0f * dt);
         } else if (v > 0.0f) {
             v = std::max(0.0f, v - 3.0f * dt);
         } else if (v < 0.0f) {

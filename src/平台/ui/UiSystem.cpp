@@ -253,7 +253,9 @@ void UiSystem::move(int id, glm::vec2 p) {
     if (!s.dragging && s.drag_target && glm::distance(p, s.press_pos) >= kDragThreshold) {
         s.dragging = true;
         s.last_drag_pos = s.press_pos;
-        if (s.drag_target.id() != s.click_target.id()) s.click_target.reset(); // a drag is not a click
+        // A drag is not a click, unless one object handles both.
+        if (!s.click_target || s.drag_target->object_ptr() != s.click_target->object_ptr())
+            s.click_target.reset();
         if (usable(s.drag_target)) {
             auto* c = s.drag_target.get();
             Engine::guarded(c, "开始拖动", [&] {
