@@ -86,8 +86,8 @@ void UiSystem::layout() {
         Object& o = c->object();
         float s = c->scale_factor_for(w, h);
         auto& r = RectTransform::of(o);
-        o.set_local_scale({s, s, 1.0f});
-        o.set_local_rotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
+        if (o.local_scale() != Vec3(s, s, 1.0f)) o.set_local_scale({s, s, 1.0f});
+        if (o.local_rotation() != Quat(1.0f, 0.0f, 0.0f, 0.0f)) o.set_local_rotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
         if (r.pivot() != glm::vec2(0.5f)) r.set_pivot(glm::vec2(0.5f));
         r.set_size_delta({w / s, h / s});
         r.set_anchored_position({w * 0.5f, h * 0.5f});
