@@ -114,6 +114,7 @@ void 重置游戏数据::重置方法() {
     // Persist at once: a crash right after a death must not bring the erased game back.
     if (!平台::Preferences::save()) 平台::Log::error("偏好设置保存失败");
     auto* 链接 = 数据链接::单列.get();
+    if (链接) 链接->取消游戏的存档();
     if (链接 && 链接->背包) {
         重(链接->背包->背包物品);
     } else {

@@ -13,9 +13,14 @@ void 数据链接::on_create() {
 void 数据链接::on_start() {
     auto* 新游戏实例 = 新游戏::单列.get();
     if (!新游戏实例) 平台::Log::warn("没有找到新游戏对象，按新游戏处理");
-    if (!新游戏实例 || !新游戏实例->是否有存档) start_routine(游戏的存档(1.0f));
+    if (!新游戏实例 || !新游戏实例->是否有存档) 首次存档 = start_routine(游戏的存档(1.0f));
     if (背包) 平台::Log::info("获取背包");
     // The attribute-point panel's set-up (按钮父物体, 打开按钮) follows here once that panel exists.
+}
+
+void 数据链接::取消游戏的存档() {
+    if (首次存档) stop_routine(首次存档);
+    首次存档 = 0;
 }
 
 void 数据链接::提示信息() {
@@ -54,4 +59,5 @@ void 数据链接::写入提示文本(const std::string& 文本) {
     if (auto* 新游戏实例 = 新游戏::单列.get()) 新游戏实例->是否有存档 = true;
     平台::Preferences::set_int("存档", 1);
     if (!平台::Preferences::save()) 平台::Log::error("偏好设置保存失败");
+    首次存档 = 0;
 }

@@ -42,6 +42,8 @@ class 数据链接 : public 平台::Behaviour<数据链接> {
     void 提示信息();
     // Writes the message into the tip box and shows it (the full-backpack hint, "属性点不足"…).
     void 显示提示(const std::string& 文本);
+    // A reset (death, key P) ends the game: a pending first-save marker must not bring it back.
+    void 取消游戏的存档();
     // The text last written into the tip box.
     const std::string& 当前提示文本() const { return 提示文本; }
 
@@ -52,6 +54,7 @@ class 数据链接 : public 平台::Behaviour<数据链接> {
     平台::Handle<平台::Object> 关闭按钮, 增加攻击按钮, 增加防御按钮, 增加移速按钮, 增加生命按钮, 增加饥饿按钮,
         增加生活点按钮, 增加腿力按钮, 增加恢复按钮;
     std::string 提示文本;
+    平台::RoutineId 首次存档 = 0;
 
     平台::Routine 延迟隐藏();
     平台::Routine 游戏的存档(float 延迟时间);
