@@ -654,7 +654,7 @@ void Engine::unload_scene() {
 
 void Engine::switch_scene(const std::string& name) {
     unload_scene();
-    for (auto& m : modules_) m->scene_unloaded();
+    for (std::size_t mi = 0; mi < modules_.size(); ++mi) modules_[mi]->scene_unloaded();
     ++scene_serial_;
     current_scene_ = name;
     auto builder = scenes_.find(name)->second;
@@ -677,7 +677,7 @@ void Engine::switch_scene(const std::string& name) {
         if (!o->destroyed_ && o->parent_ && !o->parent_->building_ &&
             std::find(built.begin(), built.end(), o->parent_) == built.end() && o->active_in_hierarchy())
             activate(o);
-    for (auto& m : modules_) m->scene_loaded(name);
+    for (std::size_t mi = 0; mi < modules_.size(); ++mi) modules_[mi]->scene_loaded(name);
     Log::info("场景已加载：" + name);
 }
 
@@ -687,7 +687,7 @@ void Engine::add_module(std::shared_ptr<Module> module) { modules_.push_back(std
 
 void Engine::run_frame(double real_dt) {
     Time::advance(real_dt);
-    for (auto& m : modules_) m->poll_input();
+    for (std::size_t mi = 0; mi < modules_.size(); ++mi) modules_[mi]->poll_input();
     start_pass();
 
     physics_accumulator_ += Time::delta();
@@ -695,17 +695,17 @@ void Engine::run_frame(double real_dt) {
     while (physics_accumulator_ >= Time::kFixedStep - 1e-7) {
         physics_accumulator_ -= Time::kFixedStep;
         if (steps++ < kMaxPhysicsSteps)
-            for (auto& m : modules_) m->physics_step(Time::kFixedStep);
+            for (std::size_t mi = 0; mi < modules_.size(); ++mi) modules_[mi]->physics_step(Time::kFixedStep);
     }
     if (physics_accumulator_ < 0.0) physics_accumulator_ = 0.0;
 
-    for (auto& m : modules_) m->dispatch_ui();
+    for (std::size_t mi = 0; mi < modules_.size(); ++mi) modules_[mi]->dispatch_ui();
     run_frame_hooks(false);
     resume_routines();
-    for (auto& m : modules_) m->step_navigation(Time::delta());
-    for (auto& m : modules_) m->step_animation(Time::delta());
+    for (std::size_t mi = 0; mi < modules_.size(); ++mi) modules_[mi]->step_navigation(Time::delta());
+    for (std::size_t mi = 0; mi < modules_.size(); ++mi) modules_[mi]->step_animation(Time::delta());
     run_frame_hooks(true);
-    for (auto& m : modules_) m->before_destruction();
+    for (std::size_t mi = 0; mi < modules_.size(); ++mi) modules_[mi]->before_destruction();
     deferred_destruction();
 
     if (pending_load_) {
@@ -719,7 +719,7 @@ void Engine::run_frame(double real_dt) {
             pending_load_->progress = std::min(0.9f, pending_load_->progress + kLoadProgressPerFrame);
         }
     }
-    for (auto& m : modules_) m->present();
+    for (std::size_t mi = 0; mi < modules_.size(); ++mi) modules_[mi]->present();
     for (auto& f : end_of_frame_) f();
 }
 
@@ -740,7 +740,7 @@ void Engine::shutdown() {
         if (r.handle) r.handle.destroy();
     routines_.clear();
     for (auto& f : end_of_frame_) f();
-    for (auto& m : modules_) m->shutdown();
+    for (std::size_t mi = 0; mi < modules_.size(); ++mi) modules_[mi]->shutdown();
     modules_.clear();
 }
 

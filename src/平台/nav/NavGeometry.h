@@ -11,7 +11,7 @@ struct NavGeometry {
 
 // Implemented by components whose geometry belongs in the navigation mesh (the terrain).
 class NavGeometrySource {
-public:
+  public:
     virtual ~NavGeometrySource() = default;
     virtual void append_nav_geometry(NavGeometry& out) const = 0;
 };
