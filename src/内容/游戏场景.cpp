@@ -2,6 +2,7 @@
 
 #include "内容/物品目录.h"
 #include "平台/Engine.h"
+#include "平台/ui/Text.h"
 #include "背包脚本/背包.h"
 #include "背包脚本/背包存储.h"
 #include "脚本/存储/数据链接.h"
@@ -58,7 +59,7 @@ void 构建游戏场景() {
     引擎.create("背包的子级", 背包背景);
 
     auto* 提示框 = 引擎.create("物品信息提示框", 画布);
-    引擎.create("文本", 提示框);
+    引擎.create("文本", 提示框)->add_component<平台::Text>();
     提示框->set_active(false);
 
     链接->背包 = 平台::Handle<背包>(背包组件);

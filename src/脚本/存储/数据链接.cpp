@@ -2,6 +2,7 @@
 
 #include "平台/Log.h"
 #include "平台/Preferences.h"
+#include "平台/ui/Text.h"
 #include "背包脚本/背包.h"
 #include "背包脚本/背包存储.h"
 #include "脚本/存储/新游戏.h"
@@ -27,14 +28,26 @@ void 数据链接::提示信息() {
     start_routine(延迟隐藏());
 }
 
+namespace {
+平台::Text* 提示框文本(const 平台::Handle<平台::Object>& 框) {
+    if (!框) return nullptr;
+    auto* 子级 = 框->find_child("文本");
+    return 子级 ? 子级->get_component<平台::Text>() : nullptr;
+}
+} // namespace
+
 void 数据链接::显示提示(const std::string& 文本) {
-    写入提示文本(文本);
+    if (auto* t = 提示框文本(物品信息提示框)) {
+        t->set_text(文本);
+    } else {
+        平台::Log::warn("物品信息提示框没有\"文本\"子级：" + 文本);
+    }
     提示信息();
 }
 
-void 数据链接::写入提示文本(const std::string& 文本) {
-    提示文本 = 文本;
-    // The text widget of the "文本" child is written here once the UI text widget exists.
+std::string 数据链接::当前提示文本() const {
+    auto* t = 提示框文本(物品信息提示框);
+    return t ? t->text() : std::string();
 }
 
 平台::Routine 数据链接::延迟隐藏() {

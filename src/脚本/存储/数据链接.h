@@ -2,6 +2,8 @@
 #include <string>
 
 #include "平台/Engine.h"
+#include "平台/ui/Button.h"
+#include "平台/ui/Image.h"
 
 class 背包;
 class 更新属性;
@@ -18,14 +20,13 @@ class 数据链接 : public 平台::Behaviour<数据链接> {
     平台::Handle<::更新属性> 更新属性;
     平台::Handle<::时间与季节系统> 时间与季节系统;
     平台::Handle<::宝箱存档管理器> 宝箱存档管理器;
-    // The widgets below are plain scene objects until the UI widgets (button, image) exist.
     平台::Handle<平台::Object> 按钮父物体;
-    平台::Handle<平台::Object> 打开按钮;
-    平台::Handle<平台::Object> 工作台背景;
+    平台::Handle<平台::Button> 打开按钮;
+    平台::Handle<平台::Image> 工作台背景;
     平台::Handle<平台::Object> 工作台详细信息;
     平台::Handle<平台::Object> 工作台按钮父物体;
-    平台::Handle<平台::Object> 打开工作台按钮;
-    平台::Handle<平台::Object> 实例化工作台按钮;
+    平台::Handle<平台::Button> 打开工作台按钮;
+    平台::Handle<平台::Button> 实例化工作台按钮;
 
     int 中立生物最大数量 = 10;
     int 中立生物当前数量 = 0;
@@ -44,20 +45,17 @@ class 数据链接 : public 平台::Behaviour<数据链接> {
     void 显示提示(const std::string& 文本);
     // A reset (death, key P) ends the game: a pending first-save marker must not bring it back.
     void 取消游戏的存档();
-    // The text last written into the tip box.
-    const std::string& 当前提示文本() const { return 提示文本; }
+    // The text in the tip box ("" when the box has no text).
+    std::string 当前提示文本() const;
 
     void on_create() override;
     void on_start() override;
 
   private:
-    平台::Handle<平台::Object> 关闭按钮, 增加攻击按钮, 增加防御按钮, 增加移速按钮, 增加生命按钮, 增加饥饿按钮,
+    平台::Handle<平台::Button> 关闭按钮, 增加攻击按钮, 增加防御按钮, 增加移速按钮, 增加生命按钮, 增加饥饿按钮,
         增加生活点按钮, 增加腿力按钮, 增加恢复按钮;
-    std::string 提示文本;
     平台::RoutineId 首次存档 = 0;
 
     平台::Routine 延迟隐藏();
     平台::Routine 游戏的存档(float 延迟时间);
-    // Writes into the "文本" child of the tip box.
-    void 写入提示文本(const std::string& 文本);
 };

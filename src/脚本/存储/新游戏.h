@@ -1,5 +1,6 @@
 #pragma once
 #include "平台/Engine.h"
+#include "平台/ui/Slider.h"
 
 // Carries two facts from the menu into the game scene: whether a saved game exists, and the camera
 // sensitivity. The only object of the game that survives scene loads.
@@ -9,8 +10,8 @@ class 新游戏 : public 平台::Behaviour<新游戏> {
 
     bool 是否有存档 = false;
     float 旋转灵敏度 = 1.0f;
-    // The settings slider of the current menu (a slider widget once the menu panel exists).
-    平台::Handle<平台::Object> 灵敏度滑动条;
+    // The settings slider of the current menu, set by the menu panel.
+    平台::Handle<平台::Slider> 灵敏度滑动条;
 
     void 更新灵敏度(float 新值);
 

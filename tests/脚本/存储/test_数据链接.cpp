@@ -112,6 +112,16 @@ class 存档一致性 : public 测试::游戏测试 {
     }
 };
 
+TEST_F(存档一致性, 没有有效的开关时菜单等待) {
+    旧存档();
+    从菜单开始("");
+    EXPECT_EQ(engine().current_scene(), "菜单场景");
+    从菜单开始("快点");
+    EXPECT_EQ(engine().current_scene(), "菜单场景");
+    EXPECT_TRUE(logged("LINYE_AUTOSTART 的值无效"));
+    EXPECT_EQ(测试::磁盘上的存档值(), 1) << "the old save is untouched";
+}
+
 TEST_F(存档一致性, 旧存档上开新游戏五秒后退出只留新游戏的背包) {
     旧存档();
     从菜单开始("new");
