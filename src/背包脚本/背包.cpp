@@ -1,0 +1,96 @@
+#include "背包脚本/背包.h"
+
+#include <algorithm>
+#include <set>
+
+#include "平台/Log.h"
+#include "背包脚本/背包存储.h"
+#include "脚本/存储/新游戏.h"
+
+std::shared_ptr<const 物品数据> 背包::获取物品数据(const std::string& 物品名称) const {
+    for (const auto& 数据 : 所有物品数据)
+        if (数据 && 数据->名称 == 物品名称) return 数据;
+    return nullptr;
+}
+
+物品* 背包::可叠加的物品(const 物品数据* 数据, const 物品* 跳过) const {
+    for (const auto& 格 : 背包物品)
+        if (格 && 格.get() != 跳过 && 格->物品数据.get() == 数据 && 格->数量 < 数据->叠加上限)
+            return 格.get();
+    return nullptr;
+}
+
+bool 背包::添加物品(const std::string& 名称, std::int32_t 数量) {
+    if (数量 <= 0) {
+        平台::Log::warn("添加物品的数量无效：" + 名称 + " " + std::to_string(数量));
+        return false;
+    }
+    bool 全部放入 = false;
+    if (auto 数据 = 获取物品数据(名称)) {
+        auto 新物品 = std::make_shared<物品>(数据, false, 数量);
+        if (物品* 已有 = 可叠加的物品(数据.get())) {
+            const std::int64_t 和 = static_cast<std::int64_t>(已有->数量) + 数量;
+            已有->数量 = 物品::饱和相加(已有->数量, 数量);
+            全部放入 = 和 == 已有->数量;
+            if (!全部放入) 平台::Log::warn("物品数量已达上限：" + 名称);
+        } else if (static_cast<std::int64_t>(背包物品.size()) < 背包容量) {
+            背包物品.push_back(std::move(新物品));
+            全部放入 = true;
+        } else {
+            平台::Log::warn("背包已满，无法添加物品！");
+        }
+    }
+    更新背包UI();
+    平台::Log::info("添加" + std::to_string(数量));
+    return 全部放入;
+}
+
+bool 背包::能放入(const std::string& 名称, std::int32_t 数量, const 物品* 将用完的物品) const {
+    return 能全部放入({{名称, 数量}}, 将用完的物品);
+}
+
+bool 背包::能全部放入(const std::vector<std::pair<std::string, std::int32_t>>& 物品列表,
+                      const 物品* 将用完的物品) const {
+    std::int64_t 空格 = static_cast<std::int64_t>(背包容量) - static_cast<std::int64_t>(背包物品.size());
+    const bool 会腾出 = 将用完的物品 && std::any_of(背包物品.begin(), 背包物品.end(),
+                                                    [&](const auto& 格) { return 格.get() == 将用完的物品; });
+    if (会腾出) ++空格;
+    std::set<const 物品数据*> 新开的格;
+    for (const auto& [名称, 数量] : 物品列表) {
+        if (数量 <= 0) continue;
+        auto 数据 = 获取物品数据(名称);
+        if (!数据) return false;
+        if (可叠加的物品(数据.get(), 会腾出 ? 将用完的物品 : nullptr)) continue;
+        // Two goods of one item share the stack the first of them opens.
+        if (新开的格.insert(数据.get()).second) --空格;
+    }
+    return 空格 >= 0;
+}
+
+void 背包::使用物品(const std::shared_ptr<物品>& 物品, std::int32_t 数量) {
+    if (!物品) return;
+    物品->使用(数量);
+    if (物品->数量 <= 0) std::erase(背包物品, 物品);
+}
+
+bool 背包::检查物品足够(const std::string& 物品名称, std::int32_t 需要数量) const {
+    std::int64_t 总数 = 0;
+    for (const auto& 格 : 背包物品)
+        if (格 && 格->物品数据 && 格->物品数据->名称 == 物品名称) 总数 += 格->数量;
+    return 总数 >= 需要数量;
+}
+
+void 背包::on_start() {
+    auto 新游戏实例 = 新游戏::单列.get();
+    if (!新游戏实例 || !新游戏实例->是否有存档) return;
+    if (!背包存储) {
+        平台::Log::error("背包没有设置背包存储，无法读取存档");
+        return;
+    }
+    背包物品 = 背包存储->读取背包数据(所有物品数据);
+    更新背包UI();
+}
+
+void 背包::更新背包UI() {
+    // The grid redraw (更新背包UI of the backpack panel, 背包UI) joins here once the panel exists.
+}

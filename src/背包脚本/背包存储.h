@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "平台/Engine.h"
+#include "背包脚本/物品.h"
+
+class 背包UI;
+
+// Writes the backpack to "背包数据.json" when the autosave asks, and reads it back when a saved
+// game is continued.
+class 背包存储 : public 平台::Behaviour<背包存储> {
+  public:
+    平台::Handle<::背包UI> 背包UI;
+
+    // True when the file was written; a failed write logs an error and keeps the old file.
+    bool 保存背包数据(const std::vector<std::shared_ptr<物品>>& 背包物品);
+    // A missing or damaged file gives an empty list (a damaged one is moved aside first).
+    std::vector<std::shared_ptr<物品>>
+    读取背包数据(const std::vector<std::shared_ptr<const 物品数据>>& 所有物品数据);
+
+    const std::string& 路径() const { return 存档路径; }
+
+    void on_create() override;
+
+    // Shared with the game-data reset, which rewrites the same file.
+    static std::string 背包文件路径();
+    static bool 写入背包文件(const 背包数据& 数据, const std::string& 路径);
+
+  private:
+    std::string 存档路径;
+};

@@ -1,0 +1,139 @@
+#include "脚本/存储/数据.h"
+
+#include <cmath>
+
+#include "平台/Log.h"
+#include "平台/Preferences.h"
+#include "平台/Storage.h"
+#include "背包脚本/背包.h"
+#include "背包脚本/背包存储.h"
+#include "脚本/存储/数据链接.h"
+#include "脚本/存储/新游戏.h"
+#include "脚本/属性/玩家属性/玩家属性.h"
+
+namespace {
+
+玩家数据 复制自(const 玩家属性& 玩家) {
+    玩家数据 数据;
+    数据.攻击 = 玩家.攻击;
+    数据.最大攻击 = 玩家.最大攻击;
+    数据.防御 = 玩家.防御;
+    数据.最大防御 = 玩家.最大防御;
+    数据.生命值 = 玩家.生命值;
+    数据.最大生命 = 玩家.最大生命;
+    数据.饥饿值 = 玩家.饥饿值;
+    数据.最大饥饿值 = 玩家.最大饥饿值;
+    数据.移动速度 = 玩家.移动速度;
+    数据.最大移动 = 玩家.最大移动;
+    数据.生活点 = 玩家.生活点;
+    数据.恢复 = 玩家.恢复;
+    数据.属性点 = 玩家.属性点;
+    数据.已获得的属性 = 玩家.已获得的属性;
+    return 数据;
+}
+
+// A value from the file, or the player's own when the file's is not a finite number.
+float 取值(float 文件值, float 原值) {
+    return std::isfinite(文件值) ? 文件值 : 原值;
+}
+// A maximum must stay above 0 (the bars divide by it, and health 0 is death).
+float 取最大值(float 文件值, float 原值) {
+    return std::isfinite(文件值) && 文件值 > 0.0f ? 文件值 : 原值;
+}
+
+} // namespace
+
+std::string 玩家数据::文件路径() {
+    return 平台::Storage::save_dir() + "/玩家数据.json";
+}
+
+void 玩家数据::存储玩家属性(玩家属性& 玩家) {
+    玩家数据 数据 = 复制自(玩家);
+    数据.位置 = 平台::Vec3(0.0f);
+    std::string 文本 = 平台::to_json(数据, 平台::Indent::Compact);
+    const std::string 路径 = 文件路径();
+    if (文本 == 玩家.上次保存的文本 && 路径 == 玩家.上次保存的路径 && 平台::Storage::exists(路径)) return;
+    if (!平台::Storage::write_text(路径, 文本, 平台::Durability::Fast)) {
+        // Rewritten every frame: report the first failure of a run of them, not sixty a second.
+        if (!玩家.保存失败)
+            平台::Log::error("玩家数据保存失败：" + 路径 + "（" + 平台::Storage::last_error() + "）");
+        玩家.保存失败 = true;
+        玩家.上次保存的文本.clear();
+        return;
+    }
+    玩家.保存失败 = false;
+    玩家.上次保存的文本 = std::move(文本);
+    玩家.上次保存的路径 = 路径;
+}
+
+void 玩家数据::加载玩家属性(玩家属性& 玩家) {
+    const std::string 路径 = 文件路径();
+    if (!平台::Storage::exists(路径)) {
+        平台::Log::warn("玩家数据文件不存在！");
+        玩家.填充当前值();
+        return;
+    }
+    auto 文本 = 平台::Storage::read_text(路径);
+    if (!文本) {
+        平台::Log::error("无法读取玩家数据文件：" + 路径 + "（" + 平台::Storage::last_error() + "）");
+        玩家.填充当前值();
+        return;
+    }
+    auto 解析 = 平台::parse_json(*文本);
+    if (!解析 || !解析.value->is_object()) {
+        平台::Storage::move_aside_corrupt(路径);
+        平台::Log::error("玩家数据文件已损坏，已移至 " + 路径 + ".corrupt：" +
+                         (解析 ? std::string("顶层不是对象") : 解析.error));
+        玩家.填充当前值();
+        return;
+    }
+    // Start from the player's own values, so a key the file lacks keeps what the player has.
+    const 玩家数据 原值 = 复制自(玩家);
+    玩家数据 数据 = 原值;
+    平台::read_record(*解析.value, 数据);
+    玩家.最大攻击 = 取最大值(数据.最大攻击, 原值.最大攻击);
+    玩家.最大防御 = 取最大值(数据.最大防御, 原值.最大防御);
+    玩家.最大生命 = 取最大值(数据.最大生命, 原值.最大生命);
+    玩家.最大饥饿值 = 取最大值(数据.最大饥饿值, 原值.最大饥饿值);
+    玩家.最大移动 = 取最大值(数据.最大移动, 原值.最大移动);
+    玩家.攻击 = 取值(数据.攻击, 原值.攻击);
+    玩家.防御 = 取值(数据.防御, 原值.防御);
+    玩家.生命值 = 取值(数据.生命值, 原值.生命值);
+    玩家.饥饿值 = 取值(数据.饥饿值, 原值.饥饿值);
+    玩家.移动速度 = 取值(数据.移动速度, 原值.移动速度);
+    玩家.生活点 = 取值(数据.生活点, 原值.生活点);
+    玩家.恢复 = 取值(数据.恢复, 原值.恢复);
+    玩家.属性点 = 取值(数据.属性点, 原值.属性点);
+    玩家.已获得的属性 = 取值(数据.已获得的属性, 原值.已获得的属性);
+}
+
+void 重置游戏数据::重置方法() {
+    平台::Preferences::set_int("存档", 0);
+    if (auto* 新游戏实例 = 新游戏::单列.get()) 新游戏实例->是否有存档 = false;
+    平台::Preferences::set_string("是否击败", "没有");
+    // Persist at once: a crash right after a death must not bring the erased game back.
+    if (!平台::Preferences::save()) 平台::Log::error("偏好设置保存失败");
+    auto* 链接 = 数据链接::单列.get();
+    if (链接) 链接->取消游戏的存档();
+    if (链接 && 链接->背包) {
+        重(链接->背包->背包物品);
+    } else {
+        平台::Log::warn("没有找到背包，背包存档未重置");
+    }
+}
+
+void 重置游戏数据::重(const std::vector<std::shared_ptr<物品>>& 背包物品) {
+    const std::string 路径 = 背包存储::背包文件路径();
+    背包数据 数据;
+    for (const auto& 格 : 背包物品) {
+        if (!格 || !格->物品数据) continue;
+        格->是否装备 = false;
+        物品保存数据 条目;
+        条目.物品名称 = 格->物品数据->名称;
+        条目.数量 = 0;
+        条目.是否装备 = false;
+        条目.耐久度 = 0.0f;
+        数据.物品列表.push_back(std::move(条目));
+    }
+    背包存储::写入背包文件(数据, 路径);
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include <string>
+
+#include "平台/Engine.h"
+#include "平台/ui/Button.h"
+#include "平台/ui/Image.h"
+
+class 背包;
+class 更新属性;
+class 时间与季节系统;
+class 宝箱存档管理器;
+
+// The game scene's hub: the references many parts share, the creature counters, the first-save
+// marker of a new game and the tip box.
+class 数据链接 : public 平台::Behaviour<数据链接> {
+  public:
+    static inline 平台::Handle<数据链接> 单列;
+
+    平台::Handle<::背包> 背包;
+    平台::Handle<::更新属性> 更新属性;
+    平台::Handle<::时间与季节系统> 时间与季节系统;
+    平台::Handle<::宝箱存档管理器> 宝箱存档管理器;
+    平台::Handle<平台::Object> 按钮父物体;
+    平台::Handle<平台::Button> 打开按钮;
+    平台::Handle<平台::Image> 工作台背景;
+    平台::Handle<平台::Object> 工作台详细信息;
+    平台::Handle<平台::Object> 工作台按钮父物体;
+    平台::Handle<平台::Button> 打开工作台按钮;
+    平台::Handle<平台::Button> 实例化工作台按钮;
+
+    int 中立生物最大数量 = 10;
+    int 中立生物当前数量 = 0;
+    int 主动生物最大数量 = 10;
+    int 主动生物当前数量 = 0;
+    int 主动生物已经刷新的数量 = 0;
+    平台::Handle<平台::Object> 对象池的显示父级;
+    // The tip box; its child "文本" carries the message.
+    平台::Handle<平台::Object> 物品信息提示框;
+    float 保存时间 = 30.0f;
+    float 时间 = 0.0f;
+
+    // Shows the tip box for half a second of real time.
+    void 提示信息();
+    // Writes the message into the tip box and shows it (the full-backpack hint, "属性点不足"…).
+    void 显示提示(const std::string& 文本);
+    // A reset (death, key P) ends the game: a pending first-save marker must not bring it back.
+    void 取消游戏的存档();
+    // The text in the tip box ("" when the box has no text).
+    std::string 当前提示文本() const;
+
+    void on_create() override;
+    void on_start() override;
+
+  private:
+    平台::Handle<平台::Button> 关闭按钮, 增加攻击按钮, 增加防御按钮, 增加移速按钮, 增加生命按钮, 增加饥饿按钮,
+        增加生活点按钮, 增加腿力按钮, 增加恢复按钮;
+    平台::RoutineId 首次存档 = 0;
+
+    平台::Routine 延迟隐藏();
+    平台::Routine 游戏的存档(float 延迟时间);
+};

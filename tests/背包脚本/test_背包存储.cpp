@@ -1,0 +1,171 @@
+#include <climits>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "脚本/测试工具.h"
+#include "背包脚本/背包存储.h"
+#include "脚本/存储/数据.h"
+
+namespace {
+using 测试::写文件;
+using 测试::定义;
+using 测试::读文件;
+
+class 背包存储测试 : public 测试::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        load("存储测试", [this] { 存储 = engine().create("背包背景")->add_component<背包存储>(); });
+        定义表 = {定义("木头"), 定义("火把", 物品类型::火把, false, 1),
+                  定义("货币", 物品类型::货币, true, 999)};
+    }
+    std::string 路径() const { return save_path("背包数据.json"); }
+    背包存储* 存储 = nullptr;
+    std::vector<std::shared_ptr<const 物品数据>> 定义表;
+};
+
+TEST_F(背包存储测试, 路径在创建时设好) {
+    EXPECT_EQ(存储->路径(), 路径());
+}
+
+TEST_F(背包存储测试, 保存再读取) {
+    std::vector<std::shared_ptr<物品>> 物品们{std::make_shared<物品>(定义表[1], true, 1),
+                                              std::make_shared<物品>(定义表[0], false, 0),
+                                              std::make_shared<物品>(定义表[0], false, 42)};
+    物品们[0]->耐久度 = 120.5f;
+    ASSERT_TRUE(存储->保存背包数据(物品们));
+    EXPECT_TRUE(logged("背包数据已保存：" + 路径()));
+
+    const std::string 文本 = 读文件(路径());
+    auto j = 平台::Json::parse(文本);
+    ASSERT_EQ(j["物品列表"].size(), 3u);
+    const auto& 火把 = j["物品列表"][0];
+    std::vector<std::string> 键;
+    for (auto& [k, v] : 火把.items())
+        键.push_back(k);
+    EXPECT_EQ(键, (std::vector<std::string>{"物品名称", "数量", "是否装备", "耐久度", "物品图标"}));
+    EXPECT_EQ(火把["物品名称"], "火把");
+    EXPECT_EQ(火把["是否装备"], true);
+    EXPECT_DOUBLE_EQ(火把["耐久度"].get<double>(), 120.5);
+    EXPECT_NE(文本.find("\n    "), std::string::npos) << "indented form";
+
+    auto 读回 = 存储->读取背包数据(定义表);
+    EXPECT_TRUE(logged("背包数据已加载"));
+    // The stack of 0 is not restored; the torch comes back at full durability, still equipped.
+    ASSERT_EQ(读回.size(), 2u);
+    EXPECT_EQ(读回[0]->物品数据, 定义表[1]);
+    EXPECT_TRUE(读回[0]->是否装备);
+    EXPECT_FLOAT_EQ(读回[0]->耐久度, 300.0f);
+    EXPECT_EQ(读回[1]->数量, 42);
+}
+
+TEST_F(背包存储测试, 空背包保存为空数组) {
+    ASSERT_TRUE(存储->保存背包数据({}));
+    auto j = 平台::Json::parse(读文件(路径()));
+    ASSERT_TRUE(j["物品列表"].is_array());
+    EXPECT_TRUE(j["物品列表"].empty());
+}
+
+TEST_F(背包存储测试, 写入失败只报错不报成功) {
+    std::filesystem::create_directories(平台::Storage::to_path(路径()) / "占位");
+    EXPECT_FALSE(存储->保存背包数据({std::make_shared<物品>(定义表[0], false, 1)}));
+    EXPECT_TRUE(logged("背包数据保存失败"));
+    EXPECT_FALSE(logged("背包数据已保存："));
+}
+
+TEST_F(背包存储测试, 各种文件的读取) {
+    std::string 二十五项 = R"({"物品列表":[)";
+    for (int i = 0; i < 25; ++i)
+        二十五项 += std::string(i ? "," : "") + R"({"物品名称":"木头","数量":1})";
+    二十五项 += "]}";
+    const std::string 有效 =
+        R"({"物品列表":[{"物品名称":"木头","数量":5,"是否装备":false,"耐久度":300.0,"物品图标":{"instanceID":0}},)"
+        R"({"物品名称":"火把","数量":1,"是否装备":true,"耐久度":12.0,"物品图标":{"instanceID":0}}]})";
+    struct 情形 {
+        const char* 说明;
+        std::string 内容; // empty with 不存在 = true: no file
+        bool 不存在;
+        std::size_t 期望堆数;
+        bool 期望移开;
+        const char* 期望日志;
+    };
+    const 情形 表[] = {
+        {"有效", 有效, false, 2, false, "背包数据已加载"},
+        {"没有文件", "", true, 0, false, "没有找到背包存档文件"},
+        {"截断", 有效.substr(0, 有效.size() / 2), false, 0, true, "背包存档文件已损坏"},
+        {"空文件", "", false, 0, true, "背包存档文件已损坏"},
+        {"物品列表类型错误", R"({"物品列表":5})", false, 0, true, "背包存档文件已损坏"},
+        {"缺少物品列表", R"({"别的":[]})", false, 0, true, "背包存档文件已损坏"},
+        {"顶层是数组", "[]", false, 0, true, "背包存档文件已损坏"},
+        {"二十五项不合并也不受容量限制", 二十五项, false, 25, false, "背包数据已加载"},
+        {"未知名称与错误类型的条目被跳过",
+         R"({"物品列表":[{"物品名称":"旧物品","数量":3},7,"木头",{"物品名称":5,"数量":1},)"
+         R"({"物品名称":"木头","数量":"3"},{"物品名称":"木头","数量":2.5},{"物品名称":"木头","数量":0},)"
+         R"({"物品名称":"木头","数量":-4},{"物品名称":"货币","数量":2}]})",
+         false, 1, false, "背包数据已加载"},
+    };
+    for (const auto& c : 表) {
+        SCOPED_TRACE(c.说明);
+        std::filesystem::remove(平台::Storage::to_path(路径()));
+        std::filesystem::remove(平台::Storage::to_path(路径() + ".corrupt"));
+        if (!c.不存在) 写文件(路径(), c.内容);
+        平台::Log::clear_capture();
+        auto 读回 = 存储->读取背包数据(定义表);
+        EXPECT_EQ(读回.size(), c.期望堆数);
+        EXPECT_TRUE(logged(c.期望日志)) << log_text();
+        EXPECT_EQ(平台::Storage::exists(路径() + ".corrupt"), c.期望移开);
+        if (c.期望移开) {
+            EXPECT_FALSE(平台::Storage::exists(路径()));
+            EXPECT_EQ(读文件(路径() + ".corrupt"), c.内容) << "the damaged text is kept";
+        }
+    }
+}
+
+TEST_F(背包存储测试, 数量夹到三十二位) {
+    写文件(路径(), R"({"物品列表":[{"物品名称":"货币","数量":99999999999}]})");
+    auto 读回 = 存储->读取背包数据(定义表);
+    ASSERT_EQ(读回.size(), 1u);
+    EXPECT_EQ(读回[0]->数量, INT_MAX);
+}
+
+// The reset runs against the live game scene: it needs the hub's backpack and the new-game flag.
+class 重置测试 : public 测试::游戏测试 {};
+
+TEST_F(重置测试, 重置后的文件与偏好设置) {
+    进入游戏(false);
+    step();
+    背包& 包 = 背包组件();
+    包.添加物品("木头", 12);
+    包.添加物品("木刀", 1);
+    包.背包物品[1]->是否装备 = true;
+    平台::Preferences::set_int("存档", 1);
+    平台::Preferences::set_string("是否击败", "击败了");
+    新游戏::单列->是否有存档 = true;
+    平台::Preferences::save();
+
+    重置游戏数据 重置;
+    重置.重置方法();
+
+    // Persisted at once, before any end-of-frame flush: a crash now cannot bring the old game back.
+    EXPECT_EQ(测试::磁盘上的存档值(), 0);
+    EXPECT_EQ(平台::Preferences::get_int("存档", -1), 0);
+    EXPECT_EQ(平台::Preferences::get_string("是否击败"), "没有");
+    EXPECT_FALSE(新游戏::单列->是否有存档);
+    EXPECT_FALSE(包.背包物品[1]->是否装备);
+    EXPECT_EQ(包.背包物品[0]->数量, 12) << "the live stacks keep their counts";
+
+    auto j = 平台::Json::parse(读文件(save_path("背包数据.json")));
+    ASSERT_EQ(j["物品列表"].size(), 2u);
+    for (auto& e : j["物品列表"]) {
+        EXPECT_EQ(e["数量"], 0);
+        EXPECT_EQ(e["是否装备"], false);
+        EXPECT_EQ(e["耐久度"], 0.0);
+    }
+    EXPECT_EQ(j["物品列表"][0]["物品名称"], "木头");
+    EXPECT_EQ(j["物品列表"][1]["物品名称"], "木刀");
+    EXPECT_EQ(log_count("背包数据已保存："), 1);
+}
+
+} // namespace
