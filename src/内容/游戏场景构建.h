@@ -1,0 +1,27 @@
+#pragma once
+
+#include "平台/Object.h"
+
+class 数据链接;
+class 背包;
+
+namespace 内容 {
+
+// What the parts of the game scene share while it is built. Each part lives in its own file
+// (游戏场景_*.cpp) and is called by 构建游戏场景 in this order: world, character and controls,
+// HUD, backpack window. Later parts may use what earlier ones set here.
+struct 游戏场景上下文 {
+    平台::Object* 游戏管理 = nullptr;
+    平台::Object* 画布 = nullptr;      // the HUD overlay canvas
+    平台::Object* 背包背景 = nullptr;  // the backpack window root, tagged "背包"
+    数据链接* 链接 = nullptr;
+    背包* 背包组件 = nullptr;
+    平台::Object* 玩家替身 = nullptr;  // stand-in "玩家" until the character is spawned
+};
+
+void 构建世界(游戏场景上下文& 上下文);
+void 构建角色与操控(游戏场景上下文& 上下文);
+void 构建HUD(游戏场景上下文& 上下文);
+void 构建背包窗口(游戏场景上下文& 上下文);
+
+} // namespace 内容
