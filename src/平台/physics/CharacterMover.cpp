@@ -196,8 +196,8 @@ bool CharacterMover::try_step(Vec3 pos, Vec3 motion, Vec3& out, float& consumed)
     if (!walkable) {
         // On an edge the contact normal leans; the face just past the contact tells a step's top
         // from a steep slope.
-        Vec3 probe = hit.point + dir * 0.02f + Vec3(0.0f, 0.01f, 0.0f);
-        if (auto r = physics_->raycast(probe, Vec3(0.0f, -1.0f, 0.0f), 0.05f, kAllLayers, false))
+        Vec3 probe = hit.point + dir * 0.03f + Vec3(0.0f, 0.1f, 0.0f);
+        if (auto r = physics_->raycast(probe, Vec3(0.0f, -1.0f, 0.0f), 0.2f, kAllLayers, false))
             walkable = r->normal.y >= cos_limit;
     }
     if (!walkable) return false;
