@@ -10,7 +10,7 @@ using namespace 平台;
 namespace {
 
 class PhysicsBodies : public 测试::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         Object* g = engine().create("地面");
@@ -48,7 +48,8 @@ TEST_F(PhysicsBodies, FallingBodyComesToRestOnTheGround) {
 // speed), land around the point and come to rest.
 TEST_F(PhysicsBodies, DropsSpawnedAtOnePointDoNotFlyApart) {
     std::vector<Object*> drops;
-    for (int i = 0; i < 8; ++i) drops.push_back(drop({0, 7, 0}));
+    for (int i = 0; i < 8; ++i)
+        drops.push_back(drop({0, 7, 0}));
     float parting = 0.0f, fastest = 0.0f;
     for (int f = 0; f < 300; ++f) {
         step();

@@ -11,13 +11,13 @@ namespace {
 
 int g_enters = 0;
 class Counter : public Behaviour<Counter> {
-public:
+  public:
     void on_trigger_enter(Collider&) override { ++g_enters; }
 };
 
 // Flat ground with its top at y = 0 and a standard mover standing at the origin.
 class PhysicsMover : public 测试::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         box("地面", {0, -0.5f, 0}, {60, 1, 60});
@@ -34,7 +34,8 @@ protected:
     }
     // Walks like the game does: a horizontal part and a small downward push each frame.
     void walk(Vec3 velocity, int frames) {
-        for (int i = 0; i < frames; ++i) mover->move(Vec3(velocity.x, -1.0f, velocity.z) / 60.0f);
+        for (int i = 0; i < frames; ++i)
+            mover->move(Vec3(velocity.x, -1.0f, velocity.z) / 60.0f);
     }
     Vec3 feet() const { return player->position(); }
     Object* player = nullptr;

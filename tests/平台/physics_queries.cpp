@@ -10,7 +10,7 @@ using namespace 平台;
 namespace {
 
 class PhysicsQueries : public 测试::EngineTest {
-protected:
+  protected:
     BoxCollider* box(const std::string& name, Vec3 pos, Vec3 size, int layer = 0, bool trigger = false) {
         Object* o = engine().create(name);
         o->set_position(pos);
@@ -22,7 +22,8 @@ protected:
     }
     static std::vector<std::string> names(const std::vector<Collider*>& cs) {
         std::vector<std::string> out;
-        for (auto* c : cs) out.push_back(c->object().name());
+        for (auto* c : cs)
+            out.push_back(c->object().name());
         return out;
     }
 };

@@ -14,7 +14,7 @@ std::vector<std::string>* g_events = nullptr;
 
 // Writes "label.enter(other object)" for every trigger hook it receives.
 class Recorder : public Behaviour<Recorder> {
-public:
+  public:
     std::string label;
     bool throw_on_enter = false;
     void on_trigger_enter(Collider& other) override {
@@ -24,14 +24,14 @@ public:
     void on_trigger_stay(Collider& other) override { note("stay", other); }
     void on_trigger_leave(Collider& other) override { note("leave", other); }
 
-private:
+  private:
     void note(const char* what, Collider& other) {
         if (g_events) g_events->push_back(label + "." + what + "(" + other.object().name() + ")");
     }
 };
 
 class PhysicsTriggers : public 测试::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         g_events = &events;

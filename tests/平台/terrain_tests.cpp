@@ -12,7 +12,7 @@ using namespace 平台;
 namespace {
 
 class TerrainTest : public 测试::EngineTest {
-protected:
+  protected:
     Terrain* make(Vec3 corner, Vec3 size, int resolution, std::vector<float> heights) {
         Object* o = engine().create("地形");
         o->set_position(corner);
@@ -26,7 +26,8 @@ protected:
         std::mt19937 rng(seed);
         std::uniform_real_distribution<float> d(0.0f, range);
         std::vector<float> h(static_cast<std::size_t>(n) * n);
-        for (auto& v : h) v = d(rng);
+        for (auto& v : h)
+            v = d(rng);
         return h;
     }
 };
@@ -121,11 +122,14 @@ TEST_F(TerrainTest, RenderMeshAndNavGeometryFollowTheSameTriangles) {
     Terrain* flat = make({0, 0, 50}, {4, 10, 4}, 2, {0, 0, 0, 0});
     flat->colours.sand_height = 1.0f;
     auto colours_of = [&] { return flat->build_render_mesh()->colors; };
-    for (auto& c : colours_of()) EXPECT_EQ(c, flat->colours.sand);
+    for (auto& c : colours_of())
+        EXPECT_EQ(c, flat->colours.sand);
     flat->set_heights(2, {6, 6, 6, 6});
-    for (auto& c : colours_of()) EXPECT_EQ(c, flat->colours.grass);
+    for (auto& c : colours_of())
+        EXPECT_EQ(c, flat->colours.grass);
     flat->set_heights(2, {0, 10, 0, 10});
-    for (auto& c : colours_of()) EXPECT_EQ(c, flat->colours.rock);
+    for (auto& c : colours_of())
+        EXPECT_EQ(c, flat->colours.rock);
 }
 
 TEST_F(TerrainTest, BadHeightDataLogsAndGoesFlat) {

@@ -18,10 +18,20 @@
 
 namespace 平台::bt {
 
-inline btVector3 vec(Vec3 v) { return btVector3(v.x, v.y, v.z); }
-inline Vec3 vec(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
-inline btQuaternion quat(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline Quat quat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
-inline btTransform pose(Vec3 p, Quat q) { return btTransform(quat(q), vec(p)); }
+inline btVector3 vec(Vec3 v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline Vec3 vec(const btVector3& v) {
+    return Vec3(v.x(), v.y(), v.z());
+}
+inline btQuaternion quat(Quat q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quat quat(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
+inline btTransform pose(Vec3 p, Quat q) {
+    return btTransform(quat(q), vec(p));
+}
 
 } // namespace 平台::bt

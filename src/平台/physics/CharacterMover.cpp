@@ -42,7 +42,9 @@ struct CharacterMover::Sweep {
     Vec3 point{0.0f};
 };
 
-CharacterMover::CharacterMover() { center_ = Vec3(0.0f, 1.0f, 0.0f); }
+CharacterMover::CharacterMover() {
+    center_ = Vec3(0.0f, 1.0f, 0.0f);
+}
 
 void CharacterMover::set_radius(float r) {
     radius_ = std::max(std::fabs(r), 0.01f);
@@ -54,7 +56,9 @@ void CharacterMover::set_height(float h) {
     geometry_changed();
 }
 
-void CharacterMover::set_slope_limit(float degrees) { slope_limit_ = std::clamp(degrees, 0.0f, 90.0f); }
+void CharacterMover::set_slope_limit(float degrees) {
+    slope_limit_ = std::clamp(degrees, 0.0f, 90.0f);
+}
 
 Bounds CharacterMover::world_bounds() const {
     Vec3 p;

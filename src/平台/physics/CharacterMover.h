@@ -10,7 +10,7 @@ namespace 平台 {
 // from the object's position. It is a kinematic collider: queries see it, trigger volumes fire for
 // it, and it passes through triggers.
 class CharacterMover : public Behaviour<CharacterMover, Collider> {
-public:
+  public:
     CharacterMover();
 
     float radius() const { return radius_; }
@@ -37,11 +37,11 @@ public:
     Motion forced_motion() const override { return Motion::Kinematic; }
     bool may_be_dynamic() const override { return false; }
 
-protected:
+  protected:
     btCollisionShape* make_shape(Vec3 scale) override;
     void shape_pose(const Object& o, Vec3& position, Quat& rotation) const override;
 
-private:
+  private:
     struct Sweep;
     Vec3 slide(Vec3 pos, Vec3 motion, bool horizontal, bool& stepped);
     bool try_step(Vec3 pos, Vec3 motion, Vec3& out, float& consumed);

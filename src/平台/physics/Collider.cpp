@@ -10,7 +10,8 @@ namespace 平台 {
 Collider::Collider() = default;
 
 // Settings copy; the copy joins its own world when it is enabled.
-Collider::Collider(const Collider& other) : Component(other), trigger_(other.trigger_), center_(other.center_) {}
+Collider::Collider(const Collider& other)
+    : Component(other), trigger_(other.trigger_), center_(other.center_) {}
 
 Collider::~Collider() {
     if (physics_) physics_->remove(this);
@@ -36,7 +37,9 @@ Object* Collider::body_object() const {
     return object_ptr();
 }
 
-void Collider::on_enable() { Physics::get().add(this); }
+void Collider::on_enable() {
+    Physics::get().add(this);
+}
 
 void Collider::on_disable() {
     if (physics_) physics_->remove(this);
@@ -46,7 +49,9 @@ void Collider::on_destroy() {
     if (physics_) physics_->remove(this);
 }
 
-Vec3 Collider::abs_scale() const { return glm::abs(object().lossy_scale()); }
+Vec3 Collider::abs_scale() const {
+    return glm::abs(object().lossy_scale());
+}
 
 void Collider::shape_pose(const Object& o, Vec3& position, Quat& rotation) const {
     rotation = o.rotation();
@@ -57,7 +62,8 @@ Bounds Collider::oriented_box_bounds(Vec3 centre, Quat rotation, Vec3 half_exten
     glm::mat3 m = glm::mat3_cast(rotation);
     Vec3 e(0.0f);
     for (int col = 0; col < 3; ++col)
-        for (int row = 0; row < 3; ++row) e[row] += std::fabs(m[col][row]) * half_extents[col];
+        for (int row = 0; row < 3; ++row)
+            e[row] += std::fabs(m[col][row]) * half_extents[col];
     return Bounds{centre - e, centre + e};
 }
 

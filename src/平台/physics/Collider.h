@@ -34,7 +34,7 @@ enum class Motion {
 // on an active object and leaves it when disabled, deactivated or destroyed. Its layer is its
 // object's layer; its shape follows the object's placement and (absolute) scale.
 class Collider : public Component {
-public:
+  public:
     Collider();
     Collider(const Collider& other);
     ~Collider() override;
@@ -67,7 +67,7 @@ public:
     void on_disable() override;
     void on_destroy() override;
 
-protected:
+  protected:
     // A new shape at the given absolute world scale.
     virtual btCollisionShape* make_shape(Vec3 scale) = 0;
     // The world pose of the shape for an object placement.
@@ -83,7 +83,7 @@ protected:
     Vec3 center_{0.0f};
     std::shared_ptr<void> shape_keep_; // shared data the shape points into (freed last)
 
-private:
+  private:
     friend class Physics;
     friend class CharacterMover;
     Physics* physics_ = nullptr; // the world this collider is registered with

@@ -47,7 +47,8 @@ std::shared_ptr<SharedTriangles> triangles_for(const MeshPtr& mesh) {
     std::size_t tri_count = mesh->indices.size() / 3;
     t->indices.assign(mesh->indices.begin(), mesh->indices.begin() + tri_count * 3);
     t->vertices.reserve(mesh->positions.size() * 3);
-    for (auto& p : mesh->positions) t->vertices.insert(t->vertices.end(), {p.x, p.y, p.z});
+    for (auto& p : mesh->positions)
+        t->vertices.insert(t->vertices.end(), {p.x, p.y, p.z});
     t->array = std::make_unique<btTriangleIndexVertexArray>(
         static_cast<int>(tri_count), t->indices.data(), 3 * static_cast<int>(sizeof(int)),
         static_cast<int>(mesh->positions.size()), t->vertices.data(), 3 * static_cast<int>(sizeof(float)));
@@ -104,7 +105,8 @@ btCollisionShape* MeshCollider::make_shape(Vec3 scale) {
     }
     if (hull) {
         auto* shape = new btConvexHullShape();
-        for (auto& v : mesh_->positions) shape->addPoint(bt::vec(v * scale), false);
+        for (auto& v : mesh_->positions)
+            shape->addPoint(bt::vec(v * scale), false);
         shape->recalcLocalAabb();
         shape->optimizeConvexHull();
         return shape;

@@ -8,17 +8,17 @@ namespace 平台 {
 // inside and cannot carry a dynamic body (a dynamic one falls back to the hull with a warning).
 // Triangle data is shared between every collider of the same asset.
 class MeshCollider : public Behaviour<MeshCollider, Collider> {
-public:
+  public:
     const MeshPtr& mesh() const { return mesh_; }
     void set_mesh(MeshPtr mesh);
     bool convex() const { return convex_; }
     void set_convex(bool convex);
     Bounds world_bounds() const override;
 
-protected:
+  protected:
     btCollisionShape* make_shape(Vec3 scale) override;
 
-private:
+  private:
     MeshPtr mesh_;
     bool convex_ = false;
 };

@@ -49,8 +49,9 @@ struct FilteredSweep : btCollisionWorld::ClosestConvexResultCallback {
         return filter.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
-        btVector3 n = normal_in_world ? r.m_hitNormalLocal
-                                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normal_in_world
+                          ? r.m_hitNormalLocal
+                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         // A surface the shape is leaving does not block it.
         if (n.dot(motion) >= 0) return m_closestHitFraction;
         return ClosestConvexResultCallback::addSingleResult(r, normal_in_world);
@@ -62,7 +63,8 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* self;
     float tolerance;
     std::vector<const btCollisionObject*> found;
-    OverlapCollector(const QueryFilter& f, const btCollisionObject* s, float tol) : filter(f), self(s), tolerance(tol) {}
+    OverlapCollector(const QueryFilter& f, const btCollisionObject* s, float tol)
+        : filter(f), self(s), tolerance(tol) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return filter.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
@@ -101,6 +103,20 @@ btBoxShape make_query_box(Vec3 half) {
 }
 } // namespace
 
+// Trigger volumes never need Bullet's contacts: their overlaps are tested after each step. Keeping
+// them out of the pair cache spares a penetration solve per overlapping pair per step.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        bool collides = (a->m_collisionFilterGroup & b->m_collisionFilterMask) != 0 &&
+                        (b->m_collisionFilterGroup & a->m_collisionFilterMask) != 0;
+        if (!collides) return false;
+        auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+        auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+        return !(oa->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) &&
+               !(ob->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    }
+};
+
 bool QueryFilter::accepts(const btCollisionObject* o) const {
     Collider* c = collider_of(o);
     if (!c || !c->in_world() || !c->is_active_and_enabled()) return false;
@@ -119,6 +135,8 @@ Physics::Physics() {
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get());
     world_->setGravity(bt::vec(gravity_));
+    pair_filter_ = std::make_unique<PairFilter>();
+    world_->getPairCache()->setOverlapFilterCallback(pair_filter_.get());
     // Thousands of static colliders: their bounds are refreshed only when they move.
     world_->setForceUpdateAllAabbs(false);
     auto& info = world_->getSolverInfo();
@@ -160,7 +178,9 @@ Physics& Physics::get() {
     return *raw;
 }
 
-Physics* Physics::find() { return engine().module<Physics>(); }
+Physics* Physics::find() {
+    return engine().module<Physics>();
+}
 
 void Physics::set_gravity(Vec3 g) {
     gravity_ = g;
@@ -220,6 +240,8 @@ void Physics::unbuild(Collider* c) {
         }
     }
     c->rigidbody_.reset();
+    if (c->motion_ != Motion::Static)
+        moving_.erase(std::remove(moving_.begin(), moving_.end(), c), moving_.end());
     world_->removeCollisionObject(c->bt_.get());
     c->bt_.reset();
     c->shape_.reset();
@@ -273,6 +295,8 @@ void Physics::build(Collider* c) {
         co->setCollisionShape(c->shape_.get());
         co->setWorldTransform(t);
         co->setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
+        // Asleep, Bullet leaves its bounds alone each step; sync_one refreshes them when it moves.
+        co->setActivationState(ISLAND_SLEEPING);
         co->setUserPointer(c);
         world_->addCollisionObject(co.get(), btBroadphaseProxy::StaticFilter,
                                    btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
@@ -282,7 +306,8 @@ void Physics::build(Collider* c) {
         info.m_startWorldTransform = t;
         auto body = std::make_unique<btRigidBody>(info);
         // Followers of a dynamic body ride along for queries and triggers only.
-        if (owner != &o && owner->get_component<Rigidbody>()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        if (owner != &o && owner->get_component<Rigidbody>())
+            flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         body->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         body->setActivationState(DISABLE_DEACTIVATION);
         body->setUserPointer(c);
@@ -304,7 +329,7 @@ void Physics::build(Collider* c) {
         btVector3 centre;
         btScalar radius;
         c->shape_->getBoundingSphere(centre, radius);
-        body->setCcdMotionThreshold(radius * 0.5f);
+        body->setCcdMotionThreshold(radius);
         body->setCcdSweptSphereRadius(radius * 0.4f);
         world_->addRigidBody(body.get());
         rb.body_ = body.get();
@@ -314,6 +339,7 @@ void Physics::build(Collider* c) {
         rb.apply_settings();
     }
     c->built_ = true;
+    if (motion != Motion::Static) moving_.push_back(c);
     c->synced_version_ = o.placement_version();
 }
 
@@ -358,8 +384,8 @@ void Physics::update_pose(Collider* c) {
 }
 
 void Physics::write_back() {
-    for (Collider* c : list_) {
-        if (!c->built_ || c->motion_ != Motion::Dynamic) continue;
+    for (Collider* c : moving_) {
+        if (c->motion_ != Motion::Dynamic) continue;
         auto* body = btRigidBody::upcast(c->bt_.get());
         if (!body || !body->isActive()) continue;
         btVector3 v = body->getLinearVelocity();
@@ -379,8 +405,8 @@ void Physics::wake_around(const Collider* removed) {
     removed->bt_->getCollisionShape()->getAabb(removed->bt_->getWorldTransform(), lo, hi);
     lo -= btVector3(0.1f, 0.1f, 0.1f);
     hi += btVector3(0.1f, 0.1f, 0.1f);
-    for (Collider* c : list_) {
-        if (!c->built_ || c->motion_ != Motion::Dynamic || c->bt_->isActive()) continue;
+    for (Collider* c : moving_) {
+        if (c->motion_ != Motion::Dynamic || c->bt_->isActive()) continue;
         btVector3 a, b;
         c->bt_->getCollisionShape()->getAabb(c->bt_->getWorldTransform(), a, b);
         if (TestAabbAgainstAabb2(lo, hi, a, b)) c->bt_->activate(true);
@@ -394,14 +420,16 @@ void Physics::physics_step(float dt) {
     sync_transforms();
     world_->stepSimulation(dt, 0, dt);
     write_back();
-    sync_transforms(); // colliders riding on bodies that just moved
+    // Colliders riding on bodies that just moved.
+    std::vector<Collider*> riders = moving_; // a rescaled one rebuilds and reorders the list
+    for (Collider* c : riders)
+        if (c->built_ && c->object_ptr()->placement_version() != c->synced_version_) sync_one(c);
     update_triggers();
 }
 
 void Physics::update_triggers() {
     std::map<PairKey, Pair> current;
-    for (Collider* c : list_) {
-        if (!c->built_ || c->motion_ == Motion::Static) continue;
+    for (Collider* c : moving_) {
         btCollisionObject* co = c->bt_.get();
         btBroadphaseProxy* proxy = co->getBroadphaseHandle();
         if (!proxy) continue;
@@ -428,7 +456,8 @@ void Physics::update_triggers() {
     for (auto& [key, pair] : pairs_)
         if (!current.count(key)) left.push_back(pair);
     std::vector<std::pair<PairKey, bool>> touching; // key, newly entered
-    for (auto& [key, pair] : current) touching.emplace_back(key, !pairs_.count(key));
+    for (auto& [key, pair] : current)
+        touching.emplace_back(key, !pairs_.count(key));
     pairs_ = current;
 
     enum class Kind { Enter, Stay, Leave };
@@ -453,9 +482,15 @@ void Physics::update_triggers() {
             if (!comp->is_active_and_enabled()) continue;
             Collider& other = *other_h.get();
             switch (kind) {
-            case Kind::Enter: Engine::guarded(comp.get(), "触发进入", [&] { comp->on_trigger_enter(other); }); break;
-            case Kind::Stay: Engine::guarded(comp.get(), "触发停留", [&] { comp->on_trigger_stay(other); }); break;
-            case Kind::Leave: Engine::guarded(comp.get(), "触发离开", [&] { comp->on_trigger_leave(other); }); break;
+            case Kind::Enter:
+                Engine::guarded(comp.get(), "触发进入", [&] { comp->on_trigger_enter(other); });
+                break;
+            case Kind::Stay:
+                Engine::guarded(comp.get(), "触发停留", [&] { comp->on_trigger_stay(other); });
+                break;
+            case Kind::Leave:
+                Engine::guarded(comp.get(), "触发离开", [&] { comp->on_trigger_leave(other); });
+                break;
             }
         }
     };
@@ -500,7 +535,8 @@ std::vector<const btCollisionObject*> Physics::overlapping(const btCollisionShap
     return cb.found;
 }
 
-std::optional<SweepHit> Physics::sweep(const btConvexShape& shape, Vec3 from, Vec3 to, const QueryFilter& filter) {
+std::optional<SweepHit> Physics::sweep(const btConvexShape& shape, Vec3 from, Vec3 to,
+                                       const QueryFilter& filter) {
     if (glm::length(to - from) <= 0.0f) return std::nullopt;
     btTransform a = bt::pose(from, Quat(1, 0, 0, 0));
     btTransform b = bt::pose(to, Quat(1, 0, 0, 0));
@@ -555,7 +591,8 @@ std::optional<SweepHit> Physics::sphere_cast(Vec3 origin, float radius, Vec3 dir
     return sweep(sphere, origin, origin + dir * dist, filter);
 }
 
-std::vector<Collider*> Physics::overlap_sphere(Vec3 centre, float radius, LayerMask mask, bool include_triggers) {
+std::vector<Collider*> Physics::overlap_sphere(Vec3 centre, float radius, LayerMask mask,
+                                               bool include_triggers) {
     sync_transforms();
     QueryFilter filter{mask, include_triggers, {}};
     btSphereShape sphere(std::max(std::fabs(radius), 0.0005f));

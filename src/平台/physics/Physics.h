@@ -20,6 +20,8 @@ class btDiscreteDynamicsWorld;
 
 namespace 平台 {
 
+struct PairFilter;
+
 // Layer masks: bit n selects layer n.
 using LayerMask = std::uint32_t;
 constexpr LayerMask kAllLayers = 0xFFFFFFFFu;
@@ -32,8 +34,8 @@ struct RayHit {
 };
 
 struct SweepHit {
-    Vec3 point{0.0f};  // contact point on the surface
-    Vec3 normal{0.0f}; // surface normal at the contact
+    Vec3 point{0.0f};      // contact point on the surface
+    Vec3 normal{0.0f};     // surface normal at the contact
     float distance = 0.0f; // how far the centre travelled before touching
     Collider* collider = nullptr;
 };
@@ -50,7 +52,7 @@ struct QueryFilter {
 // themselves; transforms are synced before every query and every step; the fixed step runs only
 // while game time advances; trigger volumes are evaluated after each step.
 class Physics : public Module {
-public:
+  public:
     Physics();
     ~Physics() override;
     Physics(const Physics&) = delete;
@@ -99,10 +101,11 @@ public:
     btDiscreteDynamicsWorld& world() { return *world_; }
     std::optional<SweepHit> sweep(const btConvexShape& shape, Vec3 from, Vec3 to, const QueryFilter& filter);
     // Colliders whose shapes overlap the given shape placed at the pose (contact distance below tolerance).
-    std::vector<const btCollisionObject*> overlapping(const btCollisionShape& shape, Vec3 position, Quat rotation,
-                                                      const QueryFilter& filter, float tolerance = 0.0f);
+    std::vector<const btCollisionObject*> overlapping(const btCollisionShape& shape, Vec3 position,
+                                                      Quat rotation, const QueryFilter& filter,
+                                                      float tolerance = 0.0f);
 
-private:
+  private:
     void build(Collider* c);
     void unbuild(Collider* c);
     void sync_one(Collider* c);
@@ -117,7 +120,9 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
-    std::vector<Collider*> list_;  // registered colliders
+    std::vector<Collider*> list_;   // registered colliders
+    std::vector<Collider*> moving_; // built with a dynamic or kinematic motion
+    std::unique_ptr<PairFilter> pair_filter_;
     std::vector<Collider*> dirty_; // waiting to (re)join the world
     struct Pair {
         Handle<Collider> a, b;

@@ -46,7 +46,9 @@ void Rigidbody::apply_settings() {
     body_->activate(true);
 }
 
-Vec3 Rigidbody::velocity() const { return body_ ? bt::vec(body_->getLinearVelocity()) : Vec3(0.0f); }
+Vec3 Rigidbody::velocity() const {
+    return body_ ? bt::vec(body_->getLinearVelocity()) : Vec3(0.0f);
+}
 
 void Rigidbody::set_velocity(Vec3 v) {
     if (!body_) return;
@@ -54,7 +56,9 @@ void Rigidbody::set_velocity(Vec3 v) {
     body_->activate(true);
 }
 
-Vec3 Rigidbody::angular_velocity() const { return body_ ? bt::vec(body_->getAngularVelocity()) : Vec3(0.0f); }
+Vec3 Rigidbody::angular_velocity() const {
+    return body_ ? bt::vec(body_->getAngularVelocity()) : Vec3(0.0f);
+}
 
 void Rigidbody::set_angular_velocity(Vec3 w) {
     if (!body_) return;
@@ -68,12 +72,18 @@ void Rigidbody::add_impulse(Vec3 impulse) {
     body_->activate(true);
 }
 
-bool Rigidbody::sleeping() const { return !body_ || !body_->isActive(); }
+bool Rigidbody::sleeping() const {
+    return !body_ || !body_->isActive();
+}
 
-Collider* Rigidbody::body_collider() const { return collider_; }
+Collider* Rigidbody::body_collider() const {
+    return collider_;
+}
 
 // The colliders below this object change between static and moving.
-void Rigidbody::on_enable() { Physics::get().invalidate_tree(&object()); }
+void Rigidbody::on_enable() {
+    Physics::get().invalidate_tree(&object());
+}
 
 void Rigidbody::on_disable() {
     if (Physics* p = Physics::find()) p->invalidate_tree(&object());

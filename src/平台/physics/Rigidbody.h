@@ -12,7 +12,7 @@ class Collider;
 // the object and its children follows the body for queries and trigger volumes. The body starts at
 // rest each time it joins the world (activation, enabling).
 class Rigidbody : public Behaviour<Rigidbody> {
-public:
+  public:
     float mass() const { return mass_; }
     void set_mass(float m);
     bool use_gravity() const { return use_gravity_; }
@@ -36,7 +36,7 @@ public:
     void on_enable() override;
     void on_disable() override;
 
-private:
+  private:
     friend class Physics;
     void apply_settings();
     float mass_ = 1.0f;

@@ -5,15 +5,15 @@ namespace 平台 {
 
 // A sphere; its radius scales with the largest axis of the object's scale.
 class SphereCollider : public Behaviour<SphereCollider, Collider> {
-public:
+  public:
     float radius() const { return radius_; }
     void set_radius(float r);
     Bounds world_bounds() const override;
 
-protected:
+  protected:
     btCollisionShape* make_shape(Vec3 scale) override;
 
-private:
+  private:
     float radius_ = 0.5f;
 };
 

@@ -26,7 +26,8 @@ void Terrain::set_size(Vec3 size) {
         return;
     }
     size_ = s;
-    for (auto& h : heights_) h = std::clamp(h, 0.0f, size_.y);
+    for (auto& h : heights_)
+        h = std::clamp(h, 0.0f, size_.y);
     geometry_changed();
 }
 
@@ -40,7 +41,8 @@ void Terrain::set_heights(int resolution, std::vector<float> heights) {
     } else {
         resolution_ = resolution;
         heights_ = std::move(heights);
-        for (auto& h : heights_) h = std::isnan(h) ? 0.0f : std::clamp(h, 0.0f, size_.y);
+        for (auto& h : heights_)
+            h = std::isnan(h) ? 0.0f : std::clamp(h, 0.0f, size_.y);
     }
     geometry_changed();
 }
@@ -124,8 +126,8 @@ std::shared_ptr<MeshData> Terrain::build_render_mesh() const {
         for (int ix = 0; ix + 1 < n; ++ix) {
             std::uint32_t a = static_cast<std::uint32_t>(iz * n + ix);
             std::uint32_t b = a + static_cast<std::uint32_t>(n); // (x, z+1)
-            std::uint32_t c = a + 1;                              // (x+1, z)
-            std::uint32_t d = b + 1;                              // (x+1, z+1)
+            std::uint32_t c = a + 1;                             // (x+1, z)
+            std::uint32_t d = b + 1;                             // (x+1, z+1)
             mesh->indices.insert(mesh->indices.end(), {a, b, c, c, b, d});
         }
     mesh->compute_bounds();
@@ -162,7 +164,8 @@ btCollisionShape* Terrain::make_shape(Vec3 /*scale*/) {
     auto data = std::make_shared<std::vector<float>>(heights_);
     shape_keep_ = data;
     float range = std::max(size_.y, kMinRange);
-    auto* shape = new btHeightfieldTerrainShape(resolution_, resolution_, data->data(), 0.0f, range, 1, false);
+    auto* shape =
+        new btHeightfieldTerrainShape(resolution_, resolution_, data->data(), 0.0f, range, 1, false);
     shape->setLocalScaling(btVector3(cell_x(), 1.0f, cell_z()));
     return shape;
 }

@@ -13,13 +13,13 @@ namespace 平台 {
 // in [0, size.y]. Samples form a resolution × resolution grid, row by row along z. It collides
 // through the same triangles it samples, draws and hands to the navigation bake.
 class Terrain : public Behaviour<Terrain, Collider>, public NavGeometrySource {
-public:
+  public:
     struct Colours {
         Vec4 grass{0.33f, 0.52f, 0.22f, 1.0f};
         Vec4 rock{0.47f, 0.45f, 0.42f, 1.0f};
         Vec4 sand{0.80f, 0.73f, 0.52f, 1.0f};
-        float sand_height = 1.0f;  // from the base: sand below, blending into grass over one unit
-        float rock_slope = 35.0f;  // degrees: rock on steeper ground
+        float sand_height = 1.0f; // from the base: sand below, blending into grass over one unit
+        float rock_slope = 35.0f; // degrees: rock on steeper ground
     };
 
     Terrain();
@@ -49,11 +49,11 @@ public:
     Bounds world_bounds() const override;
     bool may_be_dynamic() const override { return false; }
 
-protected:
+  protected:
     btCollisionShape* make_shape(Vec3 scale) override;
     void shape_pose(const Object& o, Vec3& position, Quat& rotation) const override;
 
-private:
+  private:
     // Grid cell and position inside it for a local point, clamped to the terrain.
     void locate(float lx, float lz, int& ix, int& iz, float& fx, float& fz) const;
     Vec3 grid_normal(int ix, int iz) const;

@@ -23,7 +23,9 @@ std::uint64_t splitmix(std::uint64_t& s) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-float unit(std::uint64_t& s) { return static_cast<float>(splitmix(s) >> 40) / static_cast<float>(1ull << 24); }
+float unit(std::uint64_t& s) {
+    return static_cast<float>(splitmix(s) >> 40) / static_cast<float>(1ull << 24);
+}
 } // namespace
 
 TerrainGenerator::TerrainGenerator(std::uint32_t seed) : TerrainGenerator(seed, Settings{}) {}
@@ -75,8 +77,8 @@ std::vector<float> TerrainGenerator::heights() const {
     std::vector<float> out(static_cast<std::size_t>(n) * n);
     for (int iz = 0; iz < n; ++iz)
         for (int ix = 0; ix < n; ++ix)
-            out[static_cast<std::size_t>(iz) * n + ix] =
-                height(st.position.x + static_cast<float>(ix) * dx, st.position.z + static_cast<float>(iz) * dz);
+            out[static_cast<std::size_t>(iz) * n + ix] = height(st.position.x + static_cast<float>(ix) * dx,
+                                                                st.position.z + static_cast<float>(iz) * dz);
     return out;
 }
 
