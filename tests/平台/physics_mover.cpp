@@ -4,6 +4,8 @@
 #include "平台/physics/CharacterMover.h"
 #include "平台/physics/Physics.h"
 #include "平台/physics/Shapes.h"
+#include "平台/terrain/Terrain.h"
+#include "平台/terrain/TerrainGenerator.h"
 
 using namespace 平台;
 
@@ -143,6 +145,37 @@ TEST_F(PhysicsMover, IsSeenByQueriesAndPassesThroughTriggersFiringThem) {
     }
     EXPECT_GT(feet().x, 3.0f);
     EXPECT_EQ(g_enters, 1);
+}
+
+// Across generated hills the mover keeps to the surface the terrain samples: never through it,
+// never floating, grounded nearly every frame.
+TEST_F(PhysicsMover, WalksOverGeneratedTerrainOnItsSurface) {
+    engine().destroy(engine().find_by_name("地面"));
+    step();
+    TerrainGenerator::Settings s;
+    s.size = {120, 8, 120};
+    s.position = {-60, -4, -60};
+    s.resolution = 61;
+    Object* ground = engine().create("地形");
+    auto* terrain = ground->add_component<Terrain>();
+    TerrainGenerator(3, s).apply(*terrain);
+    player->set_position({0, terrain->sample_height(0, 0) - 4 + 0.05f, 0});
+    int grounded = 0, frames = 0;
+    float travelled = 0.0f;
+    for (Vec3 dir : {Vec3(1, 0, 0.3f), Vec3(-0.4f, 0, 1), Vec3(-1, 0, -1)}) {
+        for (int i = 0; i < 200; ++i, ++frames) {
+            walk(glm::normalize(dir) * 5.0f, 1);
+            grounded += mover->grounded() ? 1 : 0;
+            travelled += glm::length(Vec3(mover->last_motion().x, 0, mover->last_motion().z));
+            Vec3 p = feet();
+            float surface = terrain->sample_height(p.x, p.z) - 4;
+            // The capsule's lowest point touches ahead of or behind its centre on slopes.
+            ASSERT_GT(p.y, surface - 0.6f) << "frame " << frames;
+            ASSERT_LT(p.y, surface + 0.6f) << "frame " << frames;
+        }
+    }
+    EXPECT_GT(grounded, frames * 8 / 10);
+    EXPECT_GT(travelled, 0.7f * static_cast<float>(frames) * 5.0f / 60.0f); // hills slow it, nothing stops it
 }
 
 } // namespace
