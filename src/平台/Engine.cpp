@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "平台/Log.h"
+#include "平台/Resources.h"
 #include "平台/Time.h"
 
 namespace 平台 {
@@ -38,6 +39,7 @@ void Engine::reset() {
         }
         e->templates_.clear();
     }
+    Resources::clear();
     e.reset(new Engine());
     Time::reset();
 }
