@@ -4,6 +4,8 @@
 
 #include <glm/glm.hpp>
 
+#include "平台/ui/UiTypes.h"
+
 namespace 平台 {
 
 class Font;
@@ -17,10 +19,7 @@ public:
     enum class HAlign { Left, Center, Right };
     enum class VAlign { Top, Middle, Bottom };
 
-    struct Run {
-        std::string text;
-        glm::vec4 color{1.0f};
-    };
+    using Run = TextRun;
     struct Style {
         int pixel_size = 24;
         HAlign h_align = HAlign::Left;
