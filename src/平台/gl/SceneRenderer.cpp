@@ -66,12 +66,8 @@ float sun_visibility(float ndl) {
     vec3 p = v_light.xyz / v_light.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = u_texel * (1.5 + 2.0 * (1.0 - ndl));
-    float s = 0.0;
-    s += texture(u_shadow, vec3(p.xy + vec2(-0.5, -0.5) * u_texel, p.z - bias));
-    s += texture(u_shadow, vec3(p.xy + vec2(0.5, -0.5) * u_texel, p.z - bias));
-    s += texture(u_shadow, vec3(p.xy + vec2(-0.5, 0.5) * u_texel, p.z - bias));
-    s += texture(u_shadow, vec3(p.xy + vec2(0.5, 0.5) * u_texel, p.z - bias));
-    return s * 0.25;
+    // One tap: the linear compare filter already blends the four nearest texels.
+    return texture(u_shadow, vec3(p.xy, p.z - bias));
 }
 void main() {
     vec3 n = normalize(v_normal);
@@ -386,6 +382,14 @@ void SceneRenderer::render(int width, int height) {
     for (auto it = groups_.begin(); it != groups_.end();)
         it = it->second.main.empty() && it->second.shadow.empty() ? groups_.erase(it) : std::next(it);
 
+    // Near first, so the depth test rejects hidden fragments before they are shaded.
+    for (auto& [k, g] : groups_) {
+        if (g.transparent || g.main.size() < 2) continue;
+        std::sort(g.main.begin(), g.main.end(), [&](const Instance& a, const Instance& b) {
+            glm::vec3 da = glm::vec3(a.model[3]) - cam_pos, db = glm::vec3(b.model[3]) - cam_pos;
+            return glm::dot(da, da) < glm::dot(db, db);
+        });
+    }
     staging_.clear();
     for (auto& [k, g] : groups_) {
         g.main_offset = staging_.size();

@@ -42,8 +42,8 @@ public:
     const Environment& environment() const { return env_; }
 
     // Shadows reach this far from the camera.
-    float shadow_distance = 45.0f;
-    int shadow_map_size = 2048;
+    float shadow_distance = 40.0f;
+    int shadow_map_size = 1024;
 
 private:
     struct GpuMesh {
