@@ -54,7 +54,8 @@ MeshPtr tree_mesh() {
 }
 
 MeshPtr stone_mesh() {
-    return std::make_shared<const MeshData>(MeshKit::icosphere(0.6f, 1, Vec4(0.55f, 0.55f, 0.58f, 1), 0.25f, 11));
+    return std::make_shared<const MeshData>(
+        MeshKit::icosphere(0.6f, 1, Vec4(0.55f, 0.55f, 0.58f, 1), 0.25f, 11));
 }
 
 // A camera over a ground plane with the given numbers of trees and stones spread through the view.
@@ -71,12 +72,14 @@ void build_world(int trees, int stones) {
     Object* ground = e.create("地面");
     ground->set_position(Vec3(0, -0.5f, 100));
     // Like the terrain: it receives shadows but, flat as it is, casts none worth drawing.
-    ground->add_component<Renderer>(std::make_shared<const MeshData>(MeshKit::box(Vec3(400, 1, 300))),
-                                    Material::make("草地", Vec4(0.35f, 0.6f, 0.3f, 1)))
+    ground
+        ->add_component<Renderer>(std::make_shared<const MeshData>(MeshKit::box(Vec3(400, 1, 300))),
+                                  Material::make("草地", Vec4(0.35f, 0.6f, 0.3f, 1)))
         ->casts_shadows = false;
     MeshPtr tree = tree_mesh(), stone = stone_mesh();
     auto wood = Material::make("树"), rock = Material::make("石头");
-    const float tan_half = std::tan(glm::radians(30.0f)) * static_cast<float>(kW) / static_cast<float>(kH) * 0.9f;
+    const float tan_half =
+        std::tan(glm::radians(30.0f)) * static_cast<float>(kW) / static_cast<float>(kH) * 0.9f;
     auto place = [&](const char* name, const MeshPtr& mesh, const MaterialPtr& mat, int count) {
         for (int i = 0; i < count; ++i) {
             float z = Random::range_float(4.0f, 120.0f);
@@ -112,16 +115,20 @@ WindowModule* open_window() {
 }
 
 void run_frames(benchmark::State& state, WindowModule* m, const char* shot) {
-    for (int i = 0; i < 5; ++i) Engine::get().run_frame(1.0 / 60.0); // uploads, atlas fill
+    for (int i = 0; i < 5; ++i)
+        Engine::get().run_frame(1.0 / 60.0); // uploads, atlas fill
     std::vector<double> ms;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         Engine::get().run_frame(1.0 / 60.0);
         glFinish();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))]; };
+    auto at = [&](double q) {
+        return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))];
+    };
     state.counters["p50_ms"] = at(0.50);
     state.counters["p99_ms"] = at(0.99);
     state.counters["fps_p50"] = 1000.0 / at(0.50);
@@ -146,9 +153,15 @@ void world(benchmark::State& state, int trees, int stones, const char* shot) {
     run_frames(state, m, shot);
 }
 
-void BM_EmptyWorld(benchmark::State& state) { world(state, 0, 0, "empty"); }
-void BM_Trees800Stones400(benchmark::State& state) { world(state, 800, 400, "trees800"); }
-void BM_Trees2000Stones2000(benchmark::State& state) { world(state, 2000, 2000, "trees2000"); }
+void BM_EmptyWorld(benchmark::State& state) {
+    world(state, 0, 0, "empty");
+}
+void BM_Trees800Stones400(benchmark::State& state) {
+    world(state, 800, 400, "trees800");
+}
+void BM_Trees2000Stones2000(benchmark::State& state) {
+    world(state, 2000, 2000, "trees2000");
+}
 
 void BM_Ui40TextLines(benchmark::State& state) {
     WindowModule* m = open_window();
@@ -159,13 +172,15 @@ void BM_Ui40TextLines(benchmark::State& state) {
     Engine::get().register_scene("基准", [] { build_world(0, 0); });
     Engine::get().load_scene_now("基准");
     std::vector<UiDrawItem> items;
-    const char* lines[] = {"获得 木头 x3", "<生命> 87/100  饥饿 45/100", "春季 第 3 天 14:20", "背包已满，无法拾取",
-                           "合成成功：石斧", "宝箱里有 12 枚钱币和一瓶药水"};
+    const char* lines[] = {"获得 木头 x3",       "<生命> 87/100  饥饿 45/100",
+                           "春季 第 3 天 14:20", "背包已满，无法拾取",
+                           "合成成功：石斧",     "宝箱里有 12 枚钱币和一瓶药水"};
     for (int i = 0; i < 40; ++i) {
         UiDrawItem t;
         t.kind = UiDrawItem::Kind::Text;
         float y = static_cast<float>(kH - 20 - i * 17);
-        t.rect = {{20.0f + static_cast<float>(i % 2) * 620.0f, y - 17}, {620.0f + static_cast<float>(i % 2) * 620.0f, y}};
+        t.rect = {{20.0f + static_cast<float>(i % 2) * 620.0f, y - 17},
+                  {620.0f + static_cast<float>(i % 2) * 620.0f, y}};
         t.runs = {{lines[i % 6], Vec4(1, 1, 1, 1)}, {" ✓", Vec4(1, 0.8f, 0.2f, 1)}};
         t.font_size = 15;
         items.push_back(t);

@@ -152,8 +152,8 @@ bool SceneRenderer::init() {
 
     glGenTextures(1, &shadow_tex_);
     glBindTexture(GL_TEXTURE_2D, shadow_tex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadow_map_size, shadow_map_size, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadow_map_size, shadow_map_size, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -211,7 +211,8 @@ SceneRenderer::GpuMesh* SceneRenderer::upload(const MeshPtr& mesh) {
     for (std::size_t i = 0; i + 2 < src->indices.size(); i += 3) {
         std::uint32_t a = src->indices[i], b = src->indices[i + 1], c = src->indices[i + 2];
         if (a >= n || b >= n || c >= n) continue;
-        glm::vec3 face = glm::cross(src->positions[b] - src->positions[a], src->positions[c] - src->positions[a]);
+        glm::vec3 face =
+            glm::cross(src->positions[b] - src->positions[a], src->positions[c] - src->positions[a]);
         float s = glm::dot(face, src->normals[a] + src->normals[b] + src->normals[c]);
         (s >= 0.0f ? agree : disagree)++;
         idx.insert(idx.end(), {a, b, c});
@@ -219,7 +220,8 @@ SceneRenderer::GpuMesh* SceneRenderer::upload(const MeshPtr& mesh) {
     // Our winding has cross(b − a, c − a) along the normal; meshes built the other way round get
     // their triangles turned so back-face culling keeps the right side.
     if (disagree > agree)
-        for (std::size_t i = 0; i + 2 < idx.size(); i += 3) std::swap(idx[i + 1], idx[i + 2]);
+        for (std::size_t i = 0; i + 2 < idx.size(); i += 3)
+            std::swap(idx[i + 1], idx[i + 2]);
 
     GpuMesh g;
     g.source = mesh;
@@ -240,7 +242,8 @@ SceneRenderer::GpuMesh* SceneRenderer::upload(const MeshPtr& mesh) {
     glGenBuffers(1, &g.ibo);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+                 GL_STATIC_DRAW);
     const GLsizei stride = 10 * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
@@ -249,8 +252,8 @@ SceneRenderer::GpuMesh* SceneRenderer::upload(const MeshPtr& mesh) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)),
+                 idx.data(), GL_STATIC_DRAW);
     for (GLuint a = 3; a <= 7; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
@@ -279,7 +282,8 @@ void SceneRenderer::bind_instances(std::size_t offset) const {
     for (GLuint a = 0; a < 4; ++a)
         glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(base + a * sizeof(glm::vec4)));
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + sizeof(glm::mat4)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + sizeof(glm::mat4)));
 }
 
 glm::mat4 SceneRenderer::shadow_matrix(const Camera& cam) const {
@@ -294,7 +298,8 @@ glm::mat4 SceneRenderer::shadow_matrix(const Camera& cam) const {
     float texel = 2.0f * half / static_cast<float>(shadow_map_size);
     f.x = std::floor(f.x / texel) * texel;
     f.y = std::floor(f.y / texel) * texel;
-    glm::mat4 proj = glm::orthoLH_NO(f.x - half, f.x + half, f.y - half, f.y + half, f.z - 150.0f, f.z + 150.0f);
+    glm::mat4 proj =
+        glm::orthoLH_NO(f.x - half, f.x + half, f.y - half, f.y + half, f.z - 150.0f, f.z + 150.0f);
     return proj * view;
 }
 
