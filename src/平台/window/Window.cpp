@@ -52,7 +52,10 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
 
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     std::string es_error;
-    for (int attempt = 0; attempt < 2 && !w->context_; ++attempt) {
+    // LINYE_GL=desktop skips ES (drivers whose ES path misbehaves).
+    const char* gl_choice = std::getenv("LINYE_GL");
+    const int first_attempt = gl_choice && std::string(gl_choice) == "desktop" ? 1 : 0;
+    for (int attempt = first_attempt; attempt < 2 && !w->context_; ++attempt) {
         bool desktop = attempt == 1;
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
