@@ -1,12 +1,14 @@
 #include "内容/内容注册.h"
 
 #include "内容/场景.h"
+#include "平台/window/WindowLayer.h"
 
 namespace 内容 {
 
 void 注册内容(const 平台::AppOptions& 选项) {
     (void)选项;
     注册场景();
+    平台::install_window_layer();
 }
 
 } // namespace 内容

@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace 平台 {
+
+// PNG files in and out (stb_image, stb_image_write).
+class ImageFile {
+public:
+    // RGBA8 with rows bottom-up (as textures and sprites expect); false after a log line when the
+    // file is missing or damaged.
+    static bool load_rgba(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgba);
+    // Decodes PNG bytes in memory the same way.
+    static bool decode_rgba(const std::vector<std::uint8_t>& bytes, int& width, int& height,
+                            std::vector<std::uint8_t>& rgba);
+    // rgba rows top first; false after a log line.
+    static bool write_png(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
+};
+
+} // namespace 平台
