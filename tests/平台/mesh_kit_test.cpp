@@ -21,7 +21,8 @@ void expect_well_formed(const MeshData& m, vec3 centre, bool convex, const std::
     ASSERT_EQ(m.colors.size(), m.positions.size()) << what;
     ASSERT_EQ(m.indices.size() % 3, 0u) << what;
     for (std::size_t i = 0; i < m.indices.size(); i += 3) {
-        vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];
+        vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+             c = m.positions[m.indices[i + 2]];
         vec3 face = glm::normalize(glm::cross(b - a, c - a));
         for (int k = 0; k < 3; ++k) {
             vec3 n = m.normals[m.indices[i + static_cast<std::size_t>(k)]];
@@ -44,7 +45,8 @@ void expect_bounds(const MeshData& m, vec3 lo, vec3 hi, const std::string& what)
 // Closed surface: every edge (by position) is shared by exactly two triangles.
 bool closed(const MeshData& m) {
     auto key = [](vec3 p) {
-        return std::make_tuple(static_cast<long>(std::lround(p.x * 1e4)), static_cast<long>(std::lround(p.y * 1e4)),
+        return std::make_tuple(static_cast<long>(std::lround(p.x * 1e4)),
+                               static_cast<long>(std::lround(p.y * 1e4)),
                                static_cast<long>(std::lround(p.z * 1e4)));
     };
     std::map<std::pair<decltype(key(vec3())), decltype(key(vec3()))>, int> edges;
@@ -70,7 +72,12 @@ TEST(MeshKit, PrimitivesCountsBoundsAndNormals) {
         {"box", MeshKit::box(vec3(2, 4, 6), red), 12, {-1, -2, -3}, {1, 2, 3}, vec3(0)},
         {"cylinder", MeshKit::cylinder(1.0f, 3.0f, 8, red), 8 * 4, {-1, 0, -1}, {1, 3, 1}, {0, 1.5f, 0}},
         {"cone", MeshKit::cone(2.0f, 1.0f, 6, red), 6 * 2, {-2, 0, -1.7321f}, {2, 1, 1.7321f}, {0, 0.5f, 0}},
-        {"sphere", MeshKit::sphere(1.5f, 12, 6, red), 12 * 2 + 12 * 4 * 2, {-1.5f, -1.5f, -1.5f}, {1.5f, 1.5f, 1.5f}, vec3(0)},
+        {"sphere",
+         MeshKit::sphere(1.5f, 12, 6, red),
+         12 * 2 + 12 * 4 * 2,
+         {-1.5f, -1.5f, -1.5f},
+         {1.5f, 1.5f, 1.5f},
+         vec3(0)},
         {"icosphere", MeshKit::icosphere(2.0f, 2, red), 20 * 16, {-2, -2, -2}, {2, 2, 2}, vec3(0)},
     };
     for (auto& c : cases) {
@@ -81,7 +88,8 @@ TEST(MeshKit, PrimitivesCountsBoundsAndNormals) {
         EXPECT_TRUE(closed(c.mesh)) << c.name;
         EXPECT_EQ(c.mesh.colors.front(), red) << c.name;
     }
-    for (auto& p : cases[4].mesh.positions) EXPECT_NEAR(glm::length(p), 2.0f, 1e-4f);
+    for (auto& p : cases[4].mesh.positions)
+        EXPECT_NEAR(glm::length(p), 2.0f, 1e-4f);
 }
 
 TEST(MeshKit, NoisyIcosphereIsSeededAndStaysClosed) {
@@ -120,7 +128,8 @@ TEST(MeshKit, BuilderMergesPlacedRecolouredParts) {
     EXPECT_EQ(m.colors.back(), green);
     expect_bounds(m, vec3(-1, 0, -1), vec3(1, 3.3f, 1), "tree");
     expect_well_formed(m, vec3(0), false, "tree");
-    for (auto idx : m.indices) ASSERT_LT(idx, m.positions.size());
+    for (auto idx : m.indices)
+        ASSERT_LT(idx, m.positions.size());
 
     // A mirroring transform keeps the fronts outside.
     MeshBuilder mirrored;

@@ -12,7 +12,7 @@ using namespace 平台;
 namespace {
 
 class CameraTest : public 测试::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         Screen::set(1280, 720);

@@ -11,7 +11,7 @@ using namespace 平台;
 namespace {
 
 class RendererTest : public 测试::EngineTest {
-protected:
+  protected:
     MeshPtr cube = std::make_shared<const MeshData>(MeshKit::box(Vec3(1.0f)));
     bool listed(Renderer* r) {
         auto& v = Renderer::visible_set();

@@ -33,20 +33,23 @@ TEST(UiGeometry, LinearFillsCoverTheirShare) {
     UiRenderer::image_vertices(filled(FillMethod::Horizontal, 0.5f), v);
     ASSERT_EQ(v.size(), 6u);
     float max_x = 0;
-    for (auto& p : v) max_x = std::max(max_x, p.pos.x);
+    for (auto& p : v)
+        max_x = std::max(max_x, p.pos.x);
     EXPECT_FLOAT_EQ(max_x, 200.0f);
     EXPECT_FLOAT_EQ(area(v), 200.0f * 100.0f);
 
     v.clear();
     UiRenderer::image_vertices(filled(FillMethod::Horizontal, 0.25f, 1), v); // from the right
     float min_x = 1e9f;
-    for (auto& p : v) min_x = std::min(min_x, p.pos.x);
+    for (auto& p : v)
+        min_x = std::min(min_x, p.pos.x);
     EXPECT_FLOAT_EQ(min_x, 250.0f);
 
     v.clear();
     UiRenderer::image_vertices(filled(FillMethod::Vertical, 0.3f), v);
     float max_y = 0;
-    for (auto& p : v) max_y = std::max(max_y, p.pos.y);
+    for (auto& p : v)
+        max_y = std::max(max_y, p.pos.y);
     EXPECT_NEAR(max_y, 110.0f, 1e-3f);
 
     for (float bad : {0.0f, -1.0f}) {
@@ -79,7 +82,8 @@ TEST(UiGeometry, RadialFillSweepsFromItsOriginThroughTheCorners) {
     ccw.fill_clockwise = false;
     v.clear();
     UiRenderer::image_vertices(ccw, v);
-    for (auto& p : v) EXPECT_LE(p.pos.x, 200.0f + 1e-3f);
+    for (auto& p : v)
+        EXPECT_LE(p.pos.x, 200.0f + 1e-3f);
 }
 
 TEST(UiGeometry, PlainAndSpriteImages) {

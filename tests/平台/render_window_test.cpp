@@ -16,6 +16,11 @@
 #include "平台/window/Window.h"
 #include "平台/window/WindowModule.h"
 #include "平台/window/XvfbDisplay.h"
+#include "平台/ui/Canvas.h"
+#include "平台/ui/CanvasGroup.h"
+#include "平台/ui/Image.h"
+#include "平台/ui/RectTransform.h"
+#include "平台/ui/Text.h"
 
 using namespace 平台;
 
@@ -24,7 +29,7 @@ namespace {
 constexpr int kW = 480, kH = 320;
 
 class RenderWindowTest : public 测试::EngineTest {
-protected:
+  protected:
     static void SetUpTestSuite() {
         std::string why;
         xvfb_ = XvfbDisplay::start(kW, kH, why).release();
@@ -54,7 +59,8 @@ protected:
 
     glm::u8vec4 pixel(const std::vector<std::uint8_t>& px, int w, int x, int y_from_bottom, int h) const {
         std::size_t i = (static_cast<std::size_t>(h - 1 - y_from_bottom) * static_cast<std::size_t>(w) +
-                         static_cast<std::size_t>(x)) * 4;
+                         static_cast<std::size_t>(x)) *
+                        4;
         return {px[i], px[i + 1], px[i + 2], px[i + 3]};
     }
 
@@ -78,21 +84,31 @@ TEST_F(RenderWindowTest, RedBoxUnderWhiteSunWithTextAndHalfBar) {
         cube->add_component<Renderer>(box, Material::make("红色", Vec4(1, 0, 0, 1)));
     });
 
-    // The UI: a line of Chinese text and a bar filled halfway.
-    UiDrawItem text;
-    text.kind = UiDrawItem::Kind::Text;
-    text.rect = {{20, 240}, {460, 300}};
-    text.runs = {{"林野求生：", Vec4(1, 1, 1, 1)}, {"木头", Vec4(1, 1, 0, 1)}};
-    text.font_size = 32;
-    UiDrawItem back;
-    back.rect = {{40, 20}, {240, 44}};
-    back.color = Vec4(0, 0, 0, 1);
-    UiDrawItem fill = back;
-    fill.color = Vec4(0, 1, 0, 1);
-    fill.image_type = ImageType::Filled;
-    fill.fill_method = FillMethod::Horizontal;
-    fill.fill_amount = 0.5f;
-    module_->extra_ui() = {back, fill, text};
+    // The UI, through the real widgets: a line of Chinese text with a coloured run, a bar filled
+    // halfway, and a white patch under a half-transparent canvas group.
+    Object* canvas = engine().create("画布");
+    canvas->add_component<Canvas>();
+    RectTransform::of(*canvas);
+    auto element = [&](const char* name, Object* parent, Vec2 centre, Vec2 size) {
+        Object* o = engine().create(name, parent);
+        auto& r = RectTransform::of(*o);
+        r.set_size_delta(size);
+        r.set_anchored_position(centre - Vec2(kW, kH) * 0.5f); // anchored at the canvas centre
+        return o;
+    };
+    Text* text = element("标题", canvas, {240, 270}, {440, 60})->add_component<Text>();
+    text->set_text("林野求生：<color=#FFFF00>木头</color>");
+    text->set_font_size(32);
+    text->set_color(Vec4(1, 1, 1, 1));
+    element("血条背景", canvas, {140, 32}, {200, 24})->add_component<Image>()->set_color(Vec4(0, 0, 0, 1));
+    Image* fill = element("血条", canvas, {140, 32}, {200, 24})->add_component<Image>();
+    fill->set_color(Vec4(0, 1, 0, 1));
+    fill->set_type(ImageType::Filled);
+    fill->set_fill_method(FillMethod::Horizontal);
+    fill->set_fill_amount(0.5f);
+    Object* faded = element("半透明", canvas, {420, 60}, {40, 40});
+    faded->add_component<CanvasGroup>()->set_alpha(0.5f);
+    faded->add_component<Image>()->set_color(Vec4(1, 1, 1, 1));
 
     step(3);
     ASSERT_EQ(module_->frames_presented(), 3);
@@ -141,14 +157,22 @@ TEST_F(RenderWindowTest, RedBoxUnderWhiteSunWithTextAndHalfBar) {
     int green_cols = 0;
     for (int x = 40; x < 240; ++x) {
         auto p = pixel(px, w, x, 32, h);
-        if (p.g > 200 && p.r < 30) ++green_cols;
-        else EXPECT_LT(p.r + p.g + p.b, 30) << x;
+        if (p.g > 200 && p.r < 30)
+            ++green_cols;
+        else
+            EXPECT_LT(p.r + p.g + p.b, 30) << x;
     }
     EXPECT_NEAR(green_cols, 100, 1);
+
+    // Group alpha 0.5: half white over the sky.
+    auto f = pixel(px, w, 420, 60, h);
+    EXPECT_NEAR(f.r, (sky.r + 255.0f) / 2.0f, 3.0);
+    EXPECT_NEAR(f.b, (sky.b + 255.0f) / 2.0f, 3.0);
 }
 
 TEST_F(RenderWindowTest, InstancesShareOneDrawAndCullingDropsWhatIsBehind) {
-    MeshPtr stone = std::make_shared<const MeshData>(MeshKit::icosphere(0.5f, 1, Vec4(0.5f, 0.5f, 0.5f, 1), 0.2f, 3));
+    MeshPtr stone =
+        std::make_shared<const MeshData>(MeshKit::icosphere(0.5f, 1, Vec4(0.5f, 0.5f, 0.5f, 1), 0.2f, 3));
     auto grey = Material::make("石头");
     load("实例场景", [&] {
         Object* cam = engine().create("摄像机");

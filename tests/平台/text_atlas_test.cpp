@@ -31,9 +31,11 @@ TEST(GlyphAtlas, GrowsOnDemandAndReusesGlyphs) {
     std::vector<std::uint8_t> before;
     for (int y = 0; y < first.height; ++y)
         for (int x = 0; x < first.width; ++x)
-            before.push_back(atlas.pixels()[static_cast<std::size_t>((first.y + y) * atlas.width() + first.x + x)]);
+            before.push_back(
+                atlas.pixels()[static_cast<std::size_t>((first.y + y) * atlas.width() + first.x + x)]);
 
-    for (char32_t c : chars) atlas.glyph(font, c, 24);
+    for (char32_t c : chars)
+        atlas.glyph(font, c, 24);
     EXPECT_GT(atlas.width() * atlas.height(), 64 * 64);
     EXPECT_LE(atlas.width(), 1024);
     EXPECT_EQ(atlas.generation(), 0); // grew, never started over
@@ -46,13 +48,15 @@ TEST(GlyphAtlas, GrowsOnDemandAndReusesGlyphs) {
     EXPECT_EQ(again.y, first.y);
     for (int y = 0; y < again.height; ++y)
         for (int x = 0; x < again.width; ++x)
-            after.push_back(atlas.pixels()[static_cast<std::size_t>((again.y + y) * atlas.width() + again.x + x)]);
+            after.push_back(
+                atlas.pixels()[static_cast<std::size_t>((again.y + y) * atlas.width() + again.x + x)]);
     EXPECT_EQ(before, after);
 
     // Asking again rasterises nothing; another size is another glyph.
     auto renders = font.render_count();
     auto revision = atlas.revision();
-    for (char32_t c : chars) atlas.glyph(font, c, 24);
+    for (char32_t c : chars)
+        atlas.glyph(font, c, 24);
     EXPECT_EQ(font.render_count(), renders);
     EXPECT_EQ(atlas.revision(), revision);
     atlas.glyph(font, chars[0], 32);
@@ -64,7 +68,8 @@ TEST(GlyphAtlas, StartsOverWhenFullAtItsLargestAndGlyphsDoNotOverlap) {
     Font& font = game_font();
     GlyphAtlas atlas(64, 128);
     std::u32string chars = Utf8::decode(kHanzi);
-    for (char32_t c : chars) atlas.glyph(font, c, 40);
+    for (char32_t c : chars)
+        atlas.glyph(font, c, 40);
     EXPECT_EQ(atlas.width(), 128);
     EXPECT_EQ(atlas.height(), 128);
     EXPECT_GE(atlas.generation(), 1);
@@ -73,12 +78,14 @@ TEST(GlyphAtlas, StartsOverWhenFullAtItsLargestAndGlyphsDoNotOverlap) {
     // Within one generation no two glyph rectangles overlap.
     GlyphAtlas roomy(256, 256);
     std::vector<GlyphAtlas::Glyph> placed;
-    for (int i = 0; i < 20; ++i) placed.push_back(roomy.glyph(font, chars[static_cast<std::size_t>(i)], 20));
+    for (int i = 0; i < 20; ++i)
+        placed.push_back(roomy.glyph(font, chars[static_cast<std::size_t>(i)], 20));
     for (std::size_t i = 0; i < placed.size(); ++i)
         for (std::size_t j = i + 1; j < placed.size(); ++j) {
             auto& a = placed[i];
             auto& b = placed[j];
-            bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+            bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+                         b.y + b.height <= a.y;
             if (chars[i] == chars[j]) {
                 EXPECT_TRUE(a.x == b.x && a.y == b.y); // the same glyph, reused
                 continue;

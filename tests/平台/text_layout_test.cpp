@@ -14,7 +14,7 @@ using VAlign = TextLayout::VAlign;
 namespace {
 
 class TextLayoutTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         font = Font::game_font();
         ASSERT_NE(font, nullptr) << Font::missing_font_message();
@@ -25,7 +25,8 @@ protected:
     // The characters of each line, in order.
     static std::vector<std::u32string> lines(const TextLayout::Result& r) {
         std::vector<std::u32string> out(static_cast<std::size_t>(r.line_count));
-        for (auto& q : r.quads) out[static_cast<std::size_t>(q.line)] += q.character;
+        for (auto& q : r.quads)
+            out[static_cast<std::size_t>(q.line)] += q.character;
         return out;
     }
     Font* font = nullptr;
@@ -37,7 +38,8 @@ TEST_F(TextLayoutTest, RunColoursFollowTheirCharacters) {
     auto r = lay({{"获得", white}, {"木头", red}, {" x3", gold}}, {800, 100});
     ASSERT_EQ(r.quads.size(), 6u); // the space draws nothing
     std::map<char32_t, glm::vec4> colour;
-    for (auto& q : r.quads) colour[q.character] = q.color;
+    for (auto& q : r.quads)
+        colour[q.character] = q.color;
     EXPECT_EQ(colour[U'获'], white);
     EXPECT_EQ(colour[U'得'], white);
     EXPECT_EQ(colour[U'木'], red);
@@ -45,7 +47,8 @@ TEST_F(TextLayoutTest, RunColoursFollowTheirCharacters) {
     EXPECT_EQ(colour[U'x'], gold);
     EXPECT_EQ(colour[U'3'], gold);
     // Left to right along one baseline.
-    for (std::size_t i = 1; i < r.quads.size(); ++i) EXPECT_GT(r.quads[i].min.x, r.quads[i - 1].min.x);
+    for (std::size_t i = 1; i < r.quads.size(); ++i)
+        EXPECT_GT(r.quads[i].min.x, r.quads[i - 1].min.x);
     EXPECT_EQ(r.line_count, 1);
 }
 
@@ -60,10 +63,12 @@ TEST_F(TextLayoutTest, CjkBreaksBetweenAnyTwoCharactersLatinAtSpaces) {
     EXPECT_EQ(l[0], U"林野求");
     EXPECT_EQ(l[1], U"生木头");
     EXPECT_EQ(l[2], U"石头");
-    for (auto& q : r.quads) EXPECT_LE(q.max.x, cjk * 3.5f + 1.0f);
+    for (auto& q : r.quads)
+        EXPECT_LE(q.max.x, cjk * 3.5f + 1.0f);
 
     float word = 0;
-    for (char32_t c : std::u32string(U"alpha ")) word += font->advance(c, 20);
+    for (char32_t c : std::u32string(U"alpha "))
+        word += font->advance(c, 20);
     auto w = lay({{"alpha beta gamma", {1, 1, 1, 1}}}, {word * 1.5f, 500}, s);
     auto wl = lines(w);
     ASSERT_EQ(wl.size(), 3u);
@@ -74,7 +79,8 @@ TEST_F(TextLayoutTest, CjkBreaksBetweenAnyTwoCharactersLatinAtSpaces) {
     auto longw = lay({{"abcdefghijklmnop", {1, 1, 1, 1}}}, {word, 500}, s);
     EXPECT_GT(longw.line_count, 1);
     // Mixed: Latin word then CJK may break at the boundary.
-    auto mixed = lay({{"HP生命值", {1, 1, 1, 1}}}, {font->advance(U'H', 20) + font->advance(U'P', 20) + cjk * 1.2f, 500}, s);
+    auto mixed = lay({{"HP生命值", {1, 1, 1, 1}}},
+                     {font->advance(U'H', 20) + font->advance(U'P', 20) + cjk * 1.2f, 500}, s);
     auto ml = lines(mixed);
     ASSERT_GE(ml.size(), 2u);
     EXPECT_EQ(ml[0], U"HP生");
@@ -112,8 +118,10 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheBlockInsideTheBox) {
         HAlign h;
         VAlign v;
         float expect_left, expect_bottom; // fractions of the free space
-    } cases[] = {{HAlign::Left, VAlign::Top, 0.0f, 1.0f},      {HAlign::Center, VAlign::Middle, 0.5f, 0.5f},
-                 {HAlign::Right, VAlign::Bottom, 1.0f, 0.0f}, {HAlign::Center, VAlign::Top, 0.5f, 1.0f}};
+    } cases[] = {{HAlign::Left, VAlign::Top, 0.0f, 1.0f},
+                 {HAlign::Center, VAlign::Middle, 0.5f, 0.5f},
+                 {HAlign::Right, VAlign::Bottom, 1.0f, 0.0f},
+                 {HAlign::Center, VAlign::Top, 0.5f, 1.0f}};
     for (auto& c : cases) {
         TextLayout::Style s;
         s.pixel_size = 30;

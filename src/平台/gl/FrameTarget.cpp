@@ -6,7 +6,9 @@
 
 namespace 平台 {
 
-FrameTarget::~FrameTarget() { release(); }
+FrameTarget::~FrameTarget() {
+    release();
+}
 
 void FrameTarget::release() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);

@@ -9,7 +9,7 @@ namespace 平台 {
 // The offscreen frame every pass draws into; presenting blits it to the window. It keeps the
 // last frame readable after the swap, for screenshots.
 class FrameTarget {
-public:
+  public:
     ~FrameTarget();
     // (Re)creates the attachments when the size changed; false when the driver refuses.
     bool ensure(int width, int height);
@@ -22,7 +22,7 @@ public:
     int height() const { return height_; }
     bool valid() const { return fbo_ != 0; }
 
-private:
+  private:
     void release();
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;
     int width_ = 0, height_ = 0;

@@ -38,7 +38,8 @@ std::string GlProgram::adapt(const std::string& source) {
     return "#version 330 core" + source.substr(es.size());
 }
 
-bool GlProgram::build(const char* name, const std::string& vertex_source, const std::string& fragment_source) {
+bool GlProgram::build(const char* name, const std::string& vertex_source,
+                      const std::string& fragment_source) {
     GLuint vs = compile(name, GL_VERTEX_SHADER, adapt(vertex_source));
     GLuint fs = vs ? compile(name, GL_FRAGMENT_SHADER, adapt(fragment_source)) : 0;
     if (!vs || !fs) {

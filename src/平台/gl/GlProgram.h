@@ -8,7 +8,7 @@ namespace 平台 {
 // A linked GLSL program. Sources are written once for OpenGL ES 3.0 ("#version 300 es");
 // on a desktop core context the version line becomes "#version 330 core".
 class GlProgram {
-public:
+  public:
     GlProgram() = default;
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
@@ -26,7 +26,7 @@ public:
     // The source with its version line fitted to the context.
     static std::string adapt(const std::string& source);
 
-private:
+  private:
     GLuint id_ = 0;
     static inline bool desktop_ = false;
 };

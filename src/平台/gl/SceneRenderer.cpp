@@ -66,12 +66,8 @@ float sun_visibility(float ndl) {
     vec3 p = v_light.xyz / v_light.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = u_texel * (1.5 + 2.0 * (1.0 - ndl));
-    float s = 0.0;
-    s += texture(u_shadow, vec3(p.xy + vec2(-0.5, -0.5) * u_texel, p.z - bias));
-    s += texture(u_shadow, vec3(p.xy + vec2(0.5, -0.5) * u_texel, p.z - bias));
-    s += texture(u_shadow, vec3(p.xy + vec2(-0.5, 0.5) * u_texel, p.z - bias));
-    s += texture(u_shadow, vec3(p.xy + vec2(0.5, 0.5) * u_texel, p.z - bias));
-    return s * 0.25;
+    // One tap: the linear compare filter already blends the four nearest texels.
+    return texture(u_shadow, vec3(p.xy, p.z - bias));
 }
 void main() {
     vec3 n = normalize(v_normal);
@@ -156,8 +152,8 @@ bool SceneRenderer::init() {
 
     glGenTextures(1, &shadow_tex_);
     glBindTexture(GL_TEXTURE_2D, shadow_tex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadow_map_size, shadow_map_size, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadow_map_size, shadow_map_size, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -215,7 +211,8 @@ SceneRenderer::GpuMesh* SceneRenderer::upload(const MeshPtr& mesh) {
     for (std::size_t i = 0; i + 2 < src->indices.size(); i += 3) {
         std::uint32_t a = src->indices[i], b = src->indices[i + 1], c = src->indices[i + 2];
         if (a >= n || b >= n || c >= n) continue;
-        glm::vec3 face = glm::cross(src->positions[b] - src->positions[a], src->positions[c] - src->positions[a]);
+        glm::vec3 face =
+            glm::cross(src->positions[b] - src->positions[a], src->positions[c] - src->positions[a]);
         float s = glm::dot(face, src->normals[a] + src->normals[b] + src->normals[c]);
         (s >= 0.0f ? agree : disagree)++;
         idx.insert(idx.end(), {a, b, c});
@@ -223,7 +220,8 @@ SceneRenderer::GpuMesh* SceneRenderer::upload(const MeshPtr& mesh) {
     // Our winding has cross(b − a, c − a) along the normal; meshes built the other way round get
     // their triangles turned so back-face culling keeps the right side.
     if (disagree > agree)
-        for (std::size_t i = 0; i + 2 < idx.size(); i += 3) std::swap(idx[i + 1], idx[i + 2]);
+        for (std::size_t i = 0; i + 2 < idx.size(); i += 3)
+            std::swap(idx[i + 1], idx[i + 2]);
 
     GpuMesh g;
     g.source = mesh;
@@ -244,7 +242,8 @@ SceneRenderer::GpuMesh* SceneRenderer::upload(const MeshPtr& mesh) {
     glGenBuffers(1, &g.ibo);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+                 GL_STATIC_DRAW);
     const GLsizei stride = 10 * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
@@ -253,8 +252,8 @@ SceneRenderer::GpuMesh* SceneRenderer::upload(const MeshPtr& mesh) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)),
+                 idx.data(), GL_STATIC_DRAW);
     for (GLuint a = 3; a <= 7; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
@@ -283,7 +282,8 @@ void SceneRenderer::bind_instances(std::size_t offset) const {
     for (GLuint a = 0; a < 4; ++a)
         glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(base + a * sizeof(glm::vec4)));
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + sizeof(glm::mat4)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + sizeof(glm::mat4)));
 }
 
 glm::mat4 SceneRenderer::shadow_matrix(const Camera& cam) const {
@@ -298,7 +298,8 @@ glm::mat4 SceneRenderer::shadow_matrix(const Camera& cam) const {
     float texel = 2.0f * half / static_cast<float>(shadow_map_size);
     f.x = std::floor(f.x / texel) * texel;
     f.y = std::floor(f.y / texel) * texel;
-    glm::mat4 proj = glm::orthoLH_NO(f.x - half, f.x + half, f.y - half, f.y + half, f.z - 150.0f, f.z + 150.0f);
+    glm::mat4 proj =
+        glm::orthoLH_NO(f.x - half, f.x + half, f.y - half, f.y + half, f.z - 150.0f, f.z + 150.0f);
     return proj * view;
 }
 
@@ -386,6 +387,14 @@ void SceneRenderer::render(int width, int height) {
     for (auto it = groups_.begin(); it != groups_.end();)
         it = it->second.main.empty() && it->second.shadow.empty() ? groups_.erase(it) : std::next(it);
 
+    // Near first, so the depth test rejects hidden fragments before they are shaded.
+    for (auto& [k, g] : groups_) {
+        if (g.transparent || g.main.size() < 2) continue;
+        std::sort(g.main.begin(), g.main.end(), [&](const Instance& a, const Instance& b) {
+            glm::vec3 da = glm::vec3(a.model[3]) - cam_pos, db = glm::vec3(b.model[3]) - cam_pos;
+            return glm::dot(da, da) < glm::dot(db, db);
+        });
+    }
     staging_.clear();
     for (auto& [k, g] : groups_) {
         g.main_offset = staging_.size();

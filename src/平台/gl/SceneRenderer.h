@@ -20,7 +20,7 @@ class Material;
 // are uploaded once; draws are grouped by mesh and material and instanced; objects outside the
 // view are culled; the sun casts a shadow map over the nearby objects.
 class SceneRenderer {
-public:
+  public:
     struct Stats {
         int renderers = 0;      // candidates this frame
         int drawn = 0;          // instances after culling
@@ -42,10 +42,10 @@ public:
     const Environment& environment() const { return env_; }
 
     // Shadows reach this far from the camera.
-    float shadow_distance = 45.0f;
-    int shadow_map_size = 2048;
+    float shadow_distance = 40.0f;
+    int shadow_map_size = 1024;
 
-private:
+  private:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei index_count = 0;

@@ -67,10 +67,12 @@ TextLayout::Style style_of(const UiDrawItem& item) {
     s.wrap = item.wrap;
     s.line_spacing = item.line_spacing;
     int a = static_cast<int>(item.align);
-    s.h_align = a % 3 == 0 ? TextLayout::HAlign::Left
+    s.h_align = a % 3 == 0   ? TextLayout::HAlign::Left
                 : a % 3 == 1 ? TextLayout::HAlign::Center
                              : TextLayout::HAlign::Right;
-    s.v_align = a / 3 == 0 ? TextLayout::VAlign::Top : a / 3 == 1 ? TextLayout::VAlign::Middle : TextLayout::VAlign::Bottom;
+    s.v_align = a / 3 == 0   ? TextLayout::VAlign::Top
+                : a / 3 == 1 ? TextLayout::VAlign::Middle
+                             : TextLayout::VAlign::Bottom;
     return s;
 }
 
@@ -79,7 +81,8 @@ TextLayout::Style style_of(const UiDrawItem& item) {
 UiRenderer::UiRenderer() : atlas_(std::make_unique<GlyphAtlas>(1024, 4096)) {}
 
 UiRenderer::~UiRenderer() {
-    for (auto& [k, s] : sprites_) glDeleteTextures(1, &s.id);
+    for (auto& [k, s] : sprites_)
+        glDeleteTextures(1, &s.id);
     if (atlas_tex_) glDeleteTextures(1, &atlas_tex_);
     if (white_tex_) glDeleteTextures(1, &white_tex_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
@@ -139,7 +142,8 @@ GLuint UiRenderer::sprite_texture(const SpritePtr& sprite) {
         return it->second.id;
     }
     if (sprite->width <= 0 || sprite->height <= 0 ||
-        sprite->rgba.size() != static_cast<std::size_t>(sprite->width) * static_cast<std::size_t>(sprite->height) * 4)
+        sprite->rgba.size() !=
+            static_cast<std::size_t>(sprite->width) * static_cast<std::size_t>(sprite->height) * 4)
         return white_tex_;
     SpriteTexture t;
     t.source = sprite;
@@ -203,7 +207,8 @@ void UiRenderer::image_vertices(const UiDrawItem& item, std::vector<Vertex>& out
                 float rel = (ang - start) / sweep;
                 if (rel > 0.0f && rel < 1.0f) inner.push_back(ang);
             }
-        std::sort(inner.begin(), inner.end(), [&](float x, float y) { return (x - start) / sweep < (y - start) / sweep; });
+        std::sort(inner.begin(), inner.end(),
+                  [&](float x, float y) { return (x - start) / sweep < (y - start) / sweep; });
         angles.insert(angles.end(), inner.begin(), inner.end());
         angles.push_back(start + sweep);
         auto rim = [&](float ang) {

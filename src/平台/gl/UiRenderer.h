@@ -19,7 +19,7 @@ class GlyphAtlas;
 // (a batch also breaks where the sprite texture changes). Plain rectangles, sprites with their
 // fill methods and text from the glyph atlas share one shader.
 class UiRenderer {
-public:
+  public:
     struct Vertex {
         glm::vec2 pos;
         glm::vec2 uv;
@@ -46,7 +46,7 @@ public:
     // Geometry of one item in screen pixels (also used headless by tests).
     static void image_vertices(const UiDrawItem& item, std::vector<Vertex>& out);
 
-private:
+  private:
     struct SpriteTexture {
         GLuint id = 0;
         std::weak_ptr<const Sprite> source;

@@ -7,7 +7,8 @@
 
 namespace 平台 {
 
-MeshBuilder& MeshBuilder::add(const MeshData& part, const glm::mat4& transform, std::optional<glm::vec4> color) {
+MeshBuilder& MeshBuilder::add(const MeshData& part, const glm::mat4& transform,
+                              std::optional<glm::vec4> color) {
     MeshData placed = MeshKit::transformed(part, transform);
     auto base = static_cast<std::uint32_t>(mesh_.positions.size());
     std::size_t n = placed.positions.size();
@@ -17,15 +18,17 @@ MeshBuilder& MeshBuilder::add(const MeshData& part, const glm::mat4& transform, 
     else
         mesh_.normals.resize(mesh_.positions.size(), glm::vec3(0.0f, 1.0f, 0.0f));
     for (std::size_t i = 0; i < n; ++i)
-        mesh_.colors.push_back(color ? *color : (i < placed.colors.size() ? placed.colors[i] : MeshKit::kWhite));
+        mesh_.colors.push_back(color ? *color
+                                     : (i < placed.colors.size() ? placed.colors[i] : MeshKit::kWhite));
     for (auto idx : placed.indices)
         if (idx < n) mesh_.indices.push_back(base + idx);
     return *this;
 }
 
-MeshBuilder& MeshBuilder::add(const MeshData& part, glm::vec3 position, glm::vec3 euler_degrees, glm::vec3 scale,
-                              std::optional<glm::vec4> color) {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(MathUtil::euler_to_quat(euler_degrees));
+MeshBuilder& MeshBuilder::add(const MeshData& part, glm::vec3 position, glm::vec3 euler_degrees,
+                              glm::vec3 scale, std::optional<glm::vec4> color) {
+    glm::mat4 m =
+        glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(MathUtil::euler_to_quat(euler_degrees));
     m = glm::scale(m, scale);
     return add(part, m, color);
 }

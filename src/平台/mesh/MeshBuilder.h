@@ -11,7 +11,7 @@ namespace 平台 {
 // Merges parts into one mesh: each part placed by a transform and optionally recoloured, so a
 // tree is one trunk and a few crowns in one draw.
 class MeshBuilder {
-public:
+  public:
     MeshBuilder& add(const MeshData& part, const glm::mat4& transform = glm::mat4(1.0f),
                      std::optional<glm::vec4> color = std::nullopt);
     // Convenience: translate, rotate (Euler degrees as MathUtil), scale.
@@ -22,7 +22,7 @@ public:
     MeshData build(std::string name, bool flat = false) const;
     MeshPtr build_shared(std::string name, bool flat = false) const;
 
-private:
+  private:
     MeshData mesh_;
 };
 

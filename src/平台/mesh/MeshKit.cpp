@@ -84,7 +84,8 @@ MeshData MeshKit::box(Vec3 size, Vec4 color) {
     Vec3 h = glm::abs(size) * 0.5f;
     FlatWriter w{m, Vec3(0.0f), color};
     Vec3 c[8];
-    for (int i = 0; i < 8; ++i) c[i] = Vec3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z);
+    for (int i = 0; i < 8; ++i)
+        c[i] = Vec3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z);
     w.quad(c[0], c[1], c[3], c[2]); // -z
     w.quad(c[4], c[5], c[7], c[6]); // +z
     w.quad(c[0], c[1], c[5], c[4]); // -y
@@ -139,7 +140,8 @@ MeshData MeshKit::sphere(float radius, int segments, int rings, Vec4 color) {
     auto at = [&](int ring, int seg) {
         float theta = glm::pi<float>() * static_cast<float>(ring) / static_cast<float>(rings);
         float phi = glm::two_pi<float>() * static_cast<float>(seg) / static_cast<float>(segments);
-        return radius * Vec3(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
+        return radius *
+               Vec3(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
     };
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s < segments; ++s) {
@@ -155,12 +157,14 @@ MeshData MeshKit::sphere(float radius, int segments, int rings, Vec4 color) {
     return m;
 }
 
-MeshData MeshKit::icosphere(float radius, int subdivisions, Vec4 color, float noise_amount, std::uint32_t seed) {
+MeshData MeshKit::icosphere(float radius, int subdivisions, Vec4 color, float noise_amount,
+                            std::uint32_t seed) {
     subdivisions = std::clamp(subdivisions, 0, 5);
     const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
-    std::vector<Vec3> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                           {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
-    for (auto& p : v) p = glm::normalize(p);
+    std::vector<Vec3> v = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                           {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
+    for (auto& p : v)
+        p = glm::normalize(p);
     std::vector<glm::uvec3> faces = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
                                      {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
                                      {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
@@ -215,7 +219,8 @@ MeshData MeshKit::icosphere(float radius, int subdivisions, Vec4 color, float no
 MeshData MeshKit::transformed(const MeshData& mesh, const glm::mat4& mtx) {
     MeshData out = mesh;
     glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(mtx)));
-    for (auto& p : out.positions) p = Vec3(mtx * Vec4(p, 1.0f));
+    for (auto& p : out.positions)
+        p = Vec3(mtx * Vec4(p, 1.0f));
     for (auto& n : out.normals) {
         Vec3 t = nm * n;
         float len = glm::length(t);
@@ -223,7 +228,8 @@ MeshData MeshKit::transformed(const MeshData& mesh, const glm::mat4& mtx) {
     }
     // A mirroring transform turns the winding inside out; swap to keep fronts outside.
     if (glm::determinant(glm::mat3(mtx)) < 0.0f)
-        for (std::size_t i = 0; i + 2 < out.indices.size(); i += 3) std::swap(out.indices[i + 1], out.indices[i + 2]);
+        for (std::size_t i = 0; i + 2 < out.indices.size(); i += 3)
+            std::swap(out.indices[i + 1], out.indices[i + 2]);
     out.compute_bounds();
     return out;
 }

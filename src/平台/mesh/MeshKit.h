@@ -12,7 +12,7 @@ namespace 平台 {
 // triangle has its own three vertices and its face normal) with one vertex colour.
 // Winding: seen from the front a triangle runs clockwise, and cross(b − a, c − a) points out.
 class MeshKit {
-public:
+  public:
     using Vec3 = glm::vec3;
     using Vec4 = glm::vec4;
     static constexpr Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};

@@ -18,7 +18,9 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-float Camera::aspect() const { return Screen::aspect(); }
+float Camera::aspect() const {
+    return Screen::aspect();
+}
 
 Mat4 Camera::view_matrix() const {
     const Object& o = object();

@@ -7,7 +7,7 @@ namespace 平台 {
 // A perspective camera on a scene object. World convention: left-handed, y up, z forward, so the
 // camera looks along its object's forward. The aspect ratio always follows the screen.
 class Camera : public Behaviour<Camera> {
-public:
+  public:
     struct Ray {
         Vec3 origin;
         Vec3 direction; // unit length

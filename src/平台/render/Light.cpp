@@ -4,7 +4,9 @@
 
 namespace 平台 {
 
-Vec3 Light::direction() const { return glm::normalize(object().forward()); }
+Vec3 Light::direction() const {
+    return glm::normalize(object().forward());
+}
 
 Light* Light::first() {
     for (Light* l : Engine::get().find_components<Light>())

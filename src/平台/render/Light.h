@@ -7,7 +7,7 @@ namespace 平台 {
 // A directional light (the sun). It shines along its object's forward; the renderer lights with
 // colour × intensity.
 class Light : public Behaviour<Light> {
-public:
+  public:
     Vec4 color{1.0f, 1.0f, 1.0f, 1.0f}; // RGBA floats
     float intensity = 1.0f;
     bool casts_shadows = true;

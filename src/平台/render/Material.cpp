@@ -8,7 +8,9 @@ std::shared_ptr<Material> Material::make(std::string name, glm::vec4 color) {
     return m;
 }
 
-bool Material::has_color(std::string_view property) const { return colors_.find(property) != colors_.end(); }
+bool Material::has_color(std::string_view property) const {
+    return colors_.find(property) != colors_.end();
+}
 
 glm::vec4 Material::get_color(std::string_view property) const {
     auto it = colors_.find(property);

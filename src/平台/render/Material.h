@@ -11,7 +11,7 @@ namespace 平台 {
 // Surface settings shared by every renderer that points at it: a name and colour properties by
 // name, "_Color" being the main tint multiplied into the vertex colours.
 class Material {
-public:
+  public:
     Material() = default;
     explicit Material(std::string name) : name_(std::move(name)) {}
     // A material with "_Color" set.
@@ -30,7 +30,7 @@ public:
 
     static constexpr std::string_view kMainColor = "_Color";
 
-private:
+  private:
     std::string name_ = "Default";
     std::map<std::string, glm::vec4, std::less<>> colors_;
 };

@@ -11,14 +11,17 @@ std::vector<Renderer*>& registry() {
 
 Renderer::Renderer() : material_(Material::make("Default")) {}
 
-Renderer::Renderer(MeshPtr mesh, MaterialPtr material) : mesh_(std::move(mesh)), material_(std::move(material)) {
+Renderer::Renderer(MeshPtr mesh, MaterialPtr material)
+    : mesh_(std::move(mesh)), material_(std::move(material)) {
     if (!material_) material_ = Material::make("Default");
 }
 
 Renderer::Renderer(const Renderer& other)
     : Behaviour(other), casts_shadows(other.casts_shadows), mesh_(other.mesh_), material_(other.material_) {}
 
-Renderer::~Renderer() { delist(); }
+Renderer::~Renderer() {
+    delist();
+}
 
 void Renderer::set_shared_material(MaterialPtr material) {
     material_ = material ? std::move(material) : Material::make("Default");
@@ -33,10 +36,16 @@ void Renderer::set_color(std::string_view property, Vec4 color) {
     material_->set_color(property, color);
 }
 
-const std::vector<Renderer*>& Renderer::visible_set() { return registry(); }
+const std::vector<Renderer*>& Renderer::visible_set() {
+    return registry();
+}
 
-void Renderer::on_enable() { enlist(); }
-void Renderer::on_disable() { delist(); }
+void Renderer::on_enable() {
+    enlist();
+}
+void Renderer::on_disable() {
+    delist();
+}
 
 void Renderer::enlist() {
     if (slot_ >= 0) return;

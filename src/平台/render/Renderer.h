@@ -12,7 +12,7 @@ namespace 平台 {
 // share the template's material (so the renderer can instance them together) until the first
 // colour write, which gives that renderer a copy of its own.
 class Renderer : public Behaviour<Renderer> {
-public:
+  public:
     Renderer();
     Renderer(MeshPtr mesh, MaterialPtr material);
     Renderer(const Renderer& other);
@@ -28,8 +28,12 @@ public:
     const std::string& material_name() const { return material_->name(); }
     bool owns_material() const { return owns_material_; }
 
-    bool has_color(std::string_view property = Material::kMainColor) const { return material_->has_color(property); }
-    Vec4 get_color(std::string_view property = Material::kMainColor) const { return material_->get_color(property); }
+    bool has_color(std::string_view property = Material::kMainColor) const {
+        return material_->has_color(property);
+    }
+    Vec4 get_color(std::string_view property = Material::kMainColor) const {
+        return material_->get_color(property);
+    }
     // The first write copies the material for this renderer alone.
     void set_color(std::string_view property, Vec4 color);
     void set_color(Vec4 color) { set_color(Material::kMainColor, color); }
@@ -45,7 +49,7 @@ public:
     // World placement, recomputed only when the object (or an ancestor) moved.
     const Mat4& world_matrix();
 
-private:
+  private:
     void enlist();
     void delist();
 

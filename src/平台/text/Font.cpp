@@ -67,7 +67,9 @@ const char* Font::missing_font_message() {
            "（sudo apt-get install fonts-wqy-microhei），或用环境变量 LINYE_FONT 指向一个字体文件";
 }
 
-void Font::set_game_font_path(std::string path) { configured_path() = std::move(path); }
+void Font::set_game_font_path(std::string path) {
+    configured_path() = std::move(path);
+}
 
 std::string Font::locate_game_font() {
     if (const char* env = std::getenv("LINYE_FONT"); env && *env) {
@@ -120,7 +122,9 @@ bool Font::set_size(int pixel_size) {
     return true;
 }
 
-bool Font::has_glyph(char32_t c) const { return FT_Get_Char_Index(impl_->face, c) != 0; }
+bool Font::has_glyph(char32_t c) const {
+    return FT_Get_Char_Index(impl_->face, c) != 0;
+}
 
 Font::Metrics Font::metrics(int pixel_size) {
     auto it = impl_->metrics.find(pixel_size);
@@ -166,7 +170,8 @@ std::optional<Font::Bitmap> Font::render(char32_t c, int pixel_size) {
         const unsigned char* row = g->bitmap.buffer + y * g->bitmap.pitch;
         for (int x = 0; x < b.width; ++x)
             b.alpha[static_cast<std::size_t>(y * b.width + x)] =
-                g->bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1) * 255 : row[x];
+                g->bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1) * 255
+                                                           : row[x];
     }
     return b;
 }

@@ -10,7 +10,7 @@ namespace 平台 {
 // A FreeType face. The game's face is the CJK font of the Debian package fonts-wqy-microhei,
 // found through LINYE_FONT, a path set in code, or fontconfig.
 class Font {
-public:
+  public:
     struct Bitmap {
         int width = 0, height = 0;
         int bearing_x = 0; // pen to the bitmap's left edge
@@ -47,7 +47,7 @@ public:
     // How many glyphs were rasterised so far (the atlas's reuse is tested through this).
     std::uint64_t render_count() const { return render_count_; }
 
-private:
+  private:
     Font() = default;
     bool set_size(int pixel_size);
     struct Impl;

@@ -13,7 +13,7 @@ class Font;
 // it at a size, and reused after. The atlas doubles when full (up to max_size square); when even
 // that is full it starts over empty (generation goes up and every glyph is rasterised again).
 class GlyphAtlas {
-public:
+  public:
     struct Glyph {
         int x = 0, y = 0, width = 0, height = 0; // in atlas pixels, top-left origin
         int bearing_x = 0, bearing_y = 0;
@@ -39,7 +39,7 @@ public:
     }
     void clear();
 
-private:
+  private:
     bool place(int w, int h, int& x, int& y);
     void grow();
 

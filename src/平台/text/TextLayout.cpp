@@ -17,10 +17,14 @@ struct Char {
     float advance = 0.0f;
 };
 
-bool is_space(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
+bool is_space(char32_t c) {
+    return c == U' ' || c == U'\t' || c == U'\u3000';
+}
 
 // May a line break fall between a and b?
-bool can_break_between(char32_t a, char32_t b) { return is_space(a) || Utf8::is_cjk(a) || Utf8::is_cjk(b); }
+bool can_break_between(char32_t a, char32_t b) {
+    return is_space(a) || Utf8::is_cjk(a) || Utf8::is_cjk(b);
+}
 
 std::vector<Char> flatten(const std::vector<TextLayout::Run>& runs) {
     std::vector<Char> out;
@@ -42,16 +46,18 @@ std::vector<Char> flatten(const std::vector<TextLayout::Run>& runs) {
 
 float width_of(const std::vector<Char>& line) {
     std::size_t end = line.size();
-    while (end > 0 && is_space(line[end - 1].c)) --end; // trailing spaces take no room
+    while (end > 0 && is_space(line[end - 1].c))
+        --end; // trailing spaces take no room
     float w = 0.0f;
-    for (std::size_t i = 0; i < end; ++i) w += line[i].advance;
+    for (std::size_t i = 0; i < end; ++i)
+        w += line[i].advance;
     return w;
 }
 
 } // namespace
 
-TextLayout::Result TextLayout::layout(Font& font, GlyphAtlas& atlas, const std::vector<Run>& runs, glm::vec2 box,
-                                      const Style& style) {
+TextLayout::Result TextLayout::layout(Font& font, GlyphAtlas& atlas, const std::vector<Run>& runs,
+                                      glm::vec2 box, const Style& style) {
     for (int attempt = 0;; ++attempt) {
         const int generation = atlas.generation();
         const int size = style.pixel_size < 1 ? 1 : style.pixel_size;
@@ -80,15 +86,18 @@ TextLayout::Result TextLayout::layout(Font& font, GlyphAtlas& atlas, const std::
                 if (!can_break_between(line.back().c, ch.c)) {
                     // Back up to the start of the current word, unless it fills the whole line.
                     std::size_t k = line.size() - 1;
-                    while (k > 0 && !can_break_between(line[k - 1].c, line[k].c)) --k;
+                    while (k > 0 && !can_break_between(line[k - 1].c, line[k].c))
+                        --k;
                     if (k > 0) cut = k;
                 }
                 std::vector<Char> carry(line.begin() + static_cast<std::ptrdiff_t>(cut), line.end());
                 line.erase(line.begin() + static_cast<std::ptrdiff_t>(cut), line.end());
-                while (!carry.empty() && is_space(carry.front().c)) carry.erase(carry.begin());
+                while (!carry.empty() && is_space(carry.front().c))
+                    carry.erase(carry.begin());
                 lines.push_back(std::move(carry));
                 line_w = 0.0f;
-                for (auto& c2 : lines.back()) line_w += c2.advance;
+                for (auto& c2 : lines.back())
+                    line_w += c2.advance;
             }
             lines.back().push_back(ch);
             line_w += ch.advance;
@@ -107,7 +116,7 @@ TextLayout::Result TextLayout::layout(Font& font, GlyphAtlas& atlas, const std::
             const auto& line = lines[li];
             float w = width_of(line);
             widest = std::max(widest, w);
-            float pen = style.h_align == HAlign::Left ? 0.0f
+            float pen = style.h_align == HAlign::Left     ? 0.0f
                         : style.h_align == HAlign::Center ? (box.x - w) * 0.5f
                                                           : box.x - w;
             float baseline = std::round(top - m.ascender - res.line_height * static_cast<float>(li));
@@ -120,7 +129,8 @@ TextLayout::Result TextLayout::layout(Font& font, GlyphAtlas& atlas, const std::
                                       baseline + static_cast<float>(g.bearing_y - g.height));
                     q.max = q.min + glm::vec2(static_cast<float>(g.width), static_cast<float>(g.height));
                     q.atlas_min = glm::vec2(static_cast<float>(g.x), static_cast<float>(g.y));
-                    q.atlas_max = glm::vec2(static_cast<float>(g.x + g.width), static_cast<float>(g.y + g.height));
+                    q.atlas_max =
+                        glm::vec2(static_cast<float>(g.x + g.width), static_cast<float>(g.y + g.height));
                     q.color = ch.color;
                     q.character = ch.c;
                     q.line = static_cast<int>(li);

@@ -15,7 +15,7 @@ class GlyphAtlas;
 // as one break) and, with wrapping on, before a word that does not fit, between any two CJK
 // characters, or inside a word longer than a line.
 class TextLayout {
-public:
+  public:
     enum class HAlign { Left, Center, Right };
     enum class VAlign { Top, Middle, Bottom };
 
@@ -29,7 +29,7 @@ public:
     };
     // One glyph quad, in the rectangle's space: origin at its bottom left, y up, pixels.
     struct Quad {
-        glm::vec2 min, max;       // screen-space corners
+        glm::vec2 min, max; // screen-space corners
         // Atlas pixels (top-left origin), not UVs: the atlas may grow between layout and drawing.
         glm::vec2 atlas_min, atlas_max;
         glm::vec4 color;

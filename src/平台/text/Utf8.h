@@ -7,7 +7,7 @@ namespace 平台 {
 
 // UTF-8 decoding for text layout: damaged bytes decode as U+FFFD, one per byte.
 class Utf8 {
-public:
+  public:
     static std::u32string decode(std::string_view s);
     static std::string encode(char32_t c);
     // Characters that may break a line before or after them, whatever follows (CJK ideographs,

@@ -1,11 +1,14 @@
 #pragma once
+#include <map>
 #include <vector>
 
 #include "平台/Engine.h"
+#include "平台/ui/PointerEvent.h"
 #include "平台/ui/UiDrawList.h"
 
 namespace 平台 {
 
+class Canvas;
 class Graphic;
 
 // One hit of the UI hit test.
@@ -15,10 +18,12 @@ struct UiHit {
 };
 
 // The UI module: layout pass, hit test, pointer-over-UI test and pointer event dispatch.
-// Reach it through get(), which adds it to the engine when missing.
+// Reach it through get(), which adds it (after the input module) when missing.
 class UiSystem : public Module {
   public:
     static UiSystem& get();
+
+    static constexpr float kDragThreshold = 10.0f; // pixels
 
     // Places canvases for the current screen size, syncs every rectangle and runs the layout
     // groups. Runs in the present step and before every hit test; cheap to call again.
@@ -30,10 +35,37 @@ class UiSystem : public Module {
     // Is the primary pointer over UI: on a mobile platform the first touch (false without one),
     // elsewhere the mouse.
     bool pointer_over_ui();
+    // The visible canvases (root canvases, active and enabled), lowest sort order first.
+    std::vector<Canvas*> canvases() const;
+
+    // Canvas-group rules up the chain from an object.
+    static float group_alpha(const Object& o);
+    static bool group_interactable(const Object& o);
+    static bool group_blocks_pointer(const Object& o);
 
     void dispatch_ui() override;
     void present() override;
     void scene_unloaded() override;
+
+  private:
+    struct PointerState {
+        bool down = false;
+        int button = 0;
+        glm::vec2 press_pos{0.0f}, pos{0.0f}, last_drag_pos{0.0f};
+        Handle<Object> pressed;        // top hit at the press
+        Handle<Component> down_target; // pointer-down handler
+        Handle<Component> click_target;
+        Handle<Component> drag_target;
+        bool dragging = false;
+        bool drag_pending = false;
+    };
+    void press(int id, glm::vec2 p, int button);
+    void move(int id, glm::vec2 p);
+    void release(int id, glm::vec2 p, bool cancelled);
+    void flush_drag(PointerState& s, int id);
+    PointerEvent make_event(const PointerState& s, int id, glm::vec2 delta) const;
+
+    std::map<int, PointerState> pointers_;
 };
 
 } // namespace 平台

@@ -28,8 +28,9 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     const char* forced = std::getenv("SDL_VIDEODRIVER");
     const bool chosen = forced && *forced;
-    const char* no_display = "无法打开窗口：找不到图形显示（DISPLAY 与 WAYLAND_DISPLAY 都未设置）。请在图形桌面中运行，"
-                             "或加 --headless 以无窗口方式运行";
+    const char* no_display =
+        "无法打开窗口：找不到图形显示（DISPLAY 与 WAYLAND_DISPLAY 都未设置）。请在图形桌面中运行，"
+        "或加 --headless 以无窗口方式运行";
     // Without a display SDL would fall back to its invisible offscreen driver: say so instead,
     // unless a driver was asked for by name.
     if (!chosen && !has_display_variable()) {
@@ -51,10 +52,14 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
 
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     std::string es_error;
-    for (int attempt = 0; attempt < 2 && !w->context_; ++attempt) {
+    // LINYE_GL=desktop skips ES (drivers whose ES path misbehaves).
+    const char* gl_choice = std::getenv("LINYE_GL");
+    const int first_attempt = gl_choice && std::string(gl_choice) == "desktop" ? 1 : 0;
+    for (int attempt = first_attempt; attempt < 2 && !w->context_; ++attempt) {
         bool desktop = attempt == 1;
         SDL_GL_ResetAttributes();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, desktop ? SDL_GL_CONTEXT_PROFILE_CORE : SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                            desktop ? SDL_GL_CONTEXT_PROFILE_CORE : SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, desktop ? 3 : 0);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -62,7 +67,8 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                      height, flags);
         if (w->window_) w->context_ = SDL_GL_CreateContext(w->window_);
         if (w->context_ && epoxy_gl_version() < 30) { // a context, but too old for our shaders
             SDL_GL_DeleteContext(w->context_);
@@ -78,7 +84,8 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
     }
     if (!w->context_) {
         error = "无法创建 OpenGL ES 3.0 图形上下文（" + es_error +
-                "），桌面 OpenGL 3.3 也不可用。请安装 Mesa 图形驱动：sudo apt-get install libgl1-mesa-dri libgles2 "
+                "），桌面 OpenGL 3.3 也不可用。请安装 Mesa 图形驱动：sudo apt-get install libgl1-mesa-dri "
+                "libgles2 "
                 "libegl1，或加 --headless 以无窗口方式运行";
         return nullptr;
     }
@@ -91,7 +98,9 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
     return w;
 }
 
-void Window::drawable_size(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }
+void Window::drawable_size(int& w, int& h) const {
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+}
 
 void Window::pixel_scale(float& sx, float& sy) const {
     int ww = 0, wh = 0, dw = 0, dh = 0;
@@ -109,6 +118,8 @@ void Window::toggle_fullscreen() {
     }
 }
 
-void Window::swap() const { SDL_GL_SwapWindow(window_); }
+void Window::swap() const {
+    SDL_GL_SwapWindow(window_);
+}
 
 } // namespace 平台

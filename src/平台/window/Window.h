@@ -11,7 +11,7 @@ struct AppOptions;
 // The SDL window with its OpenGL ES 3.0 context (or a desktop 3.3 core context where ES is not
 // offered). Sizes are in drawable pixels.
 class Window {
-public:
+  public:
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -29,7 +29,7 @@ public:
     bool desktop_core() const { return desktop_core_; }
     const std::string& gl_description() const { return description_; }
 
-private:
+  private:
     Window() = default;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;

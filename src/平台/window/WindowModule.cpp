@@ -33,7 +33,9 @@ WindowModule::~WindowModule() {
     if (live() == this) live() = nullptr;
 }
 
-WindowModule* WindowModule::instance() { return live(); }
+WindowModule* WindowModule::instance() {
+    return live();
+}
 
 bool WindowModule::init() {
     update_screen();
@@ -104,7 +106,8 @@ double WindowModule::pace_frame() {
         last_frame_ = now;
         return kStep;
     }
-    auto target = last_frame_ + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(kStep));
+    auto target =
+        last_frame_ + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(kStep));
     if (now < target) {
         std::this_thread::sleep_until(target);
         now = clock::now();

@@ -19,7 +19,7 @@ class Font;
 // The window in the frame loop: pumps SDL events into the input model (poll step) and draws
 // the 3D scene and the UI, then presents (present step).
 class WindowModule : public Module {
-public:
+  public:
     WindowModule(std::unique_ptr<Window> window, Font* font);
     ~WindowModule() override;
 
@@ -48,7 +48,7 @@ public:
     void set_exit_screenshot(std::string path) { exit_screenshot_ = std::move(path); }
     int frames_presented() const { return frames_; }
 
-private:
+  private:
     void update_screen();
 
     std::unique_ptr<Window> window_;

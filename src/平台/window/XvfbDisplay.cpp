@@ -62,7 +62,8 @@ std::unique_ptr<XvfbDisplay> XvfbDisplay::start(int width, int height, std::stri
         if (number.find('\n') != std::string::npos) break;
     }
     close(fds[0]);
-    while (!number.empty() && (number.back() == '\n' || number.back() == '\r')) number.pop_back();
+    while (!number.empty() && (number.back() == '\n' || number.back() == '\r'))
+        number.pop_back();
     if (number.empty()) {
         kill(pid, SIGTERM);
         int status = 0;

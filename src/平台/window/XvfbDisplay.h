@@ -7,7 +7,7 @@ namespace 平台 {
 // A private virtual X server for windowed tests and benchmarks: starts Xvfb, points DISPLAY at
 // it and stops it again when destroyed.
 class XvfbDisplay {
-public:
+  public:
     ~XvfbDisplay();
     XvfbDisplay(const XvfbDisplay&) = delete;
     XvfbDisplay& operator=(const XvfbDisplay&) = delete;
@@ -16,7 +16,7 @@ public:
     static std::unique_ptr<XvfbDisplay> start(int width, int height, std::string& why);
     const std::string& display() const { return display_; }
 
-private:
+  private:
     XvfbDisplay() = default;
     int pid_ = -1;
     std::string display_;

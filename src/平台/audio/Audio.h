@@ -1,0 +1,31 @@
+#pragma once
+#include <memory>
+
+#include "平台/App.h"
+#include "平台/Engine.h"
+#include "平台/audio/Mixer.h"
+
+namespace 平台 {
+
+// The audio module: owns the mixer and advances it once per frame in real time.
+// Without install it plays silently (null mixer), so headless runs and tests keep timing.
+class Audio : public Module {
+  public:
+    static Audio& get();
+    // Headless or --mute: silent; otherwise the SDL device, falling back to silence.
+    static void install(const AppOptions& options);
+
+    // Opens the SDL device at the next frame (one warning and silence when there is none).
+    void request_device() { want_device_ = true; }
+    Mixer& mixer() { return *mixer_; }
+    void set_mixer(std::unique_ptr<Mixer> m);
+
+    void poll_input() override;
+    void shutdown() override;
+
+  private:
+    std::unique_ptr<Mixer> mixer_;
+    bool want_device_ = false;
+};
+
+} // namespace 平台

@@ -1,0 +1,300 @@
+#include "平台/input/Input.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "平台/Log.h"
+#include "平台/Time.h"
+
+namespace 平台 {
+
+Input& Input::get() {
+    Engine& e = Engine::get();
+    if (auto* m = e.module<Input>()) return *m;
+    auto m = std::make_shared<Input>();
+    Input* raw = m.get();
+    e.add_module(std::move(m));
+    return *raw;
+}
+
+// ---------------------------------------------------------------- queries
+
+bool Input::key_held(SDL_Scancode k) const {
+    return k > 0 && k < SDL_NUM_SCANCODES && held_[k];
+}
+bool Input::key_pressed(SDL_Scancode k) const {
+    return k > 0 && k < SDL_NUM_SCANCODES && pressed_[k];
+}
+bool Input::key_released(SDL_Scancode k) const {
+    return k > 0 && k < SDL_NUM_SCANCODES && released_[k];
+}
+bool Input::mouse_held(int b) const {
+    return b >= 0 && b < 3 && mouse_held_[b];
+}
+bool Input::mouse_pressed(int b) const {
+    return b >= 0 && b < 3 && mouse_pressed_[b];
+}
+bool Input::mouse_released(int b) const {
+    return b >= 0 && b < 3 && mouse_released_[b];
+}
+glm::vec2 Input::mouse_position() const {
+    return mouse_pos_;
+}
+
+Touch Input::touch(int index) const {
+    if (index < 0 || index >= touch_count())
+        throw Fault("触摸序号超出范围：" + std::to_string(index) + "（共 " + std::to_string(touch_count()) +
+                    " 个）");
+    return touches_[index].t;
+}
+
+float Input::axis(std::string_view name) const {
+    auto dead = [](float v) { return std::fabs(v) < 0.001f ? 0.0f : v; };
+    if (name == "Horizontal") return dead(horizontal_);
+    if (name == "Vertical") return dead(vertical_);
+    glm::vec2 d = mouse_pos_ - mouse_frame_start_;
+    if (name == "Mouse X") return d.x * 0.1f;
+    if (name == "Mouse Y") return d.y * 0.1f; // y already grows upward
+    static std::set<std::string, std::less<>> warned;
+    if (warned.emplace(name).second) Log::warn("未知的输入轴：" + std::string(name));
+    return 0.0f;
+}
+
+void Input::set_screen_size(int w, int h) {
+    screen_w_ = w > 0 ? w : 1;
+    screen_h_ = h > 0 ? h : 1;
+}
+
+// ---------------------------------------------------------------- feeding
+
+void Input::inject_key(SDL_Scancode k, bool down) {
+    queue_.push_back({Event::Type::Key, k, down});
+}
+void Input::inject_mouse_move(glm::vec2 p) {
+    queue_.push_back({Event::Type::MouseMove, 0, false, p});
+}
+void Input::inject_mouse_button(int b, bool down) {
+    queue_.push_back({Event::Type::MouseButton, b, down});
+}
+void Input::inject_mouse_wheel(glm::vec2 d) {
+    queue_.push_back({Event::Type::Wheel, 0, false, d});
+}
+void Input::inject_touch(std::int64_t finger, PointerAction::Kind kind, glm::vec2 p) {
+    Event e{Event::Type::Touch, 0, false, p};
+    e.finger = finger;
+    e.kind = kind;
+    queue_.push_back(e);
+}
+void Input::inject_focus(bool gained) {
+    queue_.push_back({Event::Type::Focus, 0, gained});
+}
+
+void Input::handle_sdl_event(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (e.key.repeat) return;
+        inject_key(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
+        return;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) return; // SDL's copy of a touch
+        inject_mouse_move(flip(e.motion.x * pixel_scale_.x, e.motion.y * pixel_scale_.y));
+        return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID) return;
+        int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+                : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                       : -1;
+        if (b < 0) return;
+        inject_mouse_move(flip(e.button.x * pixel_scale_.x, e.button.y * pixel_scale_.y));
+        inject_mouse_button(b, e.type == SDL_MOUSEBUTTONDOWN);
+        return;
+    }
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
+        float s = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        inject_mouse_wheel({e.wheel.x * s, e.wheel.y * s});
+        return;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        auto kind = e.type == SDL_FINGERDOWN ? PointerAction::Kind::Down
+                    : e.type == SDL_FINGERUP ? PointerAction::Kind::Up
+                                             : PointerAction::Kind::Move;
+        std::int64_t key = (static_cast<std::int64_t>(e.tfinger.touchId) << 32) ^ e.tfinger.fingerId;
+        inject_touch(key, kind, flip(e.tfinger.x * screen_w_, e.tfinger.y * screen_h_));
+        return;
+    }
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) inject_focus(false);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) inject_focus(true);
+        return;
+    case SDL_APP_WILLENTERBACKGROUND:
+        inject_focus(false);
+        return;
+    default:
+        return;
+    }
+}
+
+// ---------------------------------------------------------------- frame
+
+int Input::free_finger_id() const {
+    for (int id = 0;; ++id) {
+        bool used = false;
+        for (auto& t : touches_)
+            used |= t.t.finger_id == id;
+        if (!used) return id;
+    }
+}
+
+void Input::begin_frame() {
+    pressed_.reset();
+    released_.reset();
+    mouse_pressed_ = {};
+    mouse_released_ = {};
+    scroll_ = {0.0f, 0.0f};
+    mouse_frame_start_ = mouse_pos_;
+    actions_.clear();
+    std::erase_if(touches_, [](const TouchState& t) {
+        return t.t.phase == TouchPhase::Ended || t.t.phase == TouchPhase::Cancelled;
+    });
+    for (auto& t : touches_) {
+        t.t.phase = TouchPhase::Stationary;
+        t.t.delta = {0.0f, 0.0f};
+    }
+}
+
+void Input::clear_held() {
+    held_.reset();
+    mouse_held_ = {};
+    for (auto& t : touches_)
+        if (t.t.phase != TouchPhase::Ended && t.t.phase != TouchPhase::Cancelled)
+            actions_.push_back({t.t.finger_id, PointerAction::Kind::Cancel, t.t.position});
+    actions_.push_back({kMousePointer, PointerAction::Kind::Cancel, mouse_pos_});
+    touches_.clear();
+    horizontal_ = vertical_ = 0.0f;
+}
+
+void Input::apply(const Event& e) {
+    switch (e.type) {
+    case Event::Type::Key:
+        if (e.code <= 0 || e.code >= SDL_NUM_SCANCODES) return;
+        if (e.down && !held_[e.code]) pressed_[e.code] = true;
+        if (!e.down && held_[e.code]) released_[e.code] = true;
+        held_[e.code] = e.down;
+        return;
+    case Event::Type::MouseMove:
+        if (e.pos == mouse_pos_) return;
+        mouse_pos_ = e.pos;
+        actions_.push_back({kMousePointer, PointerAction::Kind::Move, e.pos});
+        return;
+    case Event::Type::MouseButton: {
+        int b = e.code;
+        if (b < 0 || b > 2 || mouse_held_[b] == e.down) return;
+        (e.down ? mouse_pressed_ : mouse_released_)[b] = true;
+        mouse_held_[b] = e.down;
+        actions_.push_back(
+            {kMousePointer, e.down ? PointerAction::Kind::Down : PointerAction::Kind::Up, mouse_pos_, b});
+        return;
+    }
+    case Event::Type::Wheel:
+        scroll_ += e.pos;
+        return;
+    case Event::Type::Focus:
+        if (!e.down && focus_) clear_held(); // no release edges: nothing was "let go"
+        focus_ = e.down;
+        return;
+    case Event::Type::Touch: {
+        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const TouchState& t) {
+            return t.device == e.finger && t.t.phase != TouchPhase::Ended &&
+                   t.t.phase != TouchPhase::Cancelled;
+        });
+        if (e.kind == PointerAction::Kind::Down) {
+            if (it != touches_.end()) return;
+            bool any_down = std::any_of(touches_.begin(), touches_.end(), [](const TouchState& t) {
+                return t.t.phase != TouchPhase::Ended && t.t.phase != TouchPhase::Cancelled;
+            });
+            TouchState s;
+            s.device = e.finger;
+            s.t.finger_id = free_finger_id();
+            s.t.position = e.pos;
+            s.t.phase = TouchPhase::Began;
+            s.emulated = mobile_ && !any_down;
+            touches_.push_back(s);
+            actions_.push_back({s.t.finger_id, PointerAction::Kind::Down, e.pos});
+            if (s.emulated) {
+                mouse_pos_ = e.pos;
+                if (!mouse_held_[0]) mouse_pressed_[0] = true;
+                mouse_held_[0] = true;
+            }
+            return;
+        }
+        if (it == touches_.end()) return;
+        Touch& t = it->t;
+        t.delta += e.pos - t.position;
+        t.position = e.pos;
+        if (e.kind == PointerAction::Kind::Move) {
+            if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Moved;
+            actions_.push_back({t.finger_id, PointerAction::Kind::Move, e.pos});
+        } else {
+            t.phase = e.kind == PointerAction::Kind::Cancel ? TouchPhase::Cancelled : TouchPhase::Ended;
+            actions_.push_back({t.finger_id, e.kind, e.pos});
+        }
+        if (it->emulated) {
+            mouse_pos_ = e.pos; // kept after release: the build ray still reads it
+            if (e.kind != PointerAction::Kind::Move) {
+                if (mouse_held_[0]) mouse_released_[0] = true;
+                mouse_held_[0] = false;
+            }
+        }
+        return;
+    }
+    }
+}
+
+void Input::apply_pending() {
+    if (queue_.empty()) return;
+    auto q = std::move(queue_);
+    queue_.clear();
+    for (auto& e : q)
+        apply(e);
+}
+
+void Input::update_axes() {
+    if (axes_frame_ == Time::frame()) return;
+    axes_frame_ = Time::frame();
+    float dt = Time::real_delta();
+    auto step = [&](float& v, bool pos, bool neg) {
+        float target = (pos ? 1.0f : 0.0f) - (neg ? 1.0f : 0.0f);
+        if (target != 0.0f) {
+            if (v != 0.0f && (v > 0.0f) != (target > 0.0f)) v = 0.0f; // snap through 0 on reversal
+            v = target > v ? std::min(target, v + 3.0f * dt) : std::max(target, v - 3.0f * dt);
+        } else if (v > 0.0f) {
+            v = std::max(0.0f, v - 3.0f * dt);
+        } else if (v < 0.0f) {
+            v = std::min(0.0f, v + 3.0f * dt);
+        }
+    };
+    step(horizontal_, held_[SDL_SCANCODE_RIGHT] || held_[SDL_SCANCODE_D],
+         held_[SDL_SCANCODE_LEFT] || held_[SDL_SCANCODE_A]);
+    step(vertical_, held_[SDL_SCANCODE_UP] || held_[SDL_SCANCODE_W],
+         held_[SDL_SCANCODE_DOWN] || held_[SDL_SCANCODE_S]);
+}
+
+void Input::poll_input() {
+    begin_frame();
+    apply_pending();
+}
+
+void Input::dispatch_ui() {
+    apply_pending();
+    update_axes();
+}
+
+} // namespace 平台

@@ -1,0 +1,35 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "平台/Component.h"
+#include "平台/ui/PointerEvent.h"
+
+namespace 平台 {
+
+// A clickable element. Handlers run in the order added; the list is copied when a click starts,
+// so a handler that rebinds its own button takes effect from the next click. Handlers are bound
+// by code at run time and are not copied when the object is cloned.
+class Button : public Behaviour<Button>, public ClickHandler {
+  public:
+    Button() = default;
+    Button(const Button& o) : Behaviour(o), interactable_(o.interactable_) {}
+
+    void add_click_handler(std::function<void()> f) { handlers_.push_back(std::move(f)); }
+    void remove_all_click_handlers() { handlers_.clear(); }
+    std::size_t click_handler_count() const { return handlers_.size(); }
+    bool interactable() const { return interactable_; }
+    void set_interactable(bool v) { interactable_ = v; }
+    // Interactable itself and under no canvas group that turns interaction off.
+    bool accepts_pointer() const;
+    // Runs the handlers now (each inside the fault boundary).
+    void click();
+
+    void on_pointer_click(const PointerEvent& e) override;
+
+  private:
+    std::vector<std::function<void()>> handlers_;
+    bool interactable_ = true;
+};
+
+} // namespace 平台

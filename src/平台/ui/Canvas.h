@@ -1,0 +1,37 @@
+#pragma once
+#include "平台/Component.h"
+
+namespace 平台 {
+
+// An overlay layer covering the screen. Higher sort orders draw on top and are hit first.
+// The UI scale factor makes layouts authored for a reference resolution readable at any screen
+// size; positions and rectangles are still reported in screen pixels.
+class Canvas : public Behaviour<Canvas> {
+  public:
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+    int sort_order() const { return sort_order_; }
+    void set_sort_order(int s) { sort_order_ = s; }
+    ScaleMode scale_mode() const { return mode_; }
+    void set_scale_mode(ScaleMode m) { mode_ = m; }
+    // ConstantPixelSize: the factor itself (values ≤ 0 fall back to 1).
+    void set_constant_scale(float f) { constant_ = f > 0.0f ? f : 1.0f; }
+    // ScaleWithScreenSize: the layout's design resolution and how much height (1) rather than
+    // width (0) decides the factor (blended logarithmically).
+    void set_reference_resolution(glm::vec2 r) { reference_ = glm::max(r, glm::vec2(1.0f)); }
+    glm::vec2 reference_resolution() const { return reference_; }
+    void set_match(float m) { match_ = m < 0.0f ? 0.0f : (m > 1.0f ? 1.0f : m); }
+    // Pixels per layout unit for a screen of the given size.
+    float scale_factor_for(float screen_w, float screen_h) const;
+    // For the current screen size.
+    float scale_factor() const;
+
+  private:
+    int sort_order_ = 0;
+    ScaleMode mode_ = ScaleMode::ConstantPixelSize;
+    float constant_ = 1.0f;
+    glm::vec2 reference_{1280.0f, 720.0f};
+    float match_ = 0.5f;
+};
+
+} // namespace 平台

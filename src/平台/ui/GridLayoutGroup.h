@@ -1,0 +1,26 @@
+#pragma once
+#include "平台/ui/LayoutGroup.h"
+
+namespace 平台 {
+
+// Cells of one size, filled row by row from the top left. Columns fit the width unless fixed.
+class GridLayoutGroup : public Behaviour<GridLayoutGroup, LayoutGroup> {
+  public:
+    glm::vec2 cell_size() const { return cell_; }
+    void set_cell_size(glm::vec2 c) { cell_ = c; }
+    glm::vec2 spacing() const { return spacing_; }
+    void set_spacing(glm::vec2 s) { spacing_ = s; }
+    // 0 = as many as fit the width.
+    int fixed_columns() const { return columns_; }
+    void set_fixed_columns(int n) { columns_ = n < 0 ? 0 : n; }
+
+  protected:
+    void arrange(const std::vector<RectTransform*>& children, glm::vec2 size) override;
+
+  private:
+    glm::vec2 cell_{100.0f, 100.0f};
+    glm::vec2 spacing_{0.0f};
+    int columns_ = 0;
+};
+
+} // namespace 平台

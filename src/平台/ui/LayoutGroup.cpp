@@ -1,0 +1,33 @@
+#include "平台/ui/LayoutGroup.h"
+
+namespace 平台 {
+
+std::vector<RectTransform*> LayoutGroup::layout_children() const {
+    std::vector<RectTransform*> out;
+    for (auto& ch : object().children())
+        if (ch->active_self() && !ch->marked_for_destruction() && ch->alive())
+            if (auto* r = ch->get_component<RectTransform>()) out.push_back(r);
+    return out;
+}
+
+void LayoutGroup::arrange() {
+    auto* own = object().get_component<RectTransform>();
+    arrange(layout_children(), own ? own->size() : glm::vec2(0.0f));
+}
+
+float LayoutGroup::horizontal_bias() const {
+    switch (align_) {
+    case TextAlign::UpperCenter:
+    case TextAlign::MiddleCenter:
+    case TextAlign::LowerCenter:
+        return 0.5f;
+    case TextAlign::UpperRight:
+    case TextAlign::MiddleRight:
+    case TextAlign::LowerRight:
+        return 1.0f;
+    default:
+        return 0.0f;
+    }
+}
+
+} // namespace 平台

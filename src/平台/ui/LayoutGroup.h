@@ -1,0 +1,39 @@
+#pragma once
+#include <vector>
+
+#include "平台/Component.h"
+#include "平台/ui/RectTransform.h"
+#include "平台/ui/UiTypes.h"
+
+namespace 平台 {
+
+struct Padding {
+    float left = 0, right = 0, top = 0, bottom = 0;
+};
+
+// Base of the layout containers: they place their active children (in sibling order, skipping
+// inactive ones and ones marked for destruction) in the layout pass, which runs after deferred
+// destruction and before drawing and hit tests.
+class LayoutGroup : public Component {
+  public:
+    Padding padding() const { return padding_; }
+    void set_padding(Padding p) { padding_ = p; }
+    // Only the horizontal part is used: left, centre or right of the content block.
+    TextAlign child_alignment() const { return align_; }
+    void set_child_alignment(TextAlign a) { align_ = a; }
+
+    // The children this group arranges now.
+    std::vector<RectTransform*> layout_children() const;
+    void arrange();
+
+  protected:
+    virtual void arrange(const std::vector<RectTransform*>& children, glm::vec2 size) = 0;
+    // 0 left, 0.5 centre, 1 right.
+    float horizontal_bias() const;
+
+  private:
+    Padding padding_;
+    TextAlign align_ = TextAlign::UpperLeft;
+};
+
+} // namespace 平台

@@ -1,0 +1,329 @@
+#include "平台/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "平台/input/Input.h"
+#include "平台/ui/Canvas.h"
+#include "平台/ui/CanvasGroup.h"
+#include "平台/ui/Image.h"
+#include "平台/ui/LayoutGroup.h"
+#include "平台/ui/RectTransform.h"
+#include "平台/ui/Slider.h"
+#include "平台/ui/Text.h"
+
+namespace 平台 {
+
+UiSystem& UiSystem::get() {
+    Input::get(); // input first, so its events are applied before the UI step
+    Engine& e = Engine::get();
+    if (auto* m = e.module<UiSystem>()) return *m;
+    auto m = std::make_shared<UiSystem>();
+    UiSystem* raw = m.get();
+    e.add_module(std::move(m));
+    return *raw;
+}
+
+// ---------------------------------------------------------------- groups
+
+float UiSystem::group_alpha(const Object& o) {
+    float a = 1.0f;
+    for (const Object* p = &o; p; p = p->parent())
+        for (auto* g : p->get_components<CanvasGroup>())
+            if (g->enabled()) a *= g->alpha();
+    return a;
+}
+
+bool UiSystem::group_interactable(const Object& o) {
+    for (const Object* p = &o; p; p = p->parent())
+        for (auto* g : p->get_components<CanvasGroup>())
+            if (g->enabled() && !g->interactable()) return false;
+    return true;
+}
+
+bool UiSystem::group_blocks_pointer(const Object& o) {
+    for (const Object* p = &o; p; p = p->parent())
+        for (auto* g : p->get_components<CanvasGroup>())
+            if (g->enabled() && !g->blocks_pointer()) return false;
+    return true;
+}
+
+// ---------------------------------------------------------------- layout
+
+std::vector<Canvas*> UiSystem::canvases() const {
+    std::vector<Canvas*> out;
+    for (auto* c : Engine::get().find_components<Canvas>()) {
+        if (!c->enabled()) continue;
+        bool nested = false;
+        for (Object* p = c->object().parent(); p && !nested; p = p->parent())
+            nested = p->get_component<Canvas>();
+        if (!nested) out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sort_order() < b->sort_order(); });
+    return out;
+}
+
+namespace {
+void layout_node(Object& o) {
+    if (auto* r = o.get_component<RectTransform>()) r->sync();
+    for (auto* g : o.get_components<LayoutGroup>())
+        if (g->enabled()) g->arrange();
+    for (auto& ch : o.children())
+        if (ch->active_self() && !ch->marked_for_destruction()) layout_node(*ch);
+}
+
+template <class F> void walk(Object& o, F&& f) {
+    f(o);
+    for (auto& ch : o.children())
+        if (ch->active_self() && !ch->marked_for_destruction()) walk(*ch, f);
+}
+} // namespace
+
+void UiSystem::layout() {
+    Input& in = Input::get();
+    float w = static_cast<float>(in.screen_width()), h = static_cast<float>(in.screen_height());
+    for (Canvas* c : canvases()) {
+        Object& o = c->object();
+        float s = c->scale_factor_for(w, h);
+        auto& r = RectTransform::of(o);
+        if (o.local_scale() != Vec3(s, s, 1.0f)) o.set_local_scale({s, s, 1.0f});
+        if (o.local_rotation() != Quat(1.0f, 0.0f, 0.0f, 0.0f)) o.set_local_rotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
+        if (r.pivot() != glm::vec2(0.5f)) r.set_pivot(glm::vec2(0.5f));
+        r.set_size_delta({w / s, h / s});
+        r.set_anchored_position({w * 0.5f, h * 0.5f});
+        layout_node(o);
+    }
+}
+
+void UiSystem::present() {
+    layout();
+}
+
+void UiSystem::scene_unloaded() {
+    pointers_.clear();
+}
+
+// ---------------------------------------------------------------- drawing and hits
+
+void UiSystem::collect_draw_list(std::vector<UiDrawItem>& out) {
+    out.clear();
+    layout();
+    auto cs = canvases();
+    Input& in = Input::get();
+    for (std::size_t ci = 0; ci < cs.size(); ++ci) {
+        Canvas* c = cs[ci];
+        float scale = c->scale_factor_for(static_cast<float>(in.screen_width()),
+                                          static_cast<float>(in.screen_height()));
+        walk(c->object(), [&](Object& o) {
+            auto* r = o.get_component<RectTransform>();
+            if (!r) return;
+            float ga = -1.0f;
+            for (auto& comp : o.components()) {
+                auto* g = dynamic_cast<Graphic*>(comp.get());
+                if (!g || !g->enabled()) continue;
+                if (ga < 0.0f) ga = group_alpha(o);
+                UiDrawItem item;
+                item.object = &o;
+                item.canvas_index = static_cast<int>(ci);
+                item.canvas_sort = c->sort_order();
+                item.canvas_scale = scale;
+                item.rect = r->world_rect();
+                glm::vec4 col = glm::clamp(g->color(), glm::vec4(0.0f), glm::vec4(1.0f));
+                col.a *= ga;
+                item.color = col;
+                if (auto* img = dynamic_cast<Image*>(g)) {
+                    item.kind = UiDrawItem::Kind::Image;
+                    item.sprite = img->sprite();
+                    item.image_type = img->type();
+                    item.fill_method = img->fill_method();
+                    item.fill_origin = img->fill_origin();
+                    item.fill_clockwise = img->fill_clockwise();
+                    item.fill_amount = img->fill_amount();
+                } else if (auto* t = dynamic_cast<Text*>(g)) {
+                    item.kind = UiDrawItem::Kind::Text;
+                    item.runs = t->runs();
+                    for (auto& run : item.runs) {
+                        run.color = glm::clamp(run.color, glm::vec4(0.0f), glm::vec4(1.0f));
+                        run.color.a *= ga;
+                    }
+                    item.font_size = t->font_size() * o.lossy_scale().y; // the canvas scale is in the chain
+                    item.align = t->align();
+                    item.wrap = t->wrap();
+                    item.line_spacing = t->line_spacing();
+                } else {
+                    continue;
+                }
+                out.push_back(std::move(item));
+            }
+        });
+    }
+}
+
+std::vector<UiHit> UiSystem::hit_test(glm::vec2 p) {
+    layout();
+    std::vector<UiHit> hits;
+    auto cs = canvases();
+    for (auto it = cs.rbegin(); it != cs.rend(); ++it) {
+        std::vector<UiHit> in_canvas;
+        walk((*it)->object(), [&](Object& o) {
+            auto* r = o.get_component<RectTransform>();
+            if (!r) return;
+            for (auto& comp : o.components()) {
+                auto* g = dynamic_cast<Graphic*>(comp.get());
+                if (!g || !g->enabled() || !g->pointer_target()) continue;
+                if (!r->world_rect().contains(p) || !group_blocks_pointer(o)) continue;
+                in_canvas.push_back({g, &o});
+                break;
+            }
+        });
+        hits.insert(hits.end(), in_canvas.rbegin(), in_canvas.rend());
+    }
+    return hits;
+}
+
+bool UiSystem::pointer_over_ui() {
+    Input& in = Input::get();
+    if (in.mobile_platform()) return in.touch_count() > 0 && !hit_test(in.touch(0).position).empty();
+    return !hit_test(in.mouse_position()).empty();
+}
+
+// ---------------------------------------------------------------- pointer dispatch
+
+namespace {
+template <class I> Component* find_handler(Object* o) {
+    for (; o; o = o->parent())
+        for (auto& c : o->components())
+            if (dynamic_cast<I*>(c.get()) && c->enabled()) return c.get();
+    return nullptr;
+}
+bool usable(const Handle<Component>& h) {
+    return h && h->is_active_and_enabled();
+}
+} // namespace
+
+PointerEvent UiSystem::make_event(const PointerState& s, int id, glm::vec2 delta) const {
+    PointerEvent e;
+    e.pointer_id = id;
+    e.button = s.button;
+    e.position = s.pos;
+    e.delta = delta;
+    e.press_position = s.press_pos;
+    e.pressed = s.pressed.get();
+    return e;
+}
+
+void UiSystem::press(int id, glm::vec2 p, int button) {
+    PointerState s;
+    s.down = true;
+    s.button = button;
+    s.press_pos = s.pos = s.last_drag_pos = p;
+    auto hits = hit_test(p);
+    if (!hits.empty()) {
+        Object* top = hits.front().object;
+        s.pressed = Handle<Object>(top);
+        s.down_target = Handle<Component>(find_handler<PointerDownHandler>(top));
+        s.click_target = Handle<Component>(find_handler<ClickHandler>(top));
+        s.drag_target = Handle<Component>(find_handler<DragHandler>(top));
+    }
+    pointers_[id] = s;
+    auto& st = pointers_[id];
+    if (usable(st.down_target)) {
+        auto* c = st.down_target.get();
+        Engine::guarded(c, "按下", [&] {
+            dynamic_cast<PointerDownHandler*>(c)->on_pointer_down(make_event(st, id, {}));
+        });
+    }
+}
+
+void UiSystem::flush_drag(PointerState& s, int id) {
+    if (!s.dragging || !s.drag_pending) return;
+    s.drag_pending = false;
+    glm::vec2 d = s.pos - s.last_drag_pos;
+    s.last_drag_pos = s.pos;
+    if (!usable(s.drag_target)) return;
+    auto* c = s.drag_target.get();
+    Engine::guarded(c, "拖动", [&] { dynamic_cast<DragHandler*>(c)->on_drag(make_event(s, id, d)); });
+}
+
+void UiSystem::move(int id, glm::vec2 p) {
+    auto it = pointers_.find(id);
+    if (it == pointers_.end() || !it->second.down) return;
+    PointerState& s = it->second;
+    s.pos = p;
+    if (!s.dragging && s.drag_target && glm::distance(p, s.press_pos) >= kDragThreshold) {
+        s.dragging = true;
+        s.last_drag_pos = s.press_pos;
+        // A drag is not a click, unless one object handles both.
+        if (!s.click_target || s.drag_target->object_ptr() != s.click_target->object_ptr())
+            s.click_target.reset();
+        if (usable(s.drag_target)) {
+            auto* c = s.drag_target.get();
+            Engine::guarded(c, "开始拖动", [&] {
+                dynamic_cast<DragHandler*>(c)->on_begin_drag(make_event(s, id, p - s.press_pos));
+            });
+        }
+    }
+    if (s.dragging) s.drag_pending = true;
+}
+
+void UiSystem::release(int id, glm::vec2 p, bool cancelled) {
+    auto it = pointers_.find(id);
+    if (it == pointers_.end()) return;
+    PointerState s = it->second;
+    pointers_.erase(it);
+    if (!s.down) return;
+    if (!cancelled) {
+        s.pos = p;
+        if (s.dragging && p != s.last_drag_pos) s.drag_pending = true;
+    }
+    flush_drag(s, id);
+    if (usable(s.down_target)) {
+        auto* c = s.down_target.get();
+        Engine::guarded(c, "抬起",
+                        [&] { dynamic_cast<PointerDownHandler*>(c)->on_pointer_up(make_event(s, id, {})); });
+    }
+    if (!cancelled && usable(s.click_target)) {
+        auto hits = hit_test(p);
+        Component* now = hits.empty() ? nullptr : find_handler<ClickHandler>(hits.front().object);
+        if (now == s.click_target.get())
+            Engine::guarded(now, "点击", [&] {
+                dynamic_cast<ClickHandler*>(now)->on_pointer_click(make_event(s, id, {}));
+            });
+    }
+    if (s.dragging && usable(s.drag_target)) {
+        auto* c = s.drag_target.get();
+        Engine::guarded(c, "结束拖动",
+                        [&] { dynamic_cast<DragHandler*>(c)->on_end_drag(make_event(s, id, {})); });
+    }
+}
+
+void UiSystem::dispatch_ui() {
+    Input& in = Input::get();
+    in.apply_pending();
+    bool mobile = in.mobile_platform();
+    for (const PointerAction& a : in.pointer_actions()) {
+        if (a.pointer_id == Input::kMousePointer) {
+            if (mobile) continue; // touches are the pointers there; the mouse only mirrors the first
+            if (a.kind != PointerAction::Kind::Move && a.kind != PointerAction::Kind::Cancel && a.button != 0)
+                continue;
+        }
+        switch (a.kind) {
+        case PointerAction::Kind::Down:
+            press(a.pointer_id, a.position, a.button);
+            break;
+        case PointerAction::Kind::Move:
+            move(a.pointer_id, a.position);
+            break;
+        case PointerAction::Kind::Up:
+            release(a.pointer_id, a.position, false);
+            break;
+        case PointerAction::Kind::Cancel:
+            release(a.pointer_id, a.position, true);
+            break;
+        }
+    }
+    for (auto& [id, s] : pointers_)
+        flush_drag(s, id);
+}
+
+} // namespace 平台

@@ -1,0 +1,23 @@
+#pragma once
+#include "平台/ui/LayoutGroup.h"
+
+namespace 平台 {
+
+// Children stacked from the top, each keeping its height; widths follow the container's
+// (minus padding) while control_child_width is on.
+class VerticalLayoutGroup : public Behaviour<VerticalLayoutGroup, LayoutGroup> {
+  public:
+    float spacing() const { return spacing_; }
+    void set_spacing(float s) { spacing_ = s; }
+    bool control_child_width() const { return control_width_; }
+    void set_control_child_width(bool v) { control_width_ = v; }
+
+  protected:
+    void arrange(const std::vector<RectTransform*>& children, glm::vec2 size) override;
+
+  private:
+    float spacing_ = 0.0f;
+    bool control_width_ = true;
+};
+
+} // namespace 平台
