@@ -248,6 +248,7 @@ void 构建背包窗口(游戏场景上下文& 上下文) {
 
     auto* 提示 = 元素("提示", 窗口, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 250}, {600, 48});
     文字(提示, "", 26.0f)->set_color({1.0f, 0.85f, 0.3f, 1.0f});
+    提示->set_active(false);
 
     // Right: the crafting side (shown unless a chest is open) and the chest side, in one place.
     auto* 工作台 = 元素("工作台背景", 窗口, {0.51f, 0.03f}, {0.985f, 0.89f});
