@@ -48,11 +48,16 @@ TEST_F(背包UI测试, 详细信息按物品类型显示按钮) {
         const char* 建造标签;
     };
     const 情形 表[] = {
-        {"肉", false, true, false, false, false, nullptr},     {"金丹", false, true, false, false, false, nullptr},
-        {"普通宝箱", false, true, false, false, false, nullptr}, {"货币", false, true, false, false, false, nullptr},
-        {"木头", false, false, false, false, false, nullptr},  {"木刀", false, false, true, false, false, nullptr},
-        {"木刀", true, false, false, true, false, nullptr},    {"火把", false, false, true, false, false, nullptr},
-        {"火把", true, false, false, true, false, nullptr},    {"木塔", false, false, false, false, true, "建造"},
+        {"肉", false, true, false, false, false, nullptr},
+        {"金丹", false, true, false, false, false, nullptr},
+        {"普通宝箱", false, true, false, false, false, nullptr},
+        {"货币", false, true, false, false, false, nullptr},
+        {"木头", false, false, false, false, false, nullptr},
+        {"木刀", false, false, true, false, false, nullptr},
+        {"木刀", true, false, false, true, false, nullptr},
+        {"火把", false, false, true, false, false, nullptr},
+        {"火把", true, false, false, true, false, nullptr},
+        {"木塔", false, false, false, false, true, "建造"},
         {"玉米种子", false, false, false, false, true, "种植"},
     };
     for (const auto& c : 表) {
@@ -77,7 +82,8 @@ TEST_F(背包UI测试, 详细信息按物品类型显示按钮) {
     auto 箱中 = std::make_shared<物品>(背包组件().获取物品数据("肉"), false, 3);
     面板().宝箱物品点击(箱中);
     EXPECT_TRUE(面板().是宝箱物品);
-    for (const char* 名 : {"使用", "装备", "卸载装备", "建造", "存入"}) EXPECT_FALSE(显示中(名)) << 名;
+    for (const char* 名 : {"使用", "装备", "卸载装备", "建造", "存入"})
+        EXPECT_FALSE(显示中(名)) << 名;
     EXPECT_TRUE(显示中("取出"));
     const auto 数量 = 背包组件().背包物品.size();
     按详细("丢弃按钮/背景/确认");
@@ -110,7 +116,8 @@ TEST_F(背包UI测试, 使用超过上限并在吃完时移除) {
     新定义("不尽之果", 物品类型::消耗品, false)->回复饥饿 = 1;
     auto 果 = 放入("不尽之果", 1);
     面板().背包物品点击(果);
-    for (int i = 0; i < 3; ++i) 按详细("使用");
+    for (int i = 0; i < 3; ++i)
+        按详细("使用");
     EXPECT_EQ(果->数量, 1);
     EXPECT_FLOAT_EQ(玩家().饥饿值, 饥饿 + 43);
 }

@@ -37,7 +37,7 @@ TEST_F(装备测试, 每个部位穿上与卸下) {
         std::size_t 自带子级;
         float 攻, 防, 生;
         float 起始生命, 穿上后受伤;
-        bool 走一帧; // the survival rules clamp health to its maximum in between
+        bool 走一帧;            // the survival rules clamp health to its maximum in between
         float 加攻, 加防, 加生; // what wearing it adds
         float 最终生命;
     };

@@ -19,9 +19,7 @@ class 制作物品测试 : public 测试::背包窗口测试 {
         return n;
     }
     // Opens a recipe the way the player does: its button in the crafting side.
-    void 打开配方(const std::string& 产品) {
-        按(窗口()->find_child("工作台背景/" + 产品));
-    }
+    void 打开配方(const std::string& 产品) { 按(窗口()->find_child("工作台背景/" + 产品)); }
 };
 
 TEST_F(制作物品测试, 配方书的十一个配方) {
@@ -61,7 +59,8 @@ TEST_F(制作物品测试, 配方书的十一个配方) {
         EXPECT_EQ(需求(), r.文本) << "rebuilt, not appended";
         ASSERT_TRUE(制作按钮()->active_self());
         按(制作按钮());
-        for (const auto& [材料, n] : r.材料) EXPECT_EQ(数量(材料), 0) << 材料;
+        for (const auto& [材料, n] : r.材料)
+            EXPECT_EQ(数量(材料), 0) << 材料;
         EXPECT_EQ(背包组件().背包物品.size(), 1u) << "the used-up stacks left";
         EXPECT_EQ(数量(r.产品), 1);
         EXPECT_FALSE(制作按钮()->active_self());
@@ -102,9 +101,12 @@ TEST_F(制作物品测试, 材料在打开配方后被丢掉就什么也不做) 
 
 TEST_F(制作物品测试, 背包满时不消耗材料) {
     // Twenty stacks: eight of wood, and twelve others that all stay.
-    for (int i = 0; i < 8; ++i) 放入("木头", 99);
-    const char* 其他[] = {"木甲", "木盔", "木刀", "暗黑之刃", "火把", "火把", "火把", "木盔", "木甲", "木刀", "火把", "木盔"};
-    for (const char* n : 其他) 放入(n, 1);
+    for (int i = 0; i < 8; ++i)
+        放入("木头", 99);
+    const char* 其他[] = {"木甲", "木盔", "木刀", "暗黑之刃", "火把", "火把",
+                          "火把", "木盔", "木甲", "木刀",     "火把", "木盔"};
+    for (const char* n : 其他)
+        放入(n, 1);
     ASSERT_EQ(背包组件().背包物品.size(), 20u);
 
     打开配方("木墙");
