@@ -2,15 +2,11 @@
 
 #include <map>
 
-#include "平台/Handle.h"
+#include "平台/Resources.h"
 
 namespace 内容 {
 namespace {
 
-std::map<std::string, 平台::Handle<平台::Object>, std::less<>>& 模板表() {
-    static std::map<std::string, 平台::Handle<平台::Object>, std::less<>> 表;
-    return 表;
-}
 std::map<std::string, 平台::SpritePtr, std::less<>>& 图像表() {
     static std::map<std::string, 平台::SpritePtr, std::less<>> 表;
     return 表;
@@ -18,14 +14,10 @@ std::map<std::string, 平台::SpritePtr, std::less<>>& 图像表() {
 
 } // namespace
 
-void 资源::注册(const std::string& 路径, 平台::Object* 模板) {
-    模板表()[路径] = 平台::Handle<平台::Object>(模板);
-}
+// Templates go through the engine's registry, so engine-side loads see them too.
+void 资源::注册(const std::string& 路径, 平台::Object* 模板) { 平台::Resources::register_template(路径, 模板); }
 
-平台::Object* 资源::加载(const std::string& 路径) {
-    auto it = 模板表().find(路径);
-    return it == 模板表().end() ? nullptr : it->second.get();
-}
+平台::Object* 资源::加载(const std::string& 路径) { return 平台::Resources::load(路径); }
 
 void 资源::注册图像(const std::string& 名称, 平台::SpritePtr 图像) {
     图像表()[名称] = std::move(图像);
@@ -37,7 +29,7 @@ void 资源::注册图像(const std::string& 名称, 平台::SpritePtr 图像) {
 }
 
 void 资源::清空() {
-    模板表().clear();
+    平台::Resources::clear();
     图像表().clear();
 }
 
