@@ -2,6 +2,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "内容/模型/模型工具.h"
+#include "内容/模型/装备网格.h"
 #include "内容/资源.h"
 #include "平台/Engine.h"
 
@@ -13,11 +15,16 @@ namespace {
 }
 
 void 模板(const char* 名称, 平台::Vec3 位置, 平台::Quat 旋转) {
-    // Placement only: the meshes come with the procedural model library, and the torch's light and
-    // flame with the renderer's light component. Equipment carries no collider and no scripts.
+    // Equipment carries no collider and no scripts: a placement and its model.
     auto* 对象 = 平台::engine().create_template(名称);
+    if (auto 放置 = 模型::装备放置方式(名称)) {
+        位置 = 放置->位置;
+        旋转 = 角度(放置->欧拉.x, 放置->欧拉.y, 放置->欧拉.z);
+    }
     对象->set_local_position(位置);
     对象->set_local_rotation(旋转);
+    const bool 暗黑 = std::string_view(名称) == "暗黑之刃";
+    模型::添加部件(对象, "模型", 模型::装备网格(名称), {}, {}, 暗黑 ? 模型::暗黑之刃材质() : nullptr);
     资源::注册(std::string("装备/") + 名称, 对象);
 }
 
