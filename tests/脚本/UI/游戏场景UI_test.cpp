@@ -148,6 +148,14 @@ TEST_F(游戏场景UI测试, 死亡倒计时按真实时间走完回到菜单) {
     EXPECT_EQ(倒计时().substr(0, 1), "0");
 }
 
+TEST_F(游戏场景UI测试, 死亡标记也算死亡) {
+    // Reset already run while health still reads above 0: the HUD, stepping first, shows death.
+    玩家().死亡();
+    ASSERT_GT(玩家().生命值, 0.0f);
+    step();
+    EXPECT_TRUE(显示("游戏结束界面"));
+}
+
 TEST_F(游戏场景UI测试, 死亡按钮立即返回) {
     玩家().受伤(1000);
     step();
