@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/Harness.h"
+#include "平台/Resources.h"
 
 using namespace 平台;
 
@@ -312,4 +313,16 @@ TEST_F(LifecycleTest, ObjectMarkedForDestructionStillRunsItsFrameHookThatFrame) 
     EXPECT_FALSE(pa->alive());
 }
 
+} // namespace
+
+namespace {
+TEST_F(LifecycleTest, ResourcesByPathReturnRegisteredTemplatesOrNone) {
+    auto* tpl = engine().create_template("木刀");
+    Resources::register_template("装备/木刀", tpl);
+    EXPECT_EQ(Resources::load("装备/木刀"), tpl);
+    EXPECT_EQ(Resources::load("装备/没有"), nullptr);
+    Resources::register_template("装备/场景物", engine().create("场景物"));
+    EXPECT_TRUE(logged("只能把模板注册为资源"));
+    EXPECT_EQ(Resources::load("装备/场景物"), nullptr);
+}
 } // namespace

@@ -1,0 +1,610 @@
+#include "平台/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "平台/Log.h"
+#include "平台/physics/BulletIncludes.h"
+#include "平台/physics/KinematicBody.h"
+#include "平台/physics/Rigidbody.h"
+
+namespace 平台 {
+
+namespace {
+// "Unlimited" rays stop here: far beyond any scene, short enough to keep hit fractions precise.
+constexpr float kRayLimit = 5000.0f;
+// Overlapping pickups separate through position correction at this rate instead of being thrown.
+constexpr float kMaxBodySpeed = 60.0f;
+
+Collider* collider_of(const btCollisionObject* o) {
+    return o ? static_cast<Collider*>(o->getUserPointer()) : nullptr;
+}
+
+// The shape of a Rigidbody: its first enabled solid collider, else its first enabled trigger.
+Collider* body_shape_of(const Rigidbody& rb) {
+    Collider* trigger = nullptr;
+    for (auto* c : rb.object().get_components<Collider>()) {
+        if (!c->is_active_and_enabled() || !c->in_world() || !c->may_be_dynamic()) continue;
+        if (!c->is_trigger()) return c;
+        if (!trigger) trigger = c;
+    }
+    return trigger;
+}
+
+struct FilteredRay : btCollisionWorld::ClosestRayResultCallback {
+    const QueryFilter& filter;
+    FilteredRay(const btVector3& a, const btVector3& b, const QueryFilter& f)
+        : ClosestRayResultCallback(a, b), filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+};
+
+struct FilteredSweep : btCollisionWorld::ClosestConvexResultCallback {
+    const QueryFilter& filter;
+    btVector3 motion;
+    FilteredSweep(const btVector3& a, const btVector3& b, const QueryFilter& f)
+        : ClosestConvexResultCallback(a, b), filter(f), motion(b - a) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
+        btVector3 n = normal_in_world
+                          ? r.m_hitNormalLocal
+                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        // A surface the shape is leaving does not block it.
+        if (n.dot(motion) >= 0) return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(r, normal_in_world);
+    }
+};
+
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+    const QueryFilter& filter;
+    const btCollisionObject* self;
+    float tolerance;
+    std::vector<const btCollisionObject*> found;
+    OverlapCollector(const QueryFilter& f, const btCollisionObject* s, float tol)
+        : filter(f), self(s), tolerance(tol) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (cp.getDistance() > tolerance) return 0;
+        const btCollisionObject* other =
+            w0->getCollisionObject() == self ? w1->getCollisionObject() : w0->getCollisionObject();
+        if (std::find(found.begin(), found.end(), other) == found.end()) found.push_back(other);
+        return 0;
+    }
+};
+
+struct TouchTest : btCollisionWorld::ContactResultCallback {
+    bool touching = false;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (cp.getDistance() <= 0.0f) touching = true;
+        return 0;
+    }
+};
+
+struct ProxyCollector : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*> found;
+    bool process(const btBroadphaseProxy* proxy) override {
+        found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+btBoxShape make_query_box(Vec3 half) {
+    half = glm::max(glm::abs(half), Vec3(0.0005f));
+    btBoxShape box(bt::vec(half));
+    box.setMargin(std::min({0.04f, half.x * 0.5f, half.y * 0.5f, half.z * 0.5f}));
+    return box;
+}
+} // namespace
+
+// Trigger volumes never need Bullet's contacts: their overlaps are tested after each step. Keeping
+// them out of the pair cache spares a penetration solve per overlapping pair per step.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        bool collides = (a->m_collisionFilterGroup & b->m_collisionFilterMask) != 0 &&
+                        (b->m_collisionFilterGroup & a->m_collisionFilterMask) != 0;
+        if (!collides) return false;
+        auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+        auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+        return !(oa->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) &&
+               !(ob->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    }
+};
+
+bool QueryFilter::accepts(const btCollisionObject* o) const {
+    Collider* c = collider_of(o);
+    if (!c || !c->in_world() || !c->is_active_and_enabled()) return false;
+    if (!triggers && c->is_trigger()) return false;
+    if (((mask >> c->object_ptr()->layer()) & 1u) == 0) return false;
+    return std::find(ignore.begin(), ignore.end(), o) == ignore.end();
+}
+
+// ---------------------------------------------------------------- the world
+
+Physics::Physics() {
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       config_.get());
+    world_->setGravity(bt::vec(gravity_));
+    pair_filter_ = std::make_unique<PairFilter>();
+    world_->getPairCache()->setOverlapFilterCallback(pair_filter_.get());
+    // Thousands of static colliders: their bounds are refreshed only when they move.
+    world_->setForceUpdateAllAabbs(false);
+    auto& info = world_->getSolverInfo();
+    // Deep overlaps (several drops spawned at one point) are resolved by moving the bodies apart a
+    // little each step, without turning the overlap into speed.
+    info.m_splitImpulse = 1;
+    info.m_splitImpulsePenetrationThreshold = -0.01f;
+    info.m_erp2 = 0.1f;
+}
+
+Physics::~Physics() {
+    for (Collider* c : list_) {
+        unbuild(c);
+        c->physics_ = nullptr;
+        c->dirty_ = true;
+    }
+    list_.clear();
+    dirty_.clear();
+    pairs_.clear();
+}
+
+void Physics::shutdown() {
+    for (Collider* c : list_) {
+        unbuild(c);
+        c->physics_ = nullptr;
+        c->dirty_ = true;
+    }
+    list_.clear();
+    dirty_.clear();
+    pairs_.clear();
+}
+
+Physics& Physics::get() {
+    Engine& e = engine();
+    if (auto* p = e.module<Physics>()) return *p;
+    auto p = std::make_shared<Physics>();
+    Physics* raw = p.get();
+    e.add_module(std::move(p));
+    return *raw;
+}
+
+Physics* Physics::find() {
+    return engine().module<Physics>();
+}
+
+void Physics::set_gravity(Vec3 g) {
+    gravity_ = g;
+    world_->setGravity(bt::vec(g));
+}
+
+// ---------------------------------------------------------------- registration
+
+void Physics::add(Collider* c) {
+    if (c->physics_ == this) return;
+    if (c->physics_) c->physics_->remove(c);
+    c->physics_ = this;
+    c->list_index_ = list_.size();
+    list_.push_back(c);
+    c->dirty_ = false;
+    mark_dirty(c);
+}
+
+void Physics::remove(Collider* c) {
+    if (c->physics_ != this) return;
+    if (c->built_ && c->motion_ != Motion::Dynamic) wake_around(c);
+    unbuild(c);
+    std::size_t i = c->list_index_;
+    if (i < list_.size() && list_[i] == c) {
+        list_[i] = list_.back();
+        list_[i]->list_index_ = i;
+        list_.pop_back();
+    }
+    dirty_.erase(std::remove(dirty_.begin(), dirty_.end(), c), dirty_.end());
+    c->dirty_ = true;
+    c->physics_ = nullptr;
+    // Pairs with this collider end silently.
+    const std::uint64_t id = c->id();
+    for (auto it = pairs_.begin(); it != pairs_.end();)
+        it = (it->first.first == id || it->first.second == id) ? pairs_.erase(it) : std::next(it);
+}
+
+void Physics::mark_dirty(Collider* c) {
+    if (c->physics_ != this || c->dirty_) return;
+    c->dirty_ = true;
+    dirty_.push_back(c);
+}
+
+void Physics::invalidate_tree(const Object* root) {
+    for (Collider* c : list_) {
+        const Object* o = c->object_ptr();
+        if (o == root || o->is_descendant_of(root)) mark_dirty(c);
+    }
+}
+
+void Physics::unbuild(Collider* c) {
+    if (!c->built_) return;
+    if (Rigidbody* rb = c->rigidbody_.raw()) {
+        if (rb->collider_ == c) {
+            rb->body_ = nullptr;
+            rb->collider_ = nullptr;
+        }
+    }
+    c->rigidbody_.reset();
+    if (c->motion_ != Motion::Static)
+        moving_.erase(std::remove(moving_.begin(), moving_.end(), c), moving_.end());
+    world_->removeCollisionObject(c->bt_.get());
+    c->bt_.reset();
+    c->shape_.reset();
+    c->shape_keep_.reset();
+    c->built_ = false;
+}
+
+void Physics::build(Collider* c) {
+    unbuild(c);
+    c->dirty_ = false;
+    Object& o = c->object();
+
+    // Decide the motion: forced by the type, else from the nearest body up the chain.
+    Motion motion = c->forced_motion();
+    Object* owner = &o;
+    Rigidbody* dynamic_of = nullptr;
+    if (motion == Motion::Static) {
+        c->motion_ = Motion::Static;
+        for (Object* a = &o; a; a = a->parent()) {
+            if (auto* rb = a->get_component<Rigidbody>(); rb && rb->is_active_and_enabled()) {
+                owner = a;
+                if (a == &o && c->may_be_dynamic() && body_shape_of(*rb) == c) {
+                    motion = Motion::Dynamic;
+                    dynamic_of = rb;
+                } else {
+                    motion = Motion::Kinematic;
+                }
+                break;
+            }
+            if (auto* kb = a->get_component<KinematicBody>(); kb && kb->is_active_and_enabled()) {
+                owner = a;
+                motion = Motion::Kinematic;
+                break;
+            }
+        }
+    }
+    c->motion_ = motion;
+    c->body_object_ = Handle<Object>(owner);
+
+    Vec3 scale = c->abs_scale();
+    c->built_scale_ = scale;
+    c->shape_.reset(c->make_shape(scale));
+    Vec3 p;
+    Quat q;
+    c->shape_pose(o, p, q);
+    btTransform t = bt::pose(p, q);
+
+    int flags = c->trigger_ ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+    if (motion == Motion::Static) {
+        auto co = std::make_unique<btCollisionObject>();
+        co->setCollisionShape(c->shape_.get());
+        co->setWorldTransform(t);
+        co->setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
+        // Asleep, Bullet leaves its bounds alone each step; sync_one refreshes them when it moves.
+        co->setActivationState(ISLAND_SLEEPING);
+        co->setUserPointer(c);
+        world_->addCollisionObject(co.get(), btBroadphaseProxy::StaticFilter,
+                                   btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        c->bt_ = std::move(co);
+    } else if (motion == Motion::Kinematic) {
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, c->shape_.get());
+        info.m_startWorldTransform = t;
+        auto body = std::make_unique<btRigidBody>(info);
+        // Followers of a dynamic body ride along for queries and triggers only.
+        if (owner != &o && owner->get_component<Rigidbody>())
+            flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        body->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body->setActivationState(DISABLE_DEACTIVATION);
+        body->setUserPointer(c);
+        world_->addRigidBody(body.get());
+        c->bt_ = std::move(body);
+    } else {
+        Rigidbody& rb = *dynamic_of;
+        btVector3 inertia(0, 0, 0);
+        c->shape_->calculateLocalInertia(rb.mass_, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(rb.mass_, nullptr, c->shape_.get(), inertia);
+        info.m_startWorldTransform = t;
+        info.m_friction = 0.8f;
+        info.m_rollingFriction = 0.05f;
+        info.m_spinningFriction = 0.05f;
+        auto body = std::make_unique<btRigidBody>(info);
+        body->setCollisionFlags(flags);
+        body->setUserPointer(c);
+        // Fast falls must not tunnel through thin ground.
+        btVector3 centre;
+        btScalar radius;
+        c->shape_->getBoundingSphere(centre, radius);
+        body->setCcdMotionThreshold(radius);
+        body->setCcdSweptSphereRadius(radius * 0.4f);
+        world_->addRigidBody(body.get());
+        rb.body_ = body.get();
+        rb.collider_ = c;
+        c->rigidbody_ = Handle<Rigidbody>(&rb);
+        c->bt_ = std::move(body);
+        rb.apply_settings();
+    }
+    c->built_ = true;
+    if (motion != Motion::Static) moving_.push_back(c);
+    c->synced_version_ = o.placement_version();
+}
+
+// ---------------------------------------------------------------- syncing
+
+void Physics::sync_transforms() {
+    if (!dirty_.empty()) {
+        std::vector<Collider*> pending;
+        pending.swap(dirty_);
+        for (Collider* c : pending)
+            if (c->physics_ == this && c->dirty_) build(c);
+    }
+    for (Collider* c : list_) {
+        if (!c->built_) continue;
+        if (c->object_ptr()->placement_version() != c->synced_version_) sync_one(c);
+    }
+}
+
+void Physics::sync_one(Collider* c) {
+    Object& o = c->object();
+    Vec3 scale = c->abs_scale();
+    if (glm::any(glm::greaterThan(glm::abs(scale - c->built_scale_), Vec3(1e-6f)))) {
+        build(c);
+        return;
+    }
+    Vec3 p;
+    Quat q;
+    c->shape_pose(o, p, q);
+    btTransform t = bt::pose(p, q);
+    btCollisionObject* co = c->bt_.get();
+    co->setWorldTransform(t);
+    if (c->motion_ == Motion::Dynamic) {
+        co->setInterpolationWorldTransform(t);
+        co->activate(true);
+    }
+    world_->updateSingleAabb(co);
+    c->synced_version_ = o.placement_version();
+}
+
+void Physics::update_pose(Collider* c) {
+    if (c->physics_ == this && c->built_) sync_one(c);
+}
+
+void Physics::write_back() {
+    for (Collider* c : moving_) {
+        if (c->motion_ != Motion::Dynamic) continue;
+        auto* body = btRigidBody::upcast(c->bt_.get());
+        if (!body || !body->isActive()) continue;
+        btVector3 v = body->getLinearVelocity();
+        if (v.length() > kMaxBodySpeed) body->setLinearVelocity(v * (kMaxBodySpeed / v.length()));
+        const btTransform& t = body->getWorldTransform();
+        Object& o = c->object();
+        Quat q = bt::quat(t.getRotation());
+        Vec3 p = bt::vec(t.getOrigin()) - q * (c->center_ * c->built_scale_);
+        o.set_rotation(q);
+        o.set_position(p);
+        c->synced_version_ = o.placement_version();
+    }
+}
+
+void Physics::wake_around(const Collider* removed) {
+    btVector3 lo, hi;
+    removed->bt_->getCollisionShape()->getAabb(removed->bt_->getWorldTransform(), lo, hi);
+    lo -= btVector3(0.1f, 0.1f, 0.1f);
+    hi += btVector3(0.1f, 0.1f, 0.1f);
+    for (Collider* c : moving_) {
+        if (c->motion_ != Motion::Dynamic || c->bt_->isActive()) continue;
+        btVector3 a, b;
+        c->bt_->getCollisionShape()->getAabb(c->bt_->getWorldTransform(), a, b);
+        if (TestAabbAgainstAabb2(lo, hi, a, b)) c->bt_->activate(true);
+    }
+}
+
+// ---------------------------------------------------------------- stepping and triggers
+
+void Physics::physics_step(float dt) {
+    ++steps_;
+    sync_transforms();
+    world_->stepSimulation(dt, 0, dt);
+    write_back();
+    // Colliders riding on bodies that just moved.
+    std::vector<Collider*> riders = moving_; // a rescaled one rebuilds and reorders the list
+    for (Collider* c : riders)
+        if (c->built_ && c->object_ptr()->placement_version() != c->synced_version_) sync_one(c);
+    update_triggers();
+}
+
+void Physics::update_triggers() {
+    std::map<PairKey, Pair> current;
+    for (Collider* c : moving_) {
+        btCollisionObject* co = c->bt_.get();
+        btBroadphaseProxy* proxy = co->getBroadphaseHandle();
+        if (!proxy) continue;
+        ProxyCollector near;
+        broadphase_->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, near);
+        for (const btCollisionObject* other : near.found) {
+            Collider* d = collider_of(other);
+            if (!d || d == c || !d->built_ || d->physics_ != this) continue;
+            if (!c->trigger_ && !d->trigger_) continue;
+            // Colliders of one body do not trigger each other.
+            if (d->motion_ != Motion::Static && c->body_object() == d->body_object()) continue;
+            PairKey key = c->id() < d->id() ? PairKey{c->id(), d->id()} : PairKey{d->id(), c->id()};
+            if (current.count(key)) continue;
+            TouchTest touch;
+            world_->contactPairTest(co, const_cast<btCollisionObject*>(other), touch);
+            if (!touch.touching) continue;
+            Collider* a = c->id() < d->id() ? c : d;
+            Collider* b = a == c ? d : c;
+            current.emplace(key, Pair{Handle<Collider>(a), Handle<Collider>(b)});
+        }
+    }
+
+    std::vector<Pair> left;
+    for (auto& [key, pair] : pairs_)
+        if (!current.count(key)) left.push_back(pair);
+    std::vector<std::pair<PairKey, bool>> touching; // key, newly entered
+    for (auto& [key, pair] : current)
+        touching.emplace_back(key, !pairs_.count(key));
+    pairs_ = current;
+
+    enum class Kind { Enter, Stay, Leave };
+    // Delivers one event to the components of a collider's object and of its body's object, each
+    // call checked again: a handler may have disabled, deactivated or destroyed either side.
+    auto deliver = [this](Kind kind, const Handle<Collider>& self_h, const Handle<Collider>& other_h,
+                          const PairKey* key) {
+        auto still = [&] {
+            Collider* s = self_h.get();
+            Collider* o = other_h.get();
+            if (!s || !o || s->physics_ != this || o->physics_ != this) return false;
+            return key == nullptr || pairs_.count(*key) > 0;
+        };
+        if (!still()) return;
+        Collider* self = self_h.get();
+        std::vector<std::shared_ptr<Component>> targets = self->object().components();
+        Object* body = self->body_object();
+        if (body && body != self->object_ptr() && body->alive())
+            targets.insert(targets.end(), body->components().begin(), body->components().end());
+        for (auto& comp : targets) {
+            if (!still()) return;
+            if (!comp->is_active_and_enabled()) continue;
+            Collider& other = *other_h.get();
+            switch (kind) {
+            case Kind::Enter:
+                Engine::guarded(comp.get(), "触发进入", [&] { comp->on_trigger_enter(other); });
+                break;
+            case Kind::Stay:
+                Engine::guarded(comp.get(), "触发停留", [&] { comp->on_trigger_stay(other); });
+                break;
+            case Kind::Leave:
+                Engine::guarded(comp.get(), "触发离开", [&] { comp->on_trigger_leave(other); });
+                break;
+            }
+        }
+    };
+
+    for (auto& p : left) {
+        deliver(Kind::Leave, p.a, p.b, nullptr);
+        deliver(Kind::Leave, p.b, p.a, nullptr);
+    }
+    for (auto& [key, fresh] : touching) {
+        auto it = pairs_.find(key);
+        if (it == pairs_.end()) continue;
+        Pair pair = it->second;
+        if (fresh) {
+            deliver(Kind::Enter, pair.a, pair.b, &key);
+            deliver(Kind::Enter, pair.b, pair.a, &key);
+        }
+        deliver(Kind::Stay, pair.a, pair.b, &key);
+        deliver(Kind::Stay, pair.b, pair.a, &key);
+    }
+}
+
+// ---------------------------------------------------------------- queries
+
+std::vector<Collider*> Physics::collect_sorted(const std::vector<const btCollisionObject*>& objects) const {
+    std::vector<Collider*> out;
+    out.reserve(objects.size());
+    for (auto* o : objects)
+        if (Collider* c = collider_of(o)) out.push_back(c);
+    std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->id() < b->id(); });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+std::vector<const btCollisionObject*> Physics::overlapping(const btCollisionShape& shape, Vec3 position,
+                                                           Quat rotation, const QueryFilter& filter,
+                                                           float tolerance) {
+    btCollisionObject probe;
+    probe.setCollisionShape(const_cast<btCollisionShape*>(&shape));
+    probe.setWorldTransform(bt::pose(position, rotation));
+    OverlapCollector cb(filter, &probe, tolerance);
+    world_->contactTest(&probe, cb);
+    return cb.found;
+}
+
+std::optional<SweepHit> Physics::sweep(const btConvexShape& shape, Vec3 from, Vec3 to,
+                                       const QueryFilter& filter) {
+    if (glm::length(to - from) <= 0.0f) return std::nullopt;
+    btTransform a = bt::pose(from, Quat(1, 0, 0, 0));
+    btTransform b = bt::pose(to, Quat(1, 0, 0, 0));
+    FilteredSweep cb(a.getOrigin(), b.getOrigin(), filter);
+    world_->convexSweepTest(&shape, a, b, cb, 0.0f);
+    if (!cb.hasHit()) return std::nullopt;
+    SweepHit hit;
+    hit.distance = cb.m_closestHitFraction * glm::length(to - from);
+    hit.normal = glm::normalize(bt::vec(cb.m_hitNormalWorld));
+    hit.point = bt::vec(cb.m_hitPointWorld);
+    hit.collider = collider_of(cb.m_hitCollisionObject);
+    return hit;
+}
+
+std::optional<RayHit> Physics::raycast(Vec3 origin, Vec3 direction, float max_distance, LayerMask mask,
+                                       bool include_triggers) {
+    float len = glm::length(direction);
+    if (!(len > 0.0f) || !(max_distance > 0.0f) || std::isnan(max_distance)) return std::nullopt;
+    sync_transforms();
+    Vec3 dir = direction / len;
+    float dist = std::min(max_distance, kRayLimit);
+    QueryFilter filter{mask, include_triggers, {}};
+    btSphereShape point(0.001f);
+    filter.ignore = overlapping(point, origin, Quat(1, 0, 0, 0), filter);
+    btVector3 a = bt::vec(origin), b = bt::vec(origin + dir * dist);
+    FilteredRay cb(a, b, filter);
+    world_->rayTest(a, b, cb);
+    if (!cb.hasHit()) return std::nullopt;
+    RayHit hit;
+    hit.distance = cb.m_closestHitFraction * dist;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = glm::normalize(bt::vec(cb.m_hitNormalWorld));
+    hit.collider = collider_of(cb.m_collisionObject);
+    return hit;
+}
+
+std::optional<SweepHit> Physics::sphere_cast(Vec3 origin, float radius, Vec3 direction, float max_distance,
+                                             LayerMask mask, bool include_triggers) {
+    float len = glm::length(direction);
+    if (!(len > 0.0f) || !(max_distance > 0.0f) || std::isnan(max_distance)) return std::nullopt;
+    if (!(radius > 0.0f)) {
+        auto r = raycast(origin, direction, max_distance, mask, include_triggers);
+        if (!r) return std::nullopt;
+        return SweepHit{r->point, r->normal, r->distance, r->collider};
+    }
+    sync_transforms();
+    Vec3 dir = direction / len;
+    float dist = std::min(max_distance, kRayLimit);
+    QueryFilter filter{mask, include_triggers, {}};
+    btSphereShape sphere(radius);
+    filter.ignore = overlapping(sphere, origin, Quat(1, 0, 0, 0), filter, -1e-4f);
+    return sweep(sphere, origin, origin + dir * dist, filter);
+}
+
+std::vector<Collider*> Physics::overlap_sphere(Vec3 centre, float radius, LayerMask mask,
+                                               bool include_triggers) {
+    sync_transforms();
+    QueryFilter filter{mask, include_triggers, {}};
+    btSphereShape sphere(std::max(std::fabs(radius), 0.0005f));
+    return collect_sorted(overlapping(sphere, centre, Quat(1, 0, 0, 0), filter));
+}
+
+std::vector<Collider*> Physics::overlap_box(Vec3 centre, Vec3 half_extents, Quat rotation, LayerMask mask,
+                                            bool include_triggers) {
+    sync_transforms();
+    QueryFilter filter{mask, include_triggers, {}};
+    btBoxShape box = make_query_box(half_extents);
+    return collect_sorted(overlapping(box, centre, glm::normalize(rotation), filter));
+}
+
+} // namespace 平台

@@ -1,0 +1,135 @@
+#pragma once
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "平台/Engine.h"
+#include "平台/physics/Collider.h"
+
+class btCollisionObject;
+class btConvexShape;
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btBroadphaseInterface;
+class btSequentialImpulseConstraintSolver;
+class btDiscreteDynamicsWorld;
+
+namespace 平台 {
+
+struct PairFilter;
+
+// Layer masks: bit n selects layer n.
+using LayerMask = std::uint32_t;
+constexpr LayerMask kAllLayers = 0xFFFFFFFFu;
+
+struct RayHit {
+    Vec3 point{0.0f};
+    Vec3 normal{0.0f};
+    float distance = 0.0f;
+    Collider* collider = nullptr;
+};
+
+struct SweepHit {
+    Vec3 point{0.0f};      // contact point on the surface
+    Vec3 normal{0.0f};     // surface normal at the contact
+    float distance = 0.0f; // how far the centre travelled before touching
+    Collider* collider = nullptr;
+};
+
+// Which colliders a query sees and which it skips.
+struct QueryFilter {
+    LayerMask mask = kAllLayers;
+    bool triggers = true;
+    std::vector<const btCollisionObject*> ignore;
+    bool accepts(const btCollisionObject* o) const;
+};
+
+// The physics world: one Bullet dynamics world shared by the loaded scene. Colliders register
+// themselves; transforms are synced before every query and every step; the fixed step runs only
+// while game time advances; trigger volumes are evaluated after each step.
+class Physics : public Module {
+  public:
+    Physics();
+    ~Physics() override;
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
+
+    // The engine's physics module, created and added on first use.
+    static Physics& get();
+    // The engine's physics module if there is one.
+    static Physics* find();
+
+    Vec3 gravity() const { return gravity_; }
+    void set_gravity(Vec3 g);
+
+    // --- queries (all sync transforms first) ---
+    static constexpr float kUnlimited = std::numeric_limits<float>::infinity();
+    // Closest hit along the ray; colliders containing the origin are skipped.
+    std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float max_distance = kUnlimited,
+                                  LayerMask mask = kAllLayers, bool include_triggers = true);
+    // Closest hit of a sphere swept from origin; colliders overlapping the start sphere are skipped.
+    std::optional<SweepHit> sphere_cast(Vec3 origin, float radius, Vec3 direction, float max_distance,
+                                        LayerMask mask = kAllLayers, bool include_triggers = true);
+    // Every collider overlapping the volume, in ascending collider id.
+    std::vector<Collider*> overlap_sphere(Vec3 centre, float radius, LayerMask mask = kAllLayers,
+                                          bool include_triggers = true);
+    std::vector<Collider*> overlap_box(Vec3 centre, Vec3 half_extents, Quat rotation = Quat(1, 0, 0, 0),
+                                       LayerMask mask = kAllLayers, bool include_triggers = true);
+
+    // Pushes changed placements (and pending joins) into the world.
+    void sync_transforms();
+    std::size_t collider_count() const { return list_.size(); }
+    // Trigger pairs overlapping after the last step.
+    std::size_t trigger_pair_count() const { return pairs_.size(); }
+    std::uint64_t step_count() const { return steps_; }
+
+    void physics_step(float dt) override;
+    void shutdown() override;
+
+    // --- engine-layer internals (colliders, bodies, the mover) ---
+    void add(Collider* c);
+    void remove(Collider* c);
+    void mark_dirty(Collider* c);
+    // Every registered collider on this object or below it rebuilds at the next sync.
+    void invalidate_tree(const Object* root);
+    // Moves one collider's shape to its object's placement now.
+    void update_pose(Collider* c);
+    btDiscreteDynamicsWorld& world() { return *world_; }
+    std::optional<SweepHit> sweep(const btConvexShape& shape, Vec3 from, Vec3 to, const QueryFilter& filter);
+    // Colliders whose shapes overlap the given shape placed at the pose (contact distance below tolerance).
+    std::vector<const btCollisionObject*> overlapping(const btCollisionShape& shape, Vec3 position,
+                                                      Quat rotation, const QueryFilter& filter,
+                                                      float tolerance = 0.0f);
+
+  private:
+    void build(Collider* c);
+    void unbuild(Collider* c);
+    void sync_one(Collider* c);
+    void write_back();
+    void update_triggers();
+    void wake_around(const Collider* removed);
+    std::vector<Collider*> collect_sorted(const std::vector<const btCollisionObject*>& objects) const;
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    Vec3 gravity_{0.0f, -9.81f, 0.0f};
+    std::vector<Collider*> list_;   // registered colliders
+    std::vector<Collider*> moving_; // built with a dynamic or kinematic motion
+    std::unique_ptr<PairFilter> pair_filter_;
+    std::vector<Collider*> dirty_; // waiting to (re)join the world
+    struct Pair {
+        Handle<Collider> a, b;
+    };
+    using PairKey = std::pair<std::uint64_t, std::uint64_t>;
+    std::map<PairKey, Pair> pairs_;
+    std::uint64_t steps_ = 0;
+};
+
+} // namespace 平台

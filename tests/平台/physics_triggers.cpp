@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "support/Harness.h"
+#include "平台/physics/KinematicBody.h"
+#include "平台/physics/Physics.h"
+#include "平台/physics/Rigidbody.h"
+#include "平台/physics/Shapes.h"
+
+using namespace 平台;
+
+namespace {
+
+std::vector<std::string>* g_events = nullptr;
+
+// Writes "label.enter(other object)" for every trigger hook it receives.
+class Recorder : public Behaviour<Recorder> {
+  public:
+    std::string label;
+    bool throw_on_enter = false;
+    void on_trigger_enter(Collider& other) override {
+        note("enter", other);
+        if (throw_on_enter) throw Fault("处理出错");
+    }
+    void on_trigger_stay(Collider& other) override { note("stay", other); }
+    void on_trigger_leave(Collider& other) override { note("leave", other); }
+
+  private:
+    void note(const char* what, Collider& other) {
+        if (g_events) g_events->push_back(label + "." + what + "(" + other.object().name() + ")");
+    }
+};
+
+class PhysicsTriggers : public 测试::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        g_events = &events;
+    }
+    void TearDown() override {
+        g_events = nullptr;
+        EngineTest::TearDown();
+    }
+    // One physics step per frame.
+    void steps(int n) { step(n, 0.02); }
+    std::vector<std::string> take() {
+        auto out = events;
+        events.clear();
+        return out;
+    }
+    // A static trigger box at the origin.
+    Object* zone() {
+        Object* o = engine().create("区");
+        auto* c = o->add_component<BoxCollider>();
+        c->set_size({2, 2, 2});
+        c->set_trigger(true);
+        o->add_component<Recorder>()->label = "区";
+        return o;
+    }
+    // A moved-by-code sphere (an agent).
+    Object* walker(Vec3 pos) {
+        Object* o = engine().create("行者");
+        o->set_position(pos);
+        o->add_component<SphereCollider>()->set_radius(0.5f);
+        o->add_component<KinematicBody>();
+        o->add_component<Recorder>()->label = "行者";
+        return o;
+    }
+    std::vector<std::string> events;
+};
+
+using Events = std::vector<std::string>;
+
+TEST_F(PhysicsTriggers, EnterStayLeaveReachBothSides) {
+    zone();
+    Object* w = walker({5, 0, 0});
+    steps(2);
+    EXPECT_TRUE(take().empty());
+    w->set_position({0.5f, 0, 0});
+    steps(1);
+    EXPECT_EQ(take(), (Events{"区.enter(行者)", "行者.enter(区)", "区.stay(行者)", "行者.stay(区)"}));
+    steps(2);
+    EXPECT_EQ(take(), (Events{"区.stay(行者)", "行者.stay(区)", "区.stay(行者)", "行者.stay(区)"}));
+    w->set_position({5, 0, 0});
+    steps(1);
+    EXPECT_EQ(take(), (Events{"区.leave(行者)", "行者.leave(区)"}));
+    steps(2);
+    EXPECT_TRUE(take().empty());
+}
+
+// Deactivation, disabling and destruction end a pair without a leave; coming back while still
+// overlapping starts it afresh with an enter at the next step.
+TEST_F(PhysicsTriggers, DroppedPairsEndSilentlyAndComeBackWithEnter) {
+    Object* z = zone();
+    Object* w = walker({0, 0, 0});
+    steps(1);
+    take();
+
+    w->set_active(false);
+    steps(2);
+    EXPECT_TRUE(take().empty());
+    w->set_active(true);
+    EXPECT_TRUE(take().empty()); // nothing until the next step
+    steps(1);
+    EXPECT_EQ(take(), (Events{"区.enter(行者)", "行者.enter(区)", "区.stay(行者)", "行者.stay(区)"}));
+
+    z->get_component<BoxCollider>()->set_enabled(false);
+    steps(2);
+    EXPECT_TRUE(take().empty());
+    z->get_component<BoxCollider>()->set_enabled(true);
+    steps(1);
+    EXPECT_EQ(take(), (Events{"区.enter(行者)", "行者.enter(区)", "区.stay(行者)", "行者.stay(区)"}));
+
+    // Destruction is deferred to the end of the frame: that frame's step still sees the walker.
+    engine().destroy(w);
+    steps(1);
+    EXPECT_EQ(take(), (Events{"区.stay(行者)", "行者.stay(区)"}));
+    steps(2);
+    EXPECT_TRUE(take().empty());
+    EXPECT_EQ(Physics::get().trigger_pair_count(), 0u);
+}
+
+TEST_F(PhysicsTriggers, StaticPairsAndFrozenTimeStaySilent) {
+    zone();
+    Object* rock = engine().create("石");
+    rock->add_component<SphereCollider>();
+    rock->add_component<Recorder>()->label = "石";
+    steps(3);
+    EXPECT_TRUE(take().empty()); // a static trigger and a static collider: never a pair
+
+    walker({0, 0, 0});
+    Time::set_scale(0.0f);
+    step(10);
+    EXPECT_TRUE(take().empty());
+    EXPECT_EQ(Physics::get().step_count(), 3u);
+    Time::set_scale(1.0f);
+    steps(1);
+    EXPECT_EQ(take(), (Events{"区.enter(行者)", "行者.enter(区)", "区.stay(行者)", "行者.stay(区)"}));
+}
+
+// A trigger on a child of a rigid body reports to its own object and to the body's root; a
+// handler that faults is logged and does not stop the others.
+TEST_F(PhysicsTriggers, ChildColliderReachesBodyRootInsideFaultBoundary) {
+    Object* z = zone();
+    z->get_component<Recorder>()->throw_on_enter = true;
+    Object* body = engine().create("掉落物");
+    body->set_position({0, 0, 0});
+    auto* rb = body->add_component<Rigidbody>();
+    rb->set_use_gravity(false);
+    body->add_component<Recorder>()->label = "掉落物";
+    Object* child = engine().create("感应", body);
+    child->add_component<SphereCollider>()->set_trigger(true);
+    child->add_component<Recorder>()->label = "感应";
+    steps(1);
+    EXPECT_EQ(take(), (Events{"区.enter(感应)", "感应.enter(区)", "掉落物.enter(区)", "区.stay(感应)",
+                              "感应.stay(区)", "掉落物.stay(区)"}));
+    EXPECT_TRUE(logged("处理出错"));
+    EXPECT_TRUE(logged("触发进入"));
+}
+
+TEST_F(PhysicsTriggers, HandlerDisablingTheOtherSideStopsItsEvents) {
+    zone();
+    Object* w = walker({0, 0, 0});
+    struct Closer : Behaviour<Closer> {
+        void on_trigger_enter(Collider& other) override { other.set_enabled(false); }
+    };
+    engine().find_by_name("区")->add_component<Closer>();
+    (void)w;
+    steps(1);
+    // The zone's recorder came first; the walker's collider went away before its own turn.
+    EXPECT_EQ(take(), (Events{"区.enter(行者)"}));
+    steps(1);
+    EXPECT_TRUE(take().empty());
+}
+
+} // namespace
