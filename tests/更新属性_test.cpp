@@ -23,8 +23,10 @@ class 更新属性测试 : public 测试::游戏测试 {
 
 TEST_F(更新属性测试, 十一行标签与两位小数) {
     EXPECT_EQ(更新属性::单列.get(), 面板);
-    EXPECT_EQ(文本("当前生命"), "") << "nothing written before the player is known";
-    面板->玩家属性赋值();
+    EXPECT_EQ(面板->属性.get(), &玩家()) << "the HUD's start has the panel find the player";
+    EXPECT_EQ(文本("当前生命"), "") << "nothing written while the points panel is closed";
+    // The panel shows inside the attribute-point panel, which the hub hides on start.
+    数据链接::单列->打开();
     auto& p = 玩家();
     p.生命值 = 85.5f;
     p.最大生命 = 110;
@@ -51,7 +53,7 @@ TEST_F(更新属性测试, 十一行标签与两位小数) {
 }
 
 TEST_F(更新属性测试, 隐藏时不写而再次显示时从第一帧写当前值) {
-    面板->玩家属性赋值();
+    数据链接::单列->打开();
     step();
     面板->object().set_active(false);
     玩家().攻击 = 42;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "小提示.h"
+#include "更新属性.h"
 #include "平台/Engine.h"
 #include "平台/ui/Button.h"
 #include "平台/ui/Canvas.h"
@@ -157,13 +158,11 @@ void 构建HUD(游戏场景上下文& 上下文) {
     auto* 打开工作台按钮 = 按钮("打开工作台按钮", 画布, k右中, {-100, 0}, {140, 60}, "烤制");
     打开工作台按钮->object().set_active(false);
 
-    // The backpack window draws above the HUD controls; its close button and the tip line are the
-    // HUD's. The tip line hangs on the always-active root, so closing the window never stops it.
+    // The backpack window draws above the HUD controls; the window itself, with its close button,
+    // is laid out by the backpack window's builder. The tip line hangs on the always-active root,
+    // so closing the window never stops it.
     auto* 背包背景 = 上下文.背包背景;
     移到最上层(背包背景);
-    auto* 背包的子级 = 背包背景->find_child("背包的子级");
-    平台::Button* 关闭背包按钮 = nullptr;
-    if (背包的子级) 关闭背包按钮 = 按钮("关闭背包按钮", 背包的子级, k中心, {540, 300}, {120, 56}, "关闭");
     auto* 小提示对象 = 元素("小提示", 背包背景, k中心, {0, -300}, {1000, 40});
     auto* 提示文本 = 文字(小提示对象, "", 24);
     auto* 提示 = 小提示对象->add_component<小提示>();
@@ -171,9 +170,18 @@ void 构建HUD(游戏场景上下文& 上下文) {
     提示->文本 = 平台::Handle<平台::Text>(提示文本);
 
     // The attribute-point panel: starts active so the attribute panel inside it claims its slot;
-    // the hub hides it on start. The left half is left for the attribute texts.
+    // the hub hides it on start. The attribute texts fill the left half, the buttons the right.
     auto* 加点面板 = 元素("属性加点面板", 画布, k中心, {0, 0}, {820, 540});
     图片(加点面板, k面板颜色);
+    auto* 属性面板 = 元素("属性面板", 加点面板, k中心, {-200, 0}, {360, 500});
+    const char* 属性名[] = {"当前生命", "最大生命", "当前饥饿", "最大饥饿", "恢复", "防御",
+                            "攻击",     "移速",     "生活点",   "属性点",   "腿力"};
+    float 行 = 220.0f;
+    for (const char* 名称 : 属性名) {
+        文字(元素(名称, 属性面板, k中心, {0, 行}, {340, 40}), "", 24)->set_align(平台::TextAlign::MiddleLeft);
+        行 -= 44.0f;
+    }
+    auto* 属性显示 = 属性面板->add_component<更新属性>();
     struct 加点按钮 {
         const char* 名称;
         const char* 标签;
@@ -223,7 +231,7 @@ void 构建HUD(游戏场景上下文& 上下文) {
     界面->提示 = 平台::Handle<小提示>(提示);
     界面->返回菜单按钮 = 平台::Handle<平台::Button>(返回菜单按钮);
     界面->打开背包按钮 = 平台::Handle<平台::Button>(打开背包按钮);
-    界面->关闭背包按钮 = 平台::Handle<平台::Button>(关闭背包按钮);
+    // 关闭背包按钮 and 物品详细信息 are the backpack window's: its builder hands them over.
     界面->打开商店按钮 = 平台::Handle<平台::Button>(打开商店按钮);
     // 关闭工作台按钮 sits in the cooking panel and 商店背景 is the shop panel: both come with them.
     界面->背景 = 平台::Handle<平台::Object>(加载背景);
@@ -233,6 +241,7 @@ void 构建HUD(游戏场景上下文& 上下文) {
     界面->饥饿图片 = 平台::Handle<平台::Image>(饥饿);
 
     if (链接) {
+        链接->更新属性 = 平台::Handle<更新属性>(属性显示);
         链接->按钮父物体 = 平台::Handle<平台::Object>(加点面板);
         链接->打开按钮 = 平台::Handle<平台::Button>(属性按钮);
         链接->打开工作台按钮 = 平台::Handle<平台::Button>(打开工作台按钮);

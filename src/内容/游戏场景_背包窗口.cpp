@@ -7,7 +7,7 @@
 #include "内容/装备模板.h"
 #include "内容/资源.h"
 #include "平台/Engine.h"
-#include "平台/Time.h"
+#include "平台/Log.h"
 #include "平台/ui/Button.h"
 #include "平台/ui/Canvas.h"
 #include "平台/ui/GridLayoutGroup.h"
@@ -15,12 +15,11 @@
 #include "平台/ui/RectTransform.h"
 #include "平台/ui/Sprite.h"
 #include "平台/ui/Text.h"
-#include "更新属性.h"
 #include "背包脚本/背包.h"
 #include "背包脚本/背包UI.h"
 #include "背包脚本/背包存储.h"
 #include "脚本/制作物品/制作物品.h"
-#include "脚本/存储/数据链接.h"
+#include "脚本/UI/游戏场景UI.h"
 
 namespace 内容 {
 namespace {
@@ -164,25 +163,6 @@ void 构建装备位置(Object* 玩家) {
     身体挂点->set_local_position({0.0f, 1.25f, 0.0f});
     // The body position's own first child: armour hangs beside it as the second.
     引擎.create("身体底座", 身体挂点);
-}
-
-// The attribute panel's eleven texts, inside the attribute-point panel (which the HUD owns and the
-// hub hides on start; it is made here only when the HUD has not made it).
-更新属性* 构建属性面板(Object* 画布) {
-    auto* 加点面板 = 画布->find_child("属性加点面板");
-    if (!加点面板) 加点面板 = 元素("属性加点面板", 画布, {0.25f, 0.1f}, {0.75f, 0.9f});
-    auto* 面板 = 加点面板->find_child("属性面板");
-    if (!面板) 面板 = 元素("属性面板", 加点面板, {0.05f, 0.3f}, {0.95f, 0.95f});
-    const char* 名称[] = {"当前生命", "最大生命", "当前饥饿", "最大饥饿", "恢复", "防御",
-                          "攻击",     "移速",     "生活点",   "属性点",   "腿力"};
-    for (int i = 0; i < 11; ++i) {
-        if (面板->find_child(名称[i])) continue;
-        const float 列 = static_cast<float>(i % 2), 行 = static_cast<float>(i / 2);
-        文字(元素(名称[i], 面板, {列 * 0.5f, 1.0f - (行 + 1) / 6.0f}, {列 * 0.5f + 0.5f, 1.0f - 行 / 6.0f}),
-             "", 20.0f, 平台::TextAlign::MiddleLeft);
-    }
-    auto* 组件 = 面板->get_component<更新属性>();
-    return 组件 ? 组件 : 面板->add_component<更新属性>();
 }
 
 } // namespace
@@ -343,27 +323,14 @@ void 构建背包窗口(游戏场景上下文& 上下文) {
         if (auto* p = h.get()) p->显示合成物品详细信息("暗黑之刃");
     });
 
-    auto* 属性面板 = 构建属性面板(画布);
-    if (上下文.链接) 上下文.链接->更新属性 = 平台::Handle<更新属性>(属性面板);
-
-    // The window opens from the HUD's "打开背包按钮", which pauses the game while it is open. A
-    // scene without the HUD gets a plain one here that does the same.
-    if (!画布->find_child("打开背包按钮")) {
-        auto* 打开 = 按钮("打开背包按钮", 画布, {1, 0}, {1, 0}, {-24, 24}, {120, 60}, "背包");
-        平台::RectTransform::of(打开->object()).set_pivot({1, 0});
-        auto 打开对象 = 平台::Handle<Object>(&打开->object());
-        auto 窗口句柄 = 平台::Handle<Object>(窗口), 详细句柄 = 平台::Handle<Object>(详细);
-        打开->add_click_handler([窗口句柄, 详细句柄, 打开对象] {
-            if (详细句柄) 详细句柄->set_active(false);
-            if (窗口句柄) 窗口句柄->set_active(true);
-            if (打开对象) 打开对象->set_active(false);
-            平台::Time::set_scale(0.0f);
-        });
-        关闭->add_click_handler([窗口句柄, 打开对象] {
-            if (窗口句柄) 窗口句柄->set_active(false);
-            if (打开对象) 打开对象->set_active(true);
-            平台::Time::set_scale(1.0f);
-        });
+    // The HUD's controller opens and closes the window (pausing the game) through this button, and
+    // hides this detail view when the window opens.
+    if (auto* 界面 = 画布->get_component<游戏场景UI>()) {
+        界面->关闭背包按钮 = 平台::Handle<平台::Button>(关闭);
+        界面->物品详细信息 = 平台::Handle<Object>(详细);
+        面板->游戏场景ui = 平台::Handle<游戏场景UI>(界面);
+    } else {
+        平台::Log::warn("背包窗口没有找到游戏场景UI，关闭按钮不起作用");
     }
     窗口->set_active(false);
 }

@@ -7,6 +7,8 @@
 #include "平台/Log.h"
 #include "平台/Time.h"
 #include "平台/ui/Text.h"
+#include "更新属性.h"
+#include "背包脚本/背包UI.h"
 #include "脚本/加载管理.h"
 #include "脚本/存储/数据链接.h"
 #include "脚本/属性/玩家属性/玩家属性.h"
@@ -50,8 +52,11 @@ std::string 游戏场景UI::倒计时文本(float 剩余秒数) {
 }
 
 玩家属性* 游戏场景UI::玩家属性对象() {
-    // The attribute panel (更新属性) hands the player over once it is built; until then, and
-    // whenever the character is replaced, the player is found by its tag.
+    // The player's attributes as the hub's attribute panel holds them; should the panel have none
+    // (no player when it looked, or the character replaced since), the player is found by its tag.
+    if (auto* 链接 = 数据链接::单列.get())
+        if (auto* 面板 = 链接->更新属性.get())
+            if (auto* 属性 = 面板->属性.get()) return 属性;
     if (!玩家) {
         if (auto* 对象 = 平台::engine().find_by_tag("玩家"))
             玩家 = 平台::Handle<::玩家属性>(对象->get_component<::玩家属性>());
@@ -63,12 +68,11 @@ void 游戏场景UI::on_start() {
     if (游戏结束界面) {
         if (auto* 按钮 = 子级按钮(*游戏结束界面, "按钮")) 结束按钮 = 平台::Handle<平台::Button>(按钮);
     }
-    // 玩家属性赋值 of the attribute panel (更新属性) goes here once that panel exists.
+    if (auto* 面板 = 更新属性::单列.get())
+        面板->玩家属性赋值();
+    else
+        平台::Log::warn("游戏场景UI 没有找到属性面板");
     if (!玩家属性对象()) 平台::Log::warn("游戏场景UI 没有找到玩家");
-    // The detail view belongs to the backpack window, which is built after the HUD.
-    if (!物品详细信息 && 背包)
-        if (auto* 详细 = 背包->find_child("背包的子级/物品详细信息"))
-            物品详细信息 = 平台::Handle<平台::Object>(详细);
 
     auto 自身 = self();
     if (返回菜单按钮)
@@ -147,7 +151,8 @@ void 游戏场景UI::关闭背包() {
     if (子级) 子级->set_active(false);
     设置显示(打开背包按钮, true);
     设置显示(返回菜单按钮, true);
-    // The backpack panel (背包UI) forgets its open chest here once it is built: 当前宝箱 := none.
+    if (背包)
+        if (auto* 面板 = 背包->get_component<背包UI>()) 面板->当前宝箱 = nullptr;
     if (子级) {
         if (auto* 工作台 = 子级->find_child("工作台背景")) 工作台->set_active(true);
         if (auto* 宝箱 = 子级->find_child("宝箱背景")) 宝箱->set_active(false);

@@ -4,6 +4,7 @@
 #include "平台/Preferences.h"
 #include "平台/Time.h"
 #include "平台/ui/Text.h"
+#include "更新属性.h"
 #include "背包脚本/背包.h"
 #include "背包脚本/背包存储.h"
 #include "脚本/存储/新游戏.h"
@@ -58,8 +59,10 @@ void 数据链接::关闭() {
 }
 
 玩家属性* 数据链接::玩家属性对象() {
-    // The attribute panel (更新属性) hands the player over once it is built; until then, and
-    // whenever the character is replaced, the player is found by its tag.
+    // The player's attributes as the attribute panel holds them; should the panel have none (no
+    // player when it looked, or the character replaced since), the player is found by its tag.
+    if (auto* 面板 = 更新属性.get())
+        if (auto* 属性 = 面板->属性.get()) return 属性;
     if (!玩家缓存)
         if (auto* 对象 = 平台::engine().find_by_tag("玩家"))
             玩家缓存 = 平台::Handle<::玩家属性>(对象->get_component<::玩家属性>());
