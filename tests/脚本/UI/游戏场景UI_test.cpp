@@ -1,9 +1,12 @@
 // The game scene's HUD as the game builds it: backpack open and close with the time scale, the
 // return prompt, the bars, and death with its real-time countdown back to the menu.
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "小提示.h"
+#include "更新属性.h"
+#include "背包脚本/背包UI.h"
 #include "平台/ui/Button.h"
 #include "平台/ui/Text.h"
 #include "脚本/UI/慢加载.h"
@@ -177,6 +180,59 @@ TEST_F(游戏场景UI测试, 回到菜单不再提供继续) {
     EXPECT_FALSE(新游戏::单列->是否有存档);
     engine().find_by_path("画布/继续游戏按钮")->get_component<平台::Button>()->click();
     EXPECT_EQ(engine().find_by_path("画布/游戏提示/文本")->get_component<平台::Text>()->text(), "没有存档");
+}
+
+TEST_F(游戏场景UI测试, 背包窗口与加点面板接在HUD上) {
+    // One open and one close button in the whole scene, the ones the HUD's controller wires.
+    std::vector<平台::Object*> 打开, 关闭;
+    std::function<void(平台::Object*)> 走 = [&](平台::Object* o) {
+        if (o->get_component<平台::Button>()) {
+            if (o->name() == "打开背包按钮") 打开.push_back(o);
+            if (o->name() == "关闭背包按钮") 关闭.push_back(o);
+        }
+        for (const auto& c : o->children())
+            走(c.get());
+    };
+    for (auto* r : engine().roots())
+        走(r);
+    ASSERT_EQ(打开.size(), 1u);
+    ASSERT_EQ(关闭.size(), 1u);
+    EXPECT_EQ(&界面().打开背包按钮->object(), 打开[0]);
+    EXPECT_EQ(&界面().关闭背包按钮->object(), 关闭[0]);
+    EXPECT_EQ(关闭[0], engine().find_by_path("画布/背包背景/背包的子级/关闭背包按钮"));
+    EXPECT_EQ(界面().物品详细信息.get(), engine().find_by_path("画布/背包背景/背包的子级/物品详细信息"));
+    auto* 面板 = engine().find_by_path("画布/背包背景")->get_component<背包UI>();
+    ASSERT_NE(面板, nullptr);
+    EXPECT_EQ(面板->游戏场景ui.get(), &界面());
+
+    // The attribute texts sit in the points panel and are the hub's attribute panel.
+    auto* 属性面板 = engine().find_by_path("画布/属性加点面板/属性面板");
+    ASSERT_NE(属性面板, nullptr);
+    EXPECT_EQ(数据链接::单列->更新属性.get(), 属性面板->get_component<更新属性>());
+    EXPECT_EQ(更新属性::单列.get(), 数据链接::单列->更新属性.get());
+
+    // Later siblings draw on top: controls, backpack window, points panel, tip box, game over, loading.
+    auto 次序 = [&](const char* 名称) { return 对象(名称)->sibling_index(); };
+    EXPECT_LT(次序("打开背包按钮"), 次序("背包背景"));
+    EXPECT_LT(次序("返回菜单按钮"), 次序("背包背景"));
+    EXPECT_LT(次序("背包背景"), 次序("属性加点面板"));
+    EXPECT_LT(次序("属性加点面板"), 次序("物品信息提示框"));
+    EXPECT_LT(次序("物品信息提示框"), 次序("游戏结束界面"));
+    EXPECT_EQ(次序("加载背景"), engine().find_by_name("画布")->children().size() - 1);
+}
+
+TEST_F(游戏场景UI测试, 血量条读属性面板的玩家) {
+    // The bars follow the player the attribute panel holds, not merely the first object tagged "玩家".
+    auto* 替身 = engine().create("另一个玩家");
+    auto& 另一个 = *替身->add_component<玩家属性>();
+    step(); // its own start has run
+    另一个.最大生命 = 100;
+    另一个.生命值 = 10;
+    另一个.最大饥饿值 = 100;
+    另一个.饥饿值 = 100;
+    数据链接::单列->更新属性->属性 = 平台::Handle<玩家属性>(&另一个);
+    step();
+    EXPECT_NEAR(界面().血量图片->fill_amount(), 0.1f, 0.01f);
 }
 
 } // namespace
