@@ -163,7 +163,8 @@ void 构建HUD(游戏场景上下文& 上下文) {
     // so closing the window never stops it.
     auto* 背包背景 = 上下文.背包背景;
     移到最上层(背包背景);
-    auto* 小提示对象 = 元素("小提示", 背包背景, k中心, {0, -300}, {1000, 40});
+    // In the window's title row, between its title and its close button.
+    auto* 小提示对象 = 元素("小提示", 背包背景, k中心, {0, 256}, {760, 40});
     auto* 提示文本 = 文字(小提示对象, "", 24);
     auto* 提示 = 小提示对象->add_component<小提示>();
     提示->提示 = k提示列表;

@@ -191,7 +191,7 @@ void 构建背包窗口(游戏场景上下文& 上下文) {
     if (!窗口) 窗口 = 引擎.create("背包的子级", 背包背景);
     {
         auto& r = 平台::RectTransform::of(*窗口);
-        r.set_anchors({0.04f, 0.05f}, {0.96f, 0.95f});
+        r.set_anchors({0.04f, 0.03f}, {0.96f, 0.895f}); // below the HUD's top bar
         r.set_size_delta(vec2(0.0f));
         r.set_anchored_position(vec2(0.0f));
         图片(窗口, 窗口底色);
@@ -225,10 +225,6 @@ void 构建背包窗口(游戏场景上下文& 上下文) {
 
     auto* 关闭 = 按钮("关闭背包按钮", 窗口, {1, 1}, {1, 1}, {-12, -8}, {110, 44}, "关闭");
     平台::RectTransform::of(关闭->object()).set_pivot({1, 1});
-
-    auto* 提示 = 元素("提示", 窗口, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 250}, {600, 48});
-    文字(提示, "", 26.0f)->set_color({1.0f, 0.85f, 0.3f, 1.0f});
-    提示->set_active(false);
 
     // Right: the crafting side (shown unless a chest is open) and the chest side, in one place.
     auto* 工作台 = 元素("工作台背景", 窗口, {0.51f, 0.03f}, {0.985f, 0.89f});
@@ -294,6 +290,12 @@ void 构建背包窗口(游戏场景上下文& 上下文) {
     关闭详细->add_click_handler(显示(详细, false));
     详细->add_component<确认框随详细信息关闭>();
     详细->set_active(false);
+
+    // The hint answers the detail view's actions, so it shows in the view's free band between the
+    // description and the buttons, drawn above the view.
+    auto* 提示 = 元素("提示", 窗口, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -95}, {440, 48});
+    文字(提示, "", 26.0f)->set_color({1.0f, 0.85f, 0.3f, 1.0f});
+    提示->set_active(false);
 
     // The panel and the crafting table, on the backpack's own object after 背包 and 背包存储.
     auto* 面板 = 背包背景->add_component<背包UI>();
