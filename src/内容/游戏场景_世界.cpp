@@ -32,7 +32,12 @@ constexpr int 石头数量 = 400;
 class 导航烘焙 : public 平台::Behaviour<导航烘焙> {
   public:
     void on_start() override {
-        if (!平台::Navigation::get().bake()) 平台::Log::error("导航网格烘焙失败");
+        auto& 导航 = 平台::Navigation::get();
+        // Half-metre cells in small tiles are plenty for creatures on rolling hills and keep the
+        // 500 × 500 bake short.
+        导航.settings().cell_size = 0.5f;
+        导航.settings().tile_size = 48;
+        if (!导航.bake()) 平台::Log::error("导航网格烘焙失败");
     }
 };
 
