@@ -9,6 +9,7 @@
 #include "平台/Engine.h"
 #include "平台/physics/CharacterMover.h"
 #include "平台/terrain/Terrain.h"
+#include "平台/terrain/TerrainGenerator.h"
 #include "平台/ui/Image.h"
 #include "平台/ui/Text.h"
 #include "背包脚本/背包.h"
