@@ -19,7 +19,9 @@ constexpr int 玩家层 = 14;   // the character
 constexpr int 掉落物层 = 15; // pickups
 constexpr int 触发器层 = 16; // tower range, cooking zones
 
-constexpr 掩码 位(int 层号) { return 掩码{1} << 层号; }
+constexpr 掩码 位(int 层号) {
+    return 掩码{1} << 层号;
+}
 
 // The masks the components query with. Pickups, resources, crops, creatures and the player are in none.
 constexpr 掩码 可建造层 = 位(地面层);

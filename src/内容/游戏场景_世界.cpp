@@ -106,7 +106,8 @@ void 构建对象池() {
     池->获得提示文本预制体 = 平台::Handle<平台::Text>(世界模板::获得提示文本()->get_component<平台::Text>());
     池->按钮预制体 = 平台::Handle<平台::Button>(世界模板::拾取按钮()->get_component<平台::Button>());
     for (const auto& 配置 : 世界模板::拾取物表())
-        池->所有池配置.push_back({平台::Handle<平台::Object>(世界模板::拾取物(配置.模板名)), 配置.池初始数量});
+        池->所有池配置.push_back(
+            {平台::Handle<平台::Object>(世界模板::拾取物(配置.模板名)), 配置.池初始数量});
     // 鹿 5, 野猪 5, 僵尸 3 and the tower bullet 10 join this list with the creature and tower templates.
 }
 

@@ -21,7 +21,8 @@ class 音效管理测试 : public 测试::EngineTest {
         auto* p = o->add_component<T>();
         for (int i = 0; i < 源数; ++i)
             p->主音效.push_back(平台::Handle<平台::AudioSource>(o->add_component<平台::AudioSource>()));
-        for (int i = 0; i < 片段数; ++i) p->音效列表.push_back(片段("音" + std::to_string(i), 0.5f));
+        for (int i = 0; i < 片段数; ++i)
+            p->音效列表.push_back(片段("音" + std::to_string(i), 0.5f));
         return p;
     }
 };

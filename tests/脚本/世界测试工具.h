@@ -38,7 +38,8 @@ inline 对象池* 游戏对象池() {
     池->获得提示文本预制体 =
         平台::Handle<平台::Text>(内容::世界模板::获得提示文本()->get_component<平台::Text>());
     for (const auto& 配置 : 内容::世界模板::拾取物表())
-        池->所有池配置.push_back({平台::Handle<平台::Object>(内容::世界模板::拾取物(配置.模板名)), 配置.池初始数量});
+        池->所有池配置.push_back(
+            {平台::Handle<平台::Object>(内容::世界模板::拾取物(配置.模板名)), 配置.池初始数量});
     return 池;
 }
 
@@ -85,7 +86,8 @@ struct 拾取场景 {
         m->set_height(1.8f);
         m->set_radius(0.35f);
         m->set_center({0.0f, 0.9f, 0.0f});
-        o->add_component<玩家交互>()->获得物品提示 = 平台::Handle<平台::Object>(内容::世界模板::获得提示文本());
+        o->add_component<玩家交互>()->获得物品提示 =
+            平台::Handle<平台::Object>(内容::世界模板::获得提示文本());
         return o;
     }
 

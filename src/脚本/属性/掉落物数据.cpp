@@ -9,8 +9,10 @@
 
 void 掉落物数据::调整掉落物数据(std::vector<掉落物数据>& 列表, float 高度缩放) {
     for (auto& 项 : 列表) {
-        项.最小掉落数量 = 平台::MathUtil::round_half_even_to_int(static_cast<double>(高度缩放) * 项.最小掉落数量);
-        项.最大掉落数量 = 平台::MathUtil::round_half_even_to_int(static_cast<double>(高度缩放) * 项.最大掉落数量);
+        项.最小掉落数量 =
+            平台::MathUtil::round_half_even_to_int(static_cast<double>(高度缩放) * 项.最小掉落数量);
+        项.最大掉落数量 =
+            平台::MathUtil::round_half_even_to_int(static_cast<double>(高度缩放) * 项.最大掉落数量);
         项.最小掉落数量 = std::min(项.最小掉落数量, 项.最大掉落数量);
     }
 }

@@ -22,7 +22,8 @@ template <class T> T* 克隆组件(const 平台::Handle<T>& 模板组件, 平台
     return 对象->template get_component<T>();
 }
 
-template <class T> T* 交出(std::deque<平台::Handle<T>>& 队, const 平台::Handle<T>& 模板, 平台::Object* 父物体) {
+template <class T>
+T* 交出(std::deque<平台::Handle<T>>& 队, const 平台::Handle<T>& 模板, 平台::Object* 父物体) {
     T* c = 取出空闲(队).get();
     // An empty queue makes a fresh one; it joins the queue only when it is given back.
     if (!c) c = 克隆组件(模板, nullptr);

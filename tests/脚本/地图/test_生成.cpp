@@ -60,7 +60,8 @@ template <class T> void 检查新游戏(T* g, const std::string& 文件, 平台:
     const auto j = 平台::Json::parse(文本);
     ASSERT_EQ(j["生成列表"].size(), 25u);
     std::vector<std::string> 键;
-    for (auto& [k, v] : j["生成列表"][0].items()) 键.push_back(k);
+    for (auto& [k, v] : j["生成列表"][0].items())
+        键.push_back(k);
     EXPECT_EQ(键, (std::vector<std::string>{"名称", "位置", "类型", "缩放", "存储自己", "预制体名称"}));
     for (int i = 0; i < 25; ++i) {
         const auto& r = j["生成列表"][i];
@@ -97,11 +98,11 @@ TEST_F(生成测试, 新游戏撒满地形并写出文件) {
 TEST_F(生成测试, 继续游戏按文件放回) {
     struct 例 {
         const char* 名;
-        const char* 文件;        // null: no file at all
-        std::size_t 放置数;      // objects placed
-        bool 重新生成;           // regenerated as a new game would
+        const char* 文件;   // null: no file at all
+        std::size_t 放置数; // objects placed
+        bool 重新生成;      // regenerated as a new game would
         bool 移为损坏;
-        std::vector<Vec3> 缩放;  // of the placed objects, in order
+        std::vector<Vec3> 缩放; // of the placed objects, in order
     };
     // JSON has no infinities: a number past the float range (1e300) is what reads back as one.
     const 例 表[] = {
@@ -110,11 +111,17 @@ TEST_F(生成测试, 继续游戏按文件放回) {
                          {"名称":"生成1","位置":{"x":4,"y":5,"z":6},"类型":"生成","缩放":{"x":1,"y":0,"z":1}},
                          {"名称":"生成2","位置":{"x":7,"y":8,"z":9},"类型":"生成","缩放":{"x":1,"y":-3,"z":1}},
                          {"名称":"生成3","位置":{"x":0,"y":0,"z":0},"类型":"生成","缩放":{"x":1e300,"y":1,"z":1}}]})",
-         4, false, false, {Vec3(2), Vec3(1), Vec3(1), Vec3(1)}},
+         4,
+         false,
+         false,
+         {Vec3(2), Vec3(1), Vec3(1), Vec3(1)}},
         {"位置无效的记录被跳过",
          R"({"生成列表":[{"名称":"生成0","位置":{"x":1e300,"y":0,"z":0}},{"名称":"生成1","位置":{"x":1,"y":"高","z":0}},
                          {"名称":"生成2"},{"名称":"生成3","位置":{"x":1,"y":1,"z":1}}]})",
-         1, false, false, {Vec3(1)}},
+         1,
+         false,
+         false,
+         {Vec3(1)}},
         {"没有列表", R"({"别的":1})", 0, false, false, {}},
         {"缺失", nullptr, 12, true, false, {}},
         {"损坏", R"({"生成列表":[{"名称":)", 12, true, true, {}},
@@ -131,7 +138,8 @@ TEST_F(生成测试, 继续游戏按文件放回) {
         auto* 树 = 进入<树木生成>(true, 12);
         ASSERT_EQ(父->child_count(), e.放置数);
         EXPECT_EQ(树->生成列表.size(), e.放置数);
-        for (std::size_t i = 0; i < e.缩放.size(); ++i) EXPECT_EQ(父->child(i)->local_scale(), e.缩放[i]);
+        for (std::size_t i = 0; i < e.缩放.size(); ++i)
+            EXPECT_EQ(父->child(i)->local_scale(), e.缩放[i]);
         EXPECT_EQ(logged("按新游戏重新生成"), e.重新生成);
         EXPECT_EQ(平台::Storage::exists(路径 + ".corrupt"), e.移为损坏);
         if (e.文件 == nullptr) {
@@ -143,15 +151,17 @@ TEST_F(生成测试, 继续游戏按文件放回) {
             EXPECT_TRUE(logged("加载的生成列表数量: " + std::to_string(e.放置数)));
     }
     // A restored record's position is the object's.
-    测试::写文件(save_path("树木数据.json"), R"({"生成列表":[{"名称":"生成0","位置":{"x":1.5,"y":2,"z":-3}}]})");
+    测试::写文件(save_path("树木数据.json"),
+                 R"({"生成列表":[{"名称":"生成0","位置":{"x":1.5,"y":2,"z":-3}}]})");
     进入<树木生成>(true, 12);
     EXPECT_EQ(父->child(0)->position(), Vec3(1.5f, 2, -3));
     EXPECT_EQ(父->child(0)->local_scale(), Vec3(1)) << "a missing scale is (1, 1, 1)";
 }
 
 TEST_F(生成测试, 销毁生成只去掉第一条匹配的记录且不写文件) {
-    测试::写文件(save_path("石头数据.json"),
-                 R"({"生成列表":[{"名称":"生成0","位置":{"x":1,"y":0,"z":1}},{"名称":"生成1","位置":{"x":2,"y":0,"z":2}},
+    测试::写文件(
+        save_path("石头数据.json"),
+        R"({"生成列表":[{"名称":"生成0","位置":{"x":1,"y":0,"z":1}},{"名称":"生成1","位置":{"x":2,"y":0,"z":2}},
                                  {"名称":"生成2","位置":{"x":1,"y":0,"z":1}}]})");
     const std::string 原文 = 测试::读文件(save_path("石头数据.json"));
     auto* 石 = 进入<石头生成>(true, 0);

@@ -29,7 +29,7 @@ TEST(掉落物数据测试, 数量按高度缩放且半数取偶) {
         {0.2f, 1, 2, 0, 0},    {1.0f, 2, 4, 2, 4}, {2.5f, 1, 1, 2, 2}, // 2.5 → 2
         {0.5f, 1, 3, 0, 2},                                            // 0.5 → 0, 1.5 → 2
         {3.5f, 1, 1, 4, 4},                                            // 3.5 → 4
-        {0.5f, 5, 3, 2, 2}, // a reversed entry: minimum 2.5 → 2, maximum 1.5 → 2
+        {0.5f, 5, 3, 2, 2},    // a reversed entry: minimum 2.5 → 2, maximum 1.5 → 2
         {-1.0f, 1, 2, -2, -2}, // a negative scale: the minimum follows the smaller maximum
     };
     for (const auto& e : 表) {

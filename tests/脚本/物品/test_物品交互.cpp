@@ -145,11 +145,14 @@ TEST_F(物品交互测试, 每次从池中取出都有寿命) {
     auto* 苹果模板 = 内容::世界模板::拾取物("掉落_苹果");
     const auto 空闲 = s.池->空闲数量(苹果模板);
     std::vector<物品交互*> 全部;
-    for (std::size_t i = 0; i < 空闲; ++i) 全部.push_back(掉("掉落_苹果", {-20.0f + 3.0f * i, 0.2f, 20}));
+    for (std::size_t i = 0; i < 空闲; ++i)
+        全部.push_back(掉("掉落_苹果", {-20.0f + 3.0f * i, 0.2f, 20}));
     step_seconds(0.9);
-    for (auto* p : 全部) EXPECT_TRUE(p->object().active_self());
+    for (auto* p : 全部)
+        EXPECT_TRUE(p->object().active_self());
     step_seconds(0.2);
-    for (auto* p : 全部) EXPECT_FALSE(p->object().active_self());
+    for (auto* p : 全部)
+        EXPECT_FALSE(p->object().active_self());
     EXPECT_EQ(s.池->空闲数量(苹果模板), 空闲);
 
     // Reused, collected, then dropped once more: it still expires. (Apples live one second: the
@@ -162,7 +165,8 @@ TEST_F(物品交互测试, 每次从池中取出都有寿命) {
     苹果->当前按钮()->click();
     EXPECT_EQ(计数("苹果"), 1);
     走到(3, 0);
-    for (std::size_t i = 1; i < 空闲; ++i) s.池->回收对象(&掉("掉落_苹果", {0, 0.2f, 0})->object());
+    for (std::size_t i = 1; i < 空闲; ++i)
+        s.池->回收对象(&掉("掉落_苹果", {0, 0.2f, 0})->object());
     ASSERT_EQ(掉("掉落_苹果", {0, 0.2f, 0}), 苹果);
     step_seconds(0.9);
     EXPECT_TRUE(苹果->object().active_self());

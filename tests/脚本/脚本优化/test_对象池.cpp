@@ -56,22 +56,26 @@ TEST_F(对象池测试, 按钮与文本的交出和收回) {
     };
     const 种类 表[] = {
         {"按钮", [&] { return static_cast<平台::Component*>(池.获取按钮(父)); },
-         [&](平台::Component* c) { 池.回收按钮(static_cast<平台::Button*>(c)); }, [&] { return 池.空闲按钮数量(); }},
+         [&](平台::Component* c) { 池.回收按钮(static_cast<平台::Button*>(c)); },
+         [&] { return 池.空闲按钮数量(); }},
         {"文本", [&] { return static_cast<平台::Component*>(池.获取文本(父)); },
-         [&](平台::Component* c) { 池.回收文本(static_cast<平台::Text*>(c)); }, [&] { return 池.空闲文本数量(); }},
+         [&](平台::Component* c) { 池.回收文本(static_cast<平台::Text*>(c)); },
+         [&] { return 池.空闲文本数量(); }},
     };
     for (const auto& k : 表) {
         SCOPED_TRACE(k.名);
         EXPECT_EQ(k.空闲(), 10u);
         std::vector<平台::Component*> 出;
-        for (int i = 0; i < 11; ++i) 出.push_back(k.取());
+        for (int i = 0; i < 11; ++i)
+            出.push_back(k.取());
         EXPECT_EQ(k.空闲(), 0u);
         for (auto* c : 出) {
             EXPECT_TRUE(c->object().active_self());
             EXPECT_EQ(c->object().parent(), 父);
             EXPECT_EQ(c->object().local_scale(), 平台::Vec3(1.0f));
         }
-        for (auto* c : 出) k.还(c);
+        for (auto* c : 出)
+            k.还(c);
         EXPECT_EQ(k.空闲(), 11u) << "the fresh one joins on return";
         k.还(出.front());
         EXPECT_EQ(k.空闲(), 11u) << "an idle one returned again is not queued twice";

@@ -167,7 +167,8 @@ template <class T位置, class T数据容器> class 生成基类 : public 平台
         生成列表 = std::move(读到的);
         for (auto& 记录 : 生成列表) {
             if (!预制体) break;
-            auto* o = 平台::engine().instantiate(预制体.get(), 记录.位置属性(), 平台::Quat(1, 0, 0, 0), 父物体.get());
+            auto* o = 平台::engine().instantiate(预制体.get(), 记录.位置属性(), 平台::Quat(1, 0, 0, 0),
+                                                 父物体.get());
             o->set_local_scale(记录.缩放属性());
         }
         平台::Log::info("加载的生成列表数量: " + std::to_string(生成列表.size()));
