@@ -3,6 +3,9 @@
 #include <functional>
 
 #include "内容/层.h"
+#include "内容/模型/掉落物网格.h"
+#include "内容/模型/模型工具.h"
+#include "内容/模型/自然网格.h"
 #include "平台/Engine.h"
 #include "平台/Resources.h"
 #include "平台/physics/BoxCollider.h"
@@ -65,8 +68,7 @@ void 创建拾取物(const 拾取物配置& 配置) {
     auto* 范围 = t->add_component<平台::SphereCollider>();
     范围->set_radius(1.5f);
     范围->set_trigger(true);
-    // "模型" gets its mesh once the model library lands.
-    平台::engine().create_template("模型", t);
+    模型::添加部件(t, "模型", 模型::掉落物网格(配置.物品名称));
     平台::Resources::register_template(std::string("掉落物/") + 配置.模板名, t);
 }
 
@@ -83,7 +85,7 @@ void 创建大树() {
     属性->最大生命 = 30.0f;
     属性->掉落物列表 = {掉("掉落_木头", 1.0f, 2, 4), 掉("掉落_橡胶", 0.5f, 1, 2),
                         掉("掉落_树苗", 0.25f, 1, 1), 掉("掉落_苹果", 0.3f, 1, 2)};
-    平台::engine().create_template("模型", t);
+    模型::添加部件(t, "模型", 模型::大树网格());
     平台::Resources::register_template("世界/大树", t);
 }
 
@@ -99,7 +101,7 @@ void 创建岩石() {
     属性->最大生命 = 40.0f;
     属性->掉落物列表 = {掉("掉落_碎石", 1.0f, 2, 4), 掉("掉落_石头种子", 0.1f, 1, 1),
                         掉("掉落_地狱石", 0.03f, 1, 1)};
-    平台::engine().create_template("模型", t);
+    模型::添加部件(t, "模型", 模型::岩石网格());
     平台::Resources::register_template("世界/岩石", t);
 }
 

@@ -9,6 +9,8 @@
 #include "平台/audio/AudioSource.h"
 #include "平台/nav/Navigation.h"
 #include "平台/physics/BoxCollider.h"
+#include "平台/render/Material.h"
+#include "平台/render/Renderer.h"
 #include "平台/terrain/Terrain.h"
 #include "平台/terrain/TerrainGenerator.h"
 #include "平台/ui/Image.h"
@@ -60,6 +62,7 @@ class 导航烘焙 : public 平台::Behaviour<导航烘焙> {
     地形对象->set_layer(层::地面层);
     auto* 地形 = 地形对象->add_component<平台::Terrain>();
     平台::TerrainGenerator(地形种子, 地形设置()).apply(*地形);
+    地形对象->add_component<平台::Renderer>(地形->build_render_mesh(), 平台::Material::make("地形"));
     地形对象->add_component<地图生成>();
     地形对象->add_component<导航烘焙>();
 
