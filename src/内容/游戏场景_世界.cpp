@@ -1,8 +1,178 @@
 #include "内容/游戏场景构建.h"
 
+#include "内容/世界模板.h"
+#include "内容/声音.h"
+#include "内容/层.h"
+#include "全局UI音效管理.h"
+#include "平台/Engine.h"
+#include "平台/Log.h"
+#include "平台/audio/AudioSource.h"
+#include "平台/nav/Navigation.h"
+#include "平台/physics/BoxCollider.h"
+#include "平台/render/Material.h"
+#include "平台/render/Renderer.h"
+#include "平台/terrain/Terrain.h"
+#include "平台/terrain/TerrainGenerator.h"
+#include "平台/ui/Image.h"
+#include "平台/ui/RectTransform.h"
+#include "平台/ui/VerticalLayoutGroup.h"
+#include "游戏场景音效管理.h"
+#include "脚本/地图/树木生成.h"
+#include "脚本/地图/生成/石头生成.h"
+#include "脚本/地图生成.h"
+#include "脚本/存储/数据链接.h"
+#include "脚本/脚本优化/对象池.h"
+
 namespace 内容 {
+namespace {
+
+constexpr std::uint32_t 地形种子 = 20240521u;
+constexpr int 树木数量 = 800;
+constexpr int 石头数量 = 400;
+
+// Bakes the navigation mesh over the terrain once the scene's objects exist (creatures walk on it).
+class 导航烘焙 : public 平台::Behaviour<导航烘焙> {
+  public:
+    void on_start() override {
+        auto& 导航 = 平台::Navigation::get();
+        // Half-metre cells in small tiles are plenty for creatures on rolling hills and keep the
+        // 500 × 500 bake short.
+        导航.settings().cell_size = 0.5f;
+        导航.settings().tile_size = 48;
+        if (!导航.bake()) 平台::Log::error("导航网格烘焙失败");
+    }
+};
+
+平台::TerrainGenerator::Settings 地形设置() {
+    平台::TerrainGenerator::Settings s;
+    s.position = {-250.0f, 0.0f, -250.0f};
+    s.size = {500.0f, 40.0f, 500.0f};
+    s.resolution = 257;
+    s.frequency = 1.0f / 128.0f;
+    // A new game starts at the origin: flat ground at height 0 there, the hills rising around it.
+    s.flat_radius = 15.0f;
+    s.flat_blend = 40.0f;
+    s.flat_height = 0.0f;
+    return s;
+}
+
+平台::Terrain* 构建地形() {
+    auto& 引擎 = 平台::engine();
+    auto* 地形对象 = 引擎.create("地形");
+    地形对象->set_layer(层::地面层);
+    auto* 地形 = 地形对象->add_component<平台::Terrain>();
+    平台::TerrainGenerator(地形种子, 地形设置()).apply(*地形);
+    地形对象->add_component<平台::Renderer>(地形->build_render_mesh(), 平台::Material::make("地形"));
+    地形对象->add_component<地图生成>();
+    地形对象->add_component<导航烘焙>();
+
+    // Nothing else stops the player at the edge.
+    auto* 墙 = 引擎.create("边界墙");
+    const 平台::Vec3 尺寸 = 地形->size();
+    const 平台::Vec3 角 = 地形对象->position();
+    const 平台::Vec3 中 = 角 + 平台::Vec3(尺寸.x * 0.5f, 尺寸.y * 0.5f, 尺寸.z * 0.5f);
+    struct 面 {
+        平台::Vec3 位置, 大小;
+    };
+    const 面 四面[4] = {
+        {{角.x - 0.5f, 中.y, 中.z}, {1.0f, 尺寸.y * 2.0f, 尺寸.z}},
+        {{角.x + 尺寸.x + 0.5f, 中.y, 中.z}, {1.0f, 尺寸.y * 2.0f, 尺寸.z}},
+        {{中.x, 中.y, 角.z - 0.5f}, {尺寸.x, 尺寸.y * 2.0f, 1.0f}},
+        {{中.x, 中.y, 角.z + 尺寸.z + 0.5f}, {尺寸.x, 尺寸.y * 2.0f, 1.0f}},
+    };
+    for (const auto& f : 四面) {
+        auto* w = 引擎.create("墙", 墙);
+        w->set_layer(层::地面层);
+        w->set_position(f.位置);
+        w->add_component<平台::BoxCollider>()->set_size(f.大小);
+    }
+    return 地形;
+}
+
+void 构建生成器(平台::Terrain* 地形) {
+    auto& 引擎 = 平台::engine();
+    auto* 树木 = 引擎.create("树木生成")->add_component<树木生成>();
+    树木->地形 = 平台::Handle<平台::Terrain>(地形);
+    树木->预制体 = 平台::Handle<平台::Object>(世界模板::大树());
+    树木->父物体 = 平台::Handle<平台::Object>(引擎.create("树木父物体"));
+    树木->生成数量 = 树木数量;
+
+    auto* 石头 = 引擎.create("石头生成")->add_component<石头生成>();
+    石头->地形 = 平台::Handle<平台::Terrain>(地形);
+    石头->预制体 = 平台::Handle<平台::Object>(世界模板::岩石());
+    石头->父物体 = 平台::Handle<平台::Object>(引擎.create("石头父物体"));
+    石头->生成数量 = 石头数量;
+}
+
+void 构建对象池() {
+    auto* 池 = 平台::engine().create("对象池")->add_component<对象池>();
+    池->获得提示文本预制体 = 平台::Handle<平台::Text>(世界模板::获得提示文本()->get_component<平台::Text>());
+    池->按钮预制体 = 平台::Handle<平台::Button>(世界模板::拾取按钮()->get_component<平台::Button>());
+    for (const auto& 配置 : 世界模板::拾取物表())
+        池->所有池配置.push_back(
+            {平台::Handle<平台::Object>(世界模板::拾取物(配置.模板名)), 配置.池初始数量});
+    // 鹿 5, 野猪 5, 僵尸 3 and the tower bullet 10 join this list with the creature and tower templates.
+}
+
+平台::Handle<平台::AudioSource> 新音源(平台::Object* 对象) {
+    return 平台::Handle<平台::AudioSource>(对象->add_component<平台::AudioSource>());
+}
+
+void 构建音效() {
+    auto& 引擎 = 平台::engine();
+    auto* 界面 = 引擎.create("全局UI音效管理");
+    auto* 界面音效 = 界面->add_component<全局UI音效管理>();
+    界面音效->主音效 = {新音源(界面)};
+    界面音效->音效列表 = {声音::点击()};
+
+    auto* 世界 = 引擎.create("游戏场景音效管理");
+    auto* 世界音效 = 世界->add_component<游戏场景音效管理>();
+    世界音效->主音效 = {新音源(世界), 新音源(世界), 新音源(世界)};
+    世界音效->音效列表 = {声音::挥砍(), 声音::敲击(), 声音::生物攻击(), 声音::发射(), 声音::拒绝()};
+}
+
+// The HUD's pickup list and toast parent. The rest of the HUD is built in 游戏场景_HUD.cpp.
+void 构建拾取列表与提示父物体(游戏场景上下文& 上下文) {
+    auto& 引擎 = 平台::engine();
+    auto* 列表 = 引擎.create("物品显示", 上下文.画布);
+    列表->set_tag("物品显示");
+    列表->set_layer(层::界面层);
+    auto& 列表框 = 平台::RectTransform::of(*列表);
+    列表框.set_anchors({1.0f, 0.5f}, {1.0f, 0.5f});
+    列表框.set_pivot({1.0f, 0.5f});
+    列表框.set_size({280.0f, 360.0f});
+    列表框.set_anchored_position({-40.0f, 0.0f});
+    auto* 背景 = 引擎.create("背景", 列表);
+    auto& 背景框 = 平台::RectTransform::of(*背景);
+    背景框.set_anchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    背景框.set_size_delta({0.0f, 0.0f});
+    背景->add_component<平台::Image>()->set_color({0.0f, 0.0f, 0.0f, 0.35f});
+    auto* 格子 = 引擎.create("格子", 背景);
+    auto& 格子框 = 平台::RectTransform::of(*格子);
+    格子框.set_anchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    格子框.set_size_delta({-20.0f, -20.0f});
+    auto* 布局 = 格子->add_component<平台::VerticalLayoutGroup>();
+    布局->set_spacing(8.0f);
+
+    auto* 提示父物体 = 引擎.create("获得提示父物体", 上下文.画布);
+    提示父物体->set_tag("获得物品提示父物体");
+    提示父物体->set_layer(层::界面层);
+    auto& 提示框 = 平台::RectTransform::of(*提示父物体);
+    提示框.set_anchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    提示框.set_size({400.0f, 60.0f});
+    if (上下文.链接) 上下文.链接->对象池的显示父级 = 平台::Handle<平台::Object>(提示父物体);
+}
+
+} // namespace
 
 // The game scene's terrain, spawners, pool and world sounds.
-void 构建世界(游戏场景上下文& 上下文) { (void)上下文; }
+void 构建世界(游戏场景上下文& 上下文) {
+    世界模板::确保已创建();
+    auto* 地形 = 构建地形();
+    构建对象池();
+    构建生成器(地形);
+    构建音效();
+    构建拾取列表与提示父物体(上下文);
+}
 
 } // namespace 内容

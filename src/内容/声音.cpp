@@ -1,0 +1,80 @@
+#include "内容/声音.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace 内容::声音 {
+namespace {
+
+constexpr int 采样率 = 22050;
+constexpr float 二派 = 6.2831853f;
+
+// A repeatable noise value in [−1, 1] for sample time t, so the clips are the same on every run.
+float 噪声(float t) {
+    auto n = static_cast<std::uint32_t>(t * 采样率) * 747796405u + 2891336453u;
+    n = ((n >> ((n >> 28u) + 4u)) ^ n) * 277803737u;
+    n = (n >> 22u) ^ n;
+    return static_cast<float>(n & 0xFFFFu) / 32767.5f - 1.0f;
+}
+
+// Rises over a few milliseconds, then decays exponentially; zero at the end to avoid clicks.
+float 包络(float t, float 长度, float 衰减) {
+    const float 起 = std::fmin(1.0f, t / 0.004f);
+    const float 尾 = std::fmax(0.0f, (长度 - t) / 0.01f);
+    return 起 * std::exp(-衰减 * t) * std::fmin(1.0f, 尾);
+}
+
+} // namespace
+
+平台::AudioClipPtr 点击() {
+    static const auto 片段 = 平台::AudioClip::generate("点击", 0.1f, 采样率, [](float t) {
+        const float 音 = std::sin(二派 * 1800.0f * t) * 0.6f + std::sin(二派 * 900.0f * t) * 0.3f;
+        return 0.5f * 包络(t, 0.1f, 60.0f) * 音;
+    });
+    return 片段;
+}
+
+平台::AudioClipPtr 挥砍() {
+    static const auto 片段 = 平台::AudioClip::generate("挥砍", 0.3f, 采样率, [](float t) {
+        // Filtered noise whose pitch sweeps down: air moving past the blade.
+        const float 扫 = std::sin(二派 * (600.0f - 900.0f * t) * t);
+        const float 形 = std::sin(3.14159265f * t / 0.3f);
+        return 0.35f * 形 * (0.6f * 噪声(t) * 扫 + 0.4f * 扫);
+    });
+    return 片段;
+}
+
+平台::AudioClipPtr 敲击() {
+    static const auto 片段 = 平台::AudioClip::generate("敲击", 0.25f, 采样率, [](float t) {
+        const float 木 = std::sin(二派 * 180.0f * t) + 0.5f * std::sin(二派 * 420.0f * t);
+        return 0.5f * 包络(t, 0.25f, 22.0f) * (0.8f * 木 + 0.3f * 噪声(t) * std::exp(-80.0f * t));
+    });
+    return 片段;
+}
+
+平台::AudioClipPtr 生物攻击() {
+    static const auto 片段 = 平台::AudioClip::generate("生物攻击", 0.4f, 采样率, [](float t) {
+        const float 颤 = 1.0f + 0.3f * std::sin(二派 * 28.0f * t);
+        const float 吼 = std::sin(二派 * 110.0f * t * 颤) + 0.4f * std::sin(二派 * 220.0f * t);
+        return 0.35f * 包络(t, 0.4f, 6.0f) * (吼 + 0.25f * 噪声(t));
+    });
+    return 片段;
+}
+
+平台::AudioClipPtr 发射() {
+    static const auto 片段 = 平台::AudioClip::generate("发射", 0.2f, 采样率, [](float t) {
+        const float 弦 = std::sin(二派 * (520.0f + 200.0f * std::exp(-30.0f * t)) * t);
+        return 0.45f * 包络(t, 0.2f, 18.0f) * 弦;
+    });
+    return 片段;
+}
+
+平台::AudioClipPtr 拒绝() {
+    static const auto 片段 = 平台::AudioClip::generate("拒绝", 0.3f, 采样率, [](float t) {
+        const float 嗡 = std::sin(二派 * 140.0f * t) + 0.5f * std::sin(二派 * 147.0f * t);
+        return 0.3f * 包络(t, 0.3f, 4.0f) * 嗡;
+    });
+    return 片段;
+}
+
+} // namespace 内容::声音

@@ -1,0 +1,23 @@
+#pragma once
+#include <vector>
+
+#include "平台/Engine.h"
+#include "平台/audio/AudioClip.h"
+#include "平台/audio/AudioSource.h"
+
+// World sounds (attacks, hits, refusals) by number; logs when a sound has finished.
+class 游戏场景音效管理 : public 平台::Behaviour<游戏场景音效管理> {
+  public:
+    static inline 平台::Handle<游戏场景音效管理> 单列;
+
+    std::vector<平台::Handle<平台::AudioSource>> 主音效;
+    std::vector<平台::AudioClipPtr> 音效列表;
+
+    // Every world sound first stops source 0, whichever source plays it.
+    void 播放音效(int 音效索引, int 音源);
+
+    void on_create() override;
+
+  private:
+    平台::Routine 检查音效播放完毕(int 音源);
+};

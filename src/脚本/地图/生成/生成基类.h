@@ -1,0 +1,191 @@
+#pragma once
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "平台/Engine.h"
+#include "平台/Log.h"
+#include "平台/MathUtil.h"
+#include "平台/Random.h"
+#include "平台/Serializer.h"
+#include "平台/Storage.h"
+#include "平台/terrain/Terrain.h"
+#include "脚本/存储/新游戏.h"
+
+// A placement record: its five properties, read and written through references.
+class I生成位置 {
+  public:
+    virtual ~I生成位置() = default;
+    virtual 平台::Handle<平台::Object>& 存储自己属性() = 0;
+    virtual std::string& 名称属性() = 0;
+    virtual 平台::Vec3& 位置属性() = 0;
+    virtual std::string& 类型属性() = 0;
+    virtual 平台::Vec3& 缩放属性() = 0;
+};
+
+// The root record of a placement file.
+template <class T位置> class I生成数据容器 {
+  public:
+    virtual ~I生成数据容器() = default;
+    virtual std::vector<T位置>& 生成列表属性() = 0;
+};
+
+namespace 生成文件 {
+// Whether a record read from the file may be placed: every coordinate of "位置" a finite number.
+bool 位置可用(const 平台::Json& 记录);
+// A scale that is not finite or not above 0 on some axis becomes (1, 1, 1).
+平台::Vec3 修正缩放(平台::Vec3 缩放);
+} // namespace 生成文件
+
+// Scatters copies of one template over a terrain on a new game and writes their placements to a file
+// in the save directory; on a continued game places them again from that file. A placed object that
+// dies asks for its record to be forgotten (销毁生成), so the next save leaves it out.
+template <class T位置, class T数据容器> class 生成基类 : public 平台::Component {
+    static_assert(std::is_base_of_v<I生成位置, T位置>);
+    static_assert(std::is_base_of_v<I生成数据容器<T位置>, T数据容器>);
+
+  public:
+    static inline 平台::Handle<生成基类> 单列;
+
+    平台::Handle<平台::Terrain> 地形;
+    std::vector<T位置> 生成列表;
+    平台::Handle<平台::Object> 预制体;
+    平台::Handle<平台::Object> 父物体;
+    int 生成数量 = 2000;
+    std::string 文件名;
+
+    void on_create() override {
+        if (单列 && 单列.get() != this) {
+            平台::engine().destroy(&object());
+            return;
+        }
+        单列 = 平台::Handle<生成基类>(this);
+    }
+
+    void on_start() override {
+        auto* 新游戏实例 = 新游戏::单列.get();
+        if (!新游戏实例) 平台::Log::warn("没有找到新游戏对象，按新游戏处理");
+        if (新游戏实例 && 新游戏实例->是否有存档) {
+            if (!加载数据()) {
+                // A lost or damaged file would otherwise leave this kind of resource gone for good.
+                平台::Log::warn("无法读取" + 文件名 + "，按新游戏重新生成");
+                生成();
+                保存数据();
+            }
+            return;
+        }
+        生成();
+        保存数据();
+        平台::Log::info("保存数据被调用: " + 文件名);
+    }
+
+    // Writes the whole list to the file.
+    virtual void 保存数据() {
+        T数据容器 容器;
+        容器.生成列表 = 生成列表;
+        平台::Log::info("生成完成，生成列表数量: " + std::string(T数据容器::类型名称));
+        const std::string 文本 = 平台::to_json(容器, 平台::Indent::Pretty);
+        if (!平台::Storage::write_text(文件路径(), 文本))
+            平台::Log::error("写入" + 文件名 + "失败: " + 平台::Storage::last_error());
+        平台::Log::info("保存时的生成列表数量: " + std::to_string(容器.生成列表.size()));
+        平台::Log::info("保存时的生成列表内容: " + 文本);
+    }
+
+    // Forgets the first record at that position; the file learns of it at the next save.
+    virtual void 销毁生成(平台::Vec3 位置) {
+        for (auto it = 生成列表.begin(); it != 生成列表.end(); ++it) {
+            if (平台::MathUtil::approx_equal(it->位置属性(), 位置)) {
+                生成列表.erase(it);
+                return;
+            }
+        }
+    }
+
+    std::string 文件路径() const { return 平台::Storage::join(平台::Storage::save_dir(), 文件名); }
+
+  protected:
+    virtual void 生成() {
+        平台::Log::info("开始生成，目标数量: " + std::to_string(生成数量));
+        if (!预制体) 平台::Log::error("生成器没有设置预制体");
+        for (int i = 0; i < 生成数量; ++i) {
+            const 平台::Vec3 p = 获取随机地形位置();
+            T位置 记录;
+            记录.名称属性() = "生成" + std::to_string(i);
+            记录.位置属性() = p;
+            记录.类型属性() = "生成";
+            记录.缩放属性() = 平台::Vec3(1.0f);
+            生成列表.push_back(记录);
+            平台::Log::info("已添加生成项: " + 记录.名称属性());
+            // The object keeps the template's own scale; the record's is applied only on a continue.
+            if (预制体) 平台::engine().instantiate(预制体.get(), p, 平台::Quat(1, 0, 0, 0), 父物体.get());
+        }
+        平台::Log::info("生成完成，生成列表实际数量: " + std::to_string(生成列表.size()));
+    }
+
+    // False when the file is missing or cannot be read (a damaged one is moved aside first).
+    virtual bool 加载数据() {
+        const std::string 路径 = 文件路径();
+        if (!平台::Storage::exists(路径)) {
+            平台::Log::warn("数据文件不存在!");
+            return false;
+        }
+        auto 文本 = 平台::Storage::read_text(路径);
+        if (!文本) {
+            平台::Log::warn("数据文件无法读取: " + 路径 + " (" + 平台::Storage::last_error() + ")");
+            return false;
+        }
+        auto 解析 = 平台::parse_json(*文本);
+        const bool 是对象 = 解析 && 解析.value->is_object();
+        const 平台::Json* 列表 = nullptr;
+        if (是对象) {
+            auto it = 解析.value->find("生成列表");
+            if (it != 解析.value->end() && !it->is_null()) 列表 = &*it;
+        }
+        if (!是对象 || (列表 && !列表->is_array())) {
+            平台::Log::warn("数据文件已损坏，已移为 .corrupt: " + 路径 +
+                            (解析 ? std::string() : " (" + 解析.error + ")"));
+            if (!平台::Storage::move_aside_corrupt(路径))
+                平台::Log::error("无法移开损坏的数据文件: " + 平台::Storage::last_error());
+            return false;
+        }
+        std::vector<T位置> 读到的;
+        int 跳过 = 0;
+        if (列表) {
+            for (const auto& j : *列表) {
+                if (!生成文件::位置可用(j)) {
+                    ++跳过;
+                    continue;
+                }
+                T位置 记录;
+                平台::read_record(j, 记录);
+                记录.缩放属性() = 生成文件::修正缩放(记录.缩放属性());
+                读到的.push_back(std::move(记录));
+            }
+        }
+        if (跳过 > 0) 平台::Log::warn("跳过了位置无效的生成记录: " + std::to_string(跳过) + " 条");
+        生成列表 = std::move(读到的);
+        for (auto& 记录 : 生成列表) {
+            if (!预制体) break;
+            auto* o = 平台::engine().instantiate(预制体.get(), 记录.位置属性(), 平台::Quat(1, 0, 0, 0),
+                                                 父物体.get());
+            o->set_local_scale(记录.缩放属性());
+        }
+        平台::Log::info("加载的生成列表数量: " + std::to_string(生成列表.size()));
+        return true;
+    }
+
+    平台::Vec3 获取随机地形位置() {
+        if (!地形) {
+            平台::Log::error("生成器没有设置地形");
+            return 平台::Vec3(0.0f);
+        }
+        const 平台::Vec3 o = 地形->object().position();
+        const 平台::Vec3 尺寸 = 地形->size();
+        const float dx = 平台::Random::range_float(0.0f, 尺寸.x);
+        const float dz = 平台::Random::range_float(0.0f, 尺寸.z);
+        const float x = o.x + dx, z = o.z + dz;
+        // Measured from the terrain's own base: its vertical position is not added.
+        return {x, 地形->sample_height(x, z), z};
+    }
+};

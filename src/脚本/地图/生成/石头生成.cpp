@@ -1,0 +1,11 @@
+#include "脚本/地图/生成/石头生成.h"
+
+void 石头生成::on_create() {
+    生成基类::on_create();
+    if (生成基类::单列.get() == this) 单列 = self();
+}
+
+void 石头生成::on_start() {
+    文件名 = "石头数据.json";
+    生成基类::on_start();
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "平台/Engine.h"
+#include "平台/ui/Button.h"
+#include "平台/ui/Sprite.h"
+#include "脚本/脚本优化/对象池.h"
+
+class 玩家交互;
+
+// A pickup lying in the world. While the player stands in its trigger volume a button with the
+// item's icon and name waits in the HUD's pickup list; a click puts one item into the backpack and
+// sends the pickup and its button back to the pool. Uncollected, it goes back after 销毁时间.
+class 物品交互 : public 平台::Behaviour<物品交互>, public I可池化 {
+  public:
+    std::string 物品名称;
+    平台::SpritePtr 图标;
+    bool 玩家已在区域内 = false;
+    float 销毁时间 = 90.0f;
+
+    // The button out for this pickup now (none while idle).
+    平台::Button* 当前按钮() const { return 生成的按钮.get(); }
+
+    void on_start() override;
+    void on_trigger_enter(平台::Collider& 其他) override;
+    void on_trigger_leave(平台::Collider& 其他) override;
+    // Each hand-out from the pool starts a fresh lifetime; going back cancels it.
+    void 对象激活时() override;
+    void 对象回收时() override;
+
+  private:
+    平台::Handle<平台::Button> 生成的按钮;
+    平台::RoutineId 倒计时 = 0;
+
+    void 注册物品(const std::string& 名称, 平台::Button* 物品, 玩家交互* 玩家, std::int32_t 数量);
+    void 开始倒计时();
+    平台::Routine 回收物品倒计时();
+};
