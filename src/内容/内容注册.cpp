@@ -4,6 +4,7 @@
 #include "内容/测试场景.h"
 #include "内容/物品目录.h"
 #include "平台/script/ScriptPlayer.h"
+#include "平台/window/WindowLayer.h"
 
 namespace 内容 {
 
@@ -13,6 +14,7 @@ void 注册内容(const 平台::AppOptions& 选项) {
     注册场景();
     注册测试场景();
     物品目录::加载();
+    平台::install_window_layer();
 }
 
 } // namespace 内容

@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+namespace 平台 {
+
+// The offscreen frame every pass draws into; presenting blits it to the window. It keeps the
+// last frame readable after the swap, for screenshots.
+class FrameTarget {
+  public:
+    ~FrameTarget();
+    // (Re)creates the attachments when the size changed; false when the driver refuses.
+    bool ensure(int width, int height);
+    void bind() const;
+    // Copies to the default framebuffer (window) at the same size.
+    void blit_to_window() const;
+    // RGBA8, rows top first (as image files expect).
+    std::vector<std::uint8_t> read_rgba() const;
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool valid() const { return fbo_ != 0; }
+
+  private:
+    void release();
+    GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+    int width_ = 0, height_ = 0;
+};
+
+} // namespace 平台

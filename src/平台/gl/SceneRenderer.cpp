@@ -1,0 +1,477 @@
+#include "平台/gl/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "平台/Engine.h"
+#include "平台/Log.h"
+#include "平台/mesh/MeshKit.h"
+#include "平台/render/Camera.h"
+#include "平台/render/Light.h"
+#include "平台/render/Renderer.h"
+
+namespace 平台 {
+
+namespace {
+
+const char* kLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec4 i_m0;
+layout(location = 4) in vec4 i_m1;
+layout(location = 5) in vec4 i_m2;
+layout(location = 6) in vec4 i_m3;
+layout(location = 7) in vec4 i_tint;
+uniform mat4 u_view_proj;
+uniform mat4 u_light_vp;
+out vec3 v_normal;
+out vec4 v_color;
+out vec3 v_world;
+out vec4 v_light;
+void main() {
+    mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
+    vec4 w = m * vec4(a_pos, 1.0);
+    v_world = w.xyz;
+    v_normal = mat3(m) * a_normal;
+    v_color = a_color * i_tint;
+    v_light = u_light_vp * w;
+    gl_Position = u_view_proj * w;
+}
+)";
+
+const char* kLitFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 v_normal;
+in vec4 v_color;
+in vec3 v_world;
+in vec4 v_light;
+uniform vec3 u_sun_dir;
+uniform vec3 u_sun;
+uniform vec3 u_amb_sky;
+uniform vec3 u_amb_ground;
+uniform vec3 u_sky;
+uniform vec3 u_camera;
+uniform float u_fog;
+uniform float u_shadow_on;
+uniform float u_texel;
+uniform sampler2DShadow u_shadow;
+out vec4 o_color;
+float sun_visibility(float ndl) {
+    if (u_shadow_on < 0.5) return 1.0;
+    vec3 p = v_light.xyz / v_light.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = u_texel * (1.5 + 2.0 * (1.0 - ndl));
+    // One tap: the linear compare filter already blends the four nearest texels.
+    return texture(u_shadow, vec3(p.xy, p.z - bias));
+}
+void main() {
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    float ndl = max(dot(n, -u_sun_dir), 0.0);
+    vec3 ambient = mix(u_amb_ground, u_amb_sky, n.y * 0.5 + 0.5);
+    vec3 lit = v_color.rgb * (ambient + u_sun * ndl * sun_visibility(ndl));
+    float d = length(v_world - u_camera) * u_fog;
+    float fog = 1.0 - exp(-d * d);
+    o_color = vec4(mix(lit, u_sky, fog), v_color.a);
+}
+)";
+
+const char* kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_pos;
+layout(location = 3) in vec4 i_m0;
+layout(location = 4) in vec4 i_m1;
+layout(location = 5) in vec4 i_m2;
+layout(location = 6) in vec4 i_m3;
+uniform mat4 u_view_proj;
+void main() {
+    gl_Position = u_view_proj * (mat4(i_m0, i_m1, i_m2, i_m3) * vec4(a_pos, 1.0));
+}
+)";
+
+const char* kDepthFragment = R"(#version 300 es
+precision mediump float;
+out vec4 o_color;
+void main() { o_color = vec4(1.0); }
+)";
+
+struct Plane {
+    glm::vec3 n;
+    float d;
+};
+
+// The six planes of a GL clip volume, pointing inwards.
+void frustum_planes(const glm::mat4& m, Plane out[6]) {
+    glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    glm::vec4 p[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (int i = 0; i < 6; ++i) {
+        float len = glm::length(glm::vec3(p[i]));
+        out[i] = {glm::vec3(p[i]) / len, p[i].w / len};
+    }
+}
+
+bool sphere_visible(const Plane planes[6], glm::vec3 c, float r) {
+    for (int i = 0; i < 6; ++i)
+        if (glm::dot(planes[i].n, c) + planes[i].d < -r) return false;
+    return true;
+}
+
+float max_scale(const glm::mat4& m) {
+    float sx = glm::dot(glm::vec3(m[0]), glm::vec3(m[0]));
+    float sy = glm::dot(glm::vec3(m[1]), glm::vec3(m[1]));
+    float sz = glm::dot(glm::vec3(m[2]), glm::vec3(m[2]));
+    return std::sqrt(std::max(sx, std::max(sy, sz)));
+}
+
+} // namespace
+
+SceneRenderer::SceneRenderer() = default;
+
+SceneRenderer::~SceneRenderer() {
+    for (auto& [k, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    if (instance_vbo_) glDeleteBuffers(1, &instance_vbo_);
+    if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
+    if (shadow_tex_) glDeleteTextures(1, &shadow_tex_);
+}
+
+bool SceneRenderer::init() {
+    if (!lit_.build("场景", kLitVertex, kLitFragment)) return false;
+    if (!depth_.build("阴影", kDepthVertex, kDepthFragment)) return false;
+    glGenBuffers(1, &instance_vbo_);
+
+    glGenTextures(1, &shadow_tex_);
+    glBindTexture(GL_TEXTURE_2D, shadow_tex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadow_map_size, shadow_map_size, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadow_fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_tex_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        Log::warn("阴影贴图不可用，本次运行不画阴影");
+        glDeleteFramebuffers(1, &shadow_fbo_);
+        shadow_fbo_ = 0;
+    }
+    ready_ = true;
+    return true;
+}
+
+SceneRenderer::GpuMesh* SceneRenderer::upload(const MeshPtr& mesh) {
+    auto it = meshes_.find(mesh.get());
+    if (it != meshes_.end()) {
+        if (it->second.source.lock() == mesh) return &it->second;
+        // The address was reused by a new mesh: drop the stale copy.
+        glDeleteVertexArrays(1, &it->second.vao);
+        glDeleteBuffers(1, &it->second.vbo);
+        glDeleteBuffers(1, &it->second.ibo);
+        meshes_.erase(it);
+    }
+    const MeshData* src = mesh.get();
+    MeshData flat;
+    bool double_sided = false;
+    if (src->normals.size() != src->positions.size()) {
+        // No normals: face normals from the winding, and both sides drawn since the winding is unknown.
+        flat = MeshKit::flat_shaded(*src);
+        src = &flat;
+        double_sided = true;
+    }
+    const std::size_t n = src->positions.size();
+    std::vector<float> v;
+    v.reserve(n * 10);
+    for (std::size_t i = 0; i < n; ++i) {
+        glm::vec4 c = i < src->colors.size() ? src->colors[i] : glm::vec4(1.0f);
+        const glm::vec3& p = src->positions[i];
+        const glm::vec3& nn = src->normals[i];
+        v.insert(v.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, c.r, c.g, c.b, c.a});
+    }
+    std::vector<std::uint32_t> idx;
+    idx.reserve(src->indices.size());
+    int agree = 0, disagree = 0;
+    for (std::size_t i = 0; i + 2 < src->indices.size(); i += 3) {
+        std::uint32_t a = src->indices[i], b = src->indices[i + 1], c = src->indices[i + 2];
+        if (a >= n || b >= n || c >= n) continue;
+        glm::vec3 face =
+            glm::cross(src->positions[b] - src->positions[a], src->positions[c] - src->positions[a]);
+        float s = glm::dot(face, src->normals[a] + src->normals[b] + src->normals[c]);
+        (s >= 0.0f ? agree : disagree)++;
+        idx.insert(idx.end(), {a, b, c});
+    }
+    // Our winding has cross(b − a, c − a) along the normal; meshes built the other way round get
+    // their triangles turned so back-face culling keeps the right side.
+    if (disagree > agree)
+        for (std::size_t i = 0; i + 2 < idx.size(); i += 3)
+            std::swap(idx[i + 1], idx[i + 2]);
+
+    GpuMesh g;
+    g.source = mesh;
+    g.double_sided = double_sided;
+    g.index_count = static_cast<GLsizei>(idx.size());
+    glm::vec3 lo = mesh->bounds_min, hi = mesh->bounds_max;
+    if (lo == hi && !mesh->positions.empty()) {
+        MeshData tmp;
+        tmp.positions = mesh->positions;
+        tmp.compute_bounds();
+        lo = tmp.bounds_min;
+        hi = tmp.bounds_max;
+    }
+    g.centre = (lo + hi) * 0.5f;
+    g.radius = glm::length(hi - lo) * 0.5f;
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+                 GL_STATIC_DRAW);
+    const GLsizei stride = 10 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)),
+                 idx.data(), GL_STATIC_DRAW);
+    for (GLuint a = 3; a <= 7; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    return &meshes_.emplace(mesh.get(), g).first->second;
+}
+
+void SceneRenderer::release_unused() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.source.expired()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SceneRenderer::bind_instances(std::size_t offset) const {
+    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+    const GLsizei stride = sizeof(Instance);
+    const std::size_t base = offset * sizeof(Instance);
+    for (GLuint a = 0; a < 4; ++a)
+        glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + a * sizeof(glm::vec4)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + sizeof(glm::mat4)));
+}
+
+glm::mat4 SceneRenderer::shadow_matrix(const Camera& cam) const {
+    glm::vec3 dir = env_.sun_direction;
+    glm::vec3 up = std::fabs(dir.y) > 0.99f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
+    const Object& o = cam.object();
+    glm::vec3 focus = o.position() + o.forward() * (shadow_distance * 0.45f);
+    float half = shadow_distance * 0.75f;
+    glm::mat4 view = glm::lookAtLH(glm::vec3(0.0f), dir, up);
+    // Snap the focus to whole shadow texels so the edges do not crawl as the camera moves.
+    glm::vec3 f = glm::vec3(view * glm::vec4(focus, 1.0f));
+    float texel = 2.0f * half / static_cast<float>(shadow_map_size);
+    f.x = std::floor(f.x / texel) * texel;
+    f.y = std::floor(f.y / texel) * texel;
+    glm::mat4 proj =
+        glm::orthoLH_NO(f.x - half, f.x + half, f.y - half, f.y + half, f.z - 150.0f, f.z + 150.0f);
+    return proj * view;
+}
+
+void SceneRenderer::draw_shadows(const glm::mat4& light_vp) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+    glViewport(0, 0, shadow_map_size, shadow_map_size);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    depth_.use();
+    glUniformMatrix4fv(depth_.uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(light_vp));
+    glDisable(GL_CULL_FACE); // thin parts (leaves, planes) cast from both sides
+    for (auto& [key, g] : groups_) {
+        if (g.shadow.empty() || g.transparent) continue;
+        glBindVertexArray(g.mesh->vao);
+        bind_instances(g.shadow_offset);
+        glDrawElementsInstanced(GL_TRIANGLES, g.mesh->index_count, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(g.shadow.size()));
+    }
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::render(int width, int height) {
+    stats_ = Stats{};
+    env_ = Environment::from(Light::first());
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    glViewport(0, 0, width, height);
+    glClearColor(env_.sky_color.r, env_.sky_color.g, env_.sky_color.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!ready_) return;
+    if (++frames_ % 300 == 0) release_unused();
+
+    Camera* cam = Camera::main();
+    if (!cam)
+        for (Camera* c : Engine::get().find_components<Camera>())
+            if (c->enabled()) {
+                cam = c;
+                break;
+            }
+    if (!cam) {
+        stats_.meshes = static_cast<int>(meshes_.size());
+        return;
+    }
+
+    const glm::mat4 vp = cam->view_projection();
+    Plane planes[6];
+    frustum_planes(vp, planes);
+    const glm::vec3 cam_pos = cam->object().position();
+    const bool shadows = shadow_fbo_ && env_.has_sun && Light::first() && Light::first()->casts_shadows &&
+                         glm::length(env_.sun_radiance) > 0.001f;
+    const float shadow_r2 = shadow_distance * shadow_distance;
+
+    for (auto& [k, g] : groups_) {
+        g.main.clear();
+        g.shadow.clear();
+    }
+    for (Renderer* r : Renderer::visible_set()) {
+        const MeshPtr& mesh = r->mesh();
+        if (!mesh || mesh->indices.empty()) continue;
+        ++stats_.renderers;
+        GpuMesh* gm = upload(mesh);
+        const glm::mat4& world = r->world_matrix();
+        glm::vec3 centre = glm::vec3(world * glm::vec4(gm->centre, 1.0f));
+        float radius = gm->radius * max_scale(world);
+        bool in_view = sphere_visible(planes, centre, radius);
+        glm::vec3 to = centre - cam_pos;
+        bool caster = shadows && r->casts_shadows && glm::dot(to, to) < shadow_r2 + radius * radius;
+        if (!in_view && !caster) continue;
+        const Material* mat = r->shared_material().get();
+        auto [it, fresh] = groups_.try_emplace(GroupKey{gm, mat});
+        Group& g = it->second;
+        g.mesh = gm;
+        g.material = mat;
+        glm::vec4 tint = glm::clamp(mat->main_color(), glm::vec4(0.0f), glm::vec4(8.0f));
+        g.transparent = tint.a < 0.999f;
+        if (in_view) {
+            g.main.push_back({world, tint});
+            ++stats_.drawn;
+        }
+        if (caster) {
+            g.shadow.push_back({world, tint});
+            ++stats_.shadow_casters;
+        }
+    }
+    // Drop the groups that were empty this frame (their materials may be gone).
+    for (auto it = groups_.begin(); it != groups_.end();)
+        it = it->second.main.empty() && it->second.shadow.empty() ? groups_.erase(it) : std::next(it);
+
+    // Near first, so the depth test rejects hidden fragments before they are shaded.
+    for (auto& [k, g] : groups_) {
+        if (g.transparent || g.main.size() < 2) continue;
+        std::sort(g.main.begin(), g.main.end(), [&](const Instance& a, const Instance& b) {
+            glm::vec3 da = glm::vec3(a.model[3]) - cam_pos, db = glm::vec3(b.model[3]) - cam_pos;
+            return glm::dot(da, da) < glm::dot(db, db);
+        });
+    }
+    staging_.clear();
+    for (auto& [k, g] : groups_) {
+        g.main_offset = staging_.size();
+        staging_.insert(staging_.end(), g.main.begin(), g.main.end());
+        g.shadow_offset = staging_.size();
+        staging_.insert(staging_.end(), g.shadow.begin(), g.shadow.end());
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+    if (staging_.size() > instance_capacity_) {
+        instance_capacity_ = std::max<std::size_t>(staging_.size() * 3 / 2, 1024);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_capacity_ * sizeof(Instance)), nullptr,
+                     GL_STREAM_DRAW);
+    } else {
+        // Orphan last frame's storage rather than wait for it.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_capacity_ * sizeof(Instance)), nullptr,
+                     GL_STREAM_DRAW);
+    }
+    if (!staging_.empty())
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(staging_.size() * sizeof(Instance)),
+                        staging_.data());
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glm::mat4 light_vp(1.0f);
+    if (shadows && stats_.shadow_casters > 0) {
+        light_vp = shadow_matrix(*cam);
+        draw_shadows(light_vp);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glViewport(0, 0, width, height);
+    }
+
+    lit_.use();
+    glUniformMatrix4fv(lit_.uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(vp));
+    glUniformMatrix4fv(lit_.uniform("u_light_vp"), 1, GL_FALSE, glm::value_ptr(light_vp));
+    glUniform3fv(lit_.uniform("u_sun_dir"), 1, glm::value_ptr(env_.sun_direction));
+    glm::vec3 sun = env_.has_sun ? env_.sun_radiance : glm::vec3(0.0f);
+    glUniform3fv(lit_.uniform("u_sun"), 1, glm::value_ptr(sun));
+    glUniform3fv(lit_.uniform("u_amb_sky"), 1, glm::value_ptr(env_.ambient_sky));
+    glUniform3fv(lit_.uniform("u_amb_ground"), 1, glm::value_ptr(env_.ambient_ground));
+    glUniform3fv(lit_.uniform("u_sky"), 1, glm::value_ptr(env_.sky_color));
+    glUniform3fv(lit_.uniform("u_camera"), 1, glm::value_ptr(cam_pos));
+    glUniform1f(lit_.uniform("u_fog"), env_.fog_density);
+    glUniform1f(lit_.uniform("u_shadow_on"), shadows && stats_.shadow_casters > 0 ? 1.0f : 0.0f);
+    glUniform1f(lit_.uniform("u_texel"), 1.0f / static_cast<float>(shadow_map_size));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadow_tex_);
+    glUniform1i(lit_.uniform("u_shadow"), 0);
+
+    // Left-handed world: fronts appear clockwise on screen.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    auto draw_group = [&](const Group& g) {
+        if (g.mesh->double_sided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        glBindVertexArray(g.mesh->vao);
+        bind_instances(g.main_offset);
+        glDrawElementsInstanced(GL_TRIANGLES, g.mesh->index_count, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(g.main.size()));
+        ++stats_.draw_calls;
+    };
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    for (auto& [k, g] : groups_)
+        if (!g.main.empty() && !g.transparent) draw_group(g);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (auto& [k, g] : groups_)
+        if (!g.main.empty() && g.transparent) draw_group(g);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+    stats_.meshes = static_cast<int>(meshes_.size());
+}
+
+} // namespace 平台

@@ -1,0 +1,98 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include "平台/gl/GlProgram.h"
+#include "平台/render/Environment.h"
+#include "平台/render/MeshData.h"
+
+namespace 平台 {
+
+class Camera;
+class Material;
+
+// The 3D pass: every enabled renderer on an active object, drawn from the main camera. Meshes
+// are uploaded once; draws are grouped by mesh and material and instanced; objects outside the
+// view are culled; the sun casts a shadow map over the nearby objects.
+class SceneRenderer {
+  public:
+    struct Stats {
+        int renderers = 0;      // candidates this frame
+        int drawn = 0;          // instances after culling
+        int draw_calls = 0;     // main-pass draws
+        int shadow_casters = 0; // instances drawn into the shadow map
+        int meshes = 0;         // meshes on the GPU
+    };
+
+    SceneRenderer();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Needs a current GL context; false after an error line when the shaders do not build.
+    bool init();
+    // Draws into the bound framebuffer of the given size (clears it with the sky first).
+    void render(int width, int height);
+    const Stats& stats() const { return stats_; }
+    const Environment& environment() const { return env_; }
+
+    // Shadows reach this far from the camera.
+    float shadow_distance = 40.0f;
+    int shadow_map_size = 1024;
+
+  private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei index_count = 0;
+        std::weak_ptr<const MeshData> source;
+        glm::vec3 centre{0.0f};
+        float radius = 0.0f;
+        bool double_sided = false;
+    };
+    struct Instance {
+        glm::mat4 model;
+        glm::vec4 tint;
+    };
+    struct Group {
+        GpuMesh* mesh = nullptr;
+        const Material* material = nullptr;
+        bool transparent = false;
+        std::vector<Instance> main, shadow;
+        std::size_t main_offset = 0, shadow_offset = 0; // in instances, in the shared buffer
+    };
+    struct GroupKey {
+        const void* mesh;
+        const void* material;
+        bool operator==(const GroupKey& o) const { return mesh == o.mesh && material == o.material; }
+    };
+    struct GroupKeyHash {
+        std::size_t operator()(const GroupKey& k) const {
+            return std::hash<const void*>()(k.mesh) * 31u ^ std::hash<const void*>()(k.material);
+        }
+    };
+
+    GpuMesh* upload(const MeshPtr& mesh);
+    void release_unused();
+    void bind_instances(std::size_t offset) const;
+    glm::mat4 shadow_matrix(const Camera& cam) const;
+    void draw_shadows(const glm::mat4& light_vp);
+
+    GlProgram lit_, depth_;
+    GLuint instance_vbo_ = 0;
+    std::size_t instance_capacity_ = 0;
+    GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
+    bool ready_ = false;
+    std::unordered_map<const MeshData*, GpuMesh> meshes_;
+    std::unordered_map<GroupKey, Group, GroupKeyHash> groups_;
+    std::vector<Instance> staging_;
+    Environment env_;
+    Stats stats_;
+    std::uint64_t frames_ = 0;
+};
+
+} // namespace 平台

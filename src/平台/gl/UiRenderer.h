@@ -1,0 +1,73 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include "平台/gl/GlProgram.h"
+#include "平台/ui/UiDrawList.h"
+
+namespace 平台 {
+
+class Font;
+class GlyphAtlas;
+
+// The UI pass: the draw list of the UI system, one batch per overlay layer in hierarchy order
+// (a batch also breaks where the sprite texture changes). Plain rectangles, sprites with their
+// fill methods and text from the glyph atlas share one shader.
+class UiRenderer {
+  public:
+    struct Vertex {
+        glm::vec2 pos;
+        glm::vec2 uv;
+        glm::vec4 color;
+        float mode; // 0 plain colour, 1 sprite texture, 2 glyph coverage
+    };
+    struct Stats {
+        int items = 0;
+        int batches = 0;
+        int vertices = 0;
+    };
+
+    UiRenderer();
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // Needs a current GL context. Text needs a font; without one texts are skipped.
+    bool init(Font* font);
+    void render(const std::vector<UiDrawItem>& items, int width, int height);
+    const Stats& stats() const { return stats_; }
+    GlyphAtlas& atlas() { return *atlas_; }
+
+    // Geometry of one item in screen pixels (also used headless by tests).
+    static void image_vertices(const UiDrawItem& item, std::vector<Vertex>& out);
+
+  private:
+    struct SpriteTexture {
+        GLuint id = 0;
+        std::weak_ptr<const Sprite> source;
+        std::uint64_t last_used = 0;
+    };
+    GLuint sprite_texture(const SpritePtr& sprite);
+    void text_vertices(const UiDrawItem& item, std::vector<Vertex>& out);
+    void flush(GLuint texture, int width, int height);
+    void sync_atlas();
+
+    GlProgram program_;
+    GLuint vao_ = 0, vbo_ = 0, atlas_tex_ = 0, white_tex_ = 0;
+    std::size_t vbo_capacity_ = 0;
+    Font* font_ = nullptr;
+    std::unique_ptr<GlyphAtlas> atlas_;
+    std::uint64_t atlas_revision_ = 0;
+    int atlas_w_ = 0, atlas_h_ = 0;
+    std::unordered_map<std::uint64_t, SpriteTexture> sprites_;
+    std::vector<Vertex> batch_;
+    Stats stats_;
+    std::uint64_t frame_ = 0;
+};
+
+} // namespace 平台

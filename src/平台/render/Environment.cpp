@@ -1,0 +1,30 @@
+#include "平台/render/Environment.h"
+
+#include <algorithm>
+
+#include "平台/render/Light.h"
+
+namespace 平台 {
+
+Environment Environment::from(const Light* sun) {
+    Environment e;
+    if (!sun) return e;
+    e.has_sun = true;
+    e.sun_direction = sun->direction();
+    glm::vec3 color = glm::clamp(glm::vec3(sun->color), glm::vec3(0.0f), glm::vec3(4.0f));
+    float intensity = std::max(sun->intensity, 0.0f);
+    e.sun_radiance = color * intensity;
+
+    // Daylight amount: 1 at the full day intensity, 0 at night.
+    float day = std::clamp(intensity, 0.0f, 1.0f);
+    glm::vec3 tint = glm::mix(glm::vec3(1.0f), color, 0.6f);
+    const glm::vec3 day_sky(0.52f, 0.70f, 0.90f), night_sky(0.03f, 0.04f, 0.10f);
+    e.sky_color = glm::clamp(glm::mix(night_sky, day_sky * tint, day), glm::vec3(0.0f), glm::vec3(1.0f));
+
+    const glm::vec3 day_amb(0.45f, 0.50f, 0.58f), night_amb(0.16f, 0.18f, 0.28f);
+    e.ambient_sky = glm::mix(night_amb, day_amb * tint, day);
+    e.ambient_ground = e.ambient_sky * glm::vec3(0.62f, 0.56f, 0.48f);
+    return e;
+}
+
+} // namespace 平台

@@ -1,0 +1,24 @@
+#pragma once
+#include <glm/glm.hpp>
+
+namespace 平台 {
+
+class Light;
+
+// The lighting of one frame derived from the sun: the sky (clear and fog colour) follows the
+// sun's colour and intensity; the hemisphere ambient never drops below a floor so night stays
+// readable.
+struct Environment {
+    glm::vec3 sun_direction{0.0f, -1.0f, 0.0f}; // where the light travels
+    glm::vec3 sun_radiance{1.0f};               // colour × intensity
+    glm::vec3 sky_color{0.52f, 0.70f, 0.90f};
+    glm::vec3 ambient_sky{0.45f, 0.50f, 0.58f};
+    glm::vec3 ambient_ground{0.30f, 0.27f, 0.22f};
+    float fog_density = 0.0045f; // exp² fog per metre
+    bool has_sun = false;
+
+    // From the light (none: a plain day with no direct sun).
+    static Environment from(const Light* sun);
+};
+
+} // namespace 平台

@@ -1,0 +1,125 @@
+#include "平台/window/Window.h"
+
+#include <cstdlib>
+
+#include <epoxy/gl.h>
+
+#include "平台/Log.h"
+#include "平台/gl/GlProgram.h"
+
+namespace 平台 {
+
+namespace {
+bool has_display_variable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+} // namespace
+
+Window::~Window() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (owns_video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::unique_ptr<Window> Window::open(const std::string& title, int width, int height, std::string& error) {
+    std::unique_ptr<Window> w(new Window());
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    const char* forced = std::getenv("SDL_VIDEODRIVER");
+    const bool chosen = forced && *forced;
+    const char* no_display =
+        "无法打开窗口：找不到图形显示（DISPLAY 与 WAYLAND_DISPLAY 都未设置）。请在图形桌面中运行，"
+        "或加 --headless 以无窗口方式运行";
+    // Without a display SDL would fall back to its invisible offscreen driver: say so instead,
+    // unless a driver was asked for by name.
+    if (!chosen && !has_display_variable()) {
+        error = no_display;
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GetNumVideoDisplays() < 1) {
+        error = std::string("无法打开窗口：图形显示不可用（") + SDL_GetError() +
+                "）。请检查 DISPLAY 设置，或加 --headless 以无窗口方式运行";
+        return nullptr;
+    }
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!chosen && (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = no_display;
+        return nullptr;
+    }
+    w->owns_video_ = true;
+
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    std::string es_error;
+    // LINYE_GL=desktop skips ES (drivers whose ES path misbehaves).
+    const char* gl_choice = std::getenv("LINYE_GL");
+    const int first_attempt = gl_choice && std::string(gl_choice) == "desktop" ? 1 : 0;
+    for (int attempt = first_attempt; attempt < 2 && !w->context_; ++attempt) {
+        bool desktop = attempt == 1;
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                            desktop ? SDL_GL_CONTEXT_PROFILE_CORE : SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, desktop ? 3 : 0);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                      height, flags);
+        if (w->window_) w->context_ = SDL_GL_CreateContext(w->window_);
+        if (w->context_ && epoxy_gl_version() < 30) { // a context, but too old for our shaders
+            SDL_GL_DeleteContext(w->context_);
+            w->context_ = nullptr;
+        }
+        if (!w->context_) {
+            if (!desktop) es_error = SDL_GetError();
+            if (w->window_) SDL_DestroyWindow(w->window_);
+            w->window_ = nullptr;
+        } else {
+            w->desktop_core_ = desktop;
+        }
+    }
+    if (!w->context_) {
+        error = "无法创建 OpenGL ES 3.0 图形上下文（" + es_error +
+                "），桌面 OpenGL 3.3 也不可用。请安装 Mesa 图形驱动：sudo apt-get install libgl1-mesa-dri "
+                "libgles2 "
+                "libegl1，或加 --headless 以无窗口方式运行";
+        return nullptr;
+    }
+    GlProgram::set_desktop_core(w->desktop_core_);
+    SDL_GL_MakeCurrent(w->window_, w->context_);
+    if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    w->description_ = std::string(version ? version : "?") + " / " + (renderer ? renderer : "?");
+    return w;
+}
+
+void Window::drawable_size(int& w, int& h) const {
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+}
+
+void Window::pixel_scale(float& sx, float& sy) const {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    sx = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
+    sy = wh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1.0f;
+}
+
+void Window::toggle_fullscreen() {
+    fullscreen_ = !fullscreen_;
+    if (SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::warn(std::string("无法切换全屏：") + SDL_GetError());
+        fullscreen_ = !fullscreen_;
+    }
+}
+
+void Window::swap() const {
+    SDL_GL_SwapWindow(window_);
+}
+
+} // namespace 平台

@@ -1,0 +1,42 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+namespace 平台 {
+
+struct AppOptions;
+
+// The SDL window with its OpenGL ES 3.0 context (or a desktop 3.3 core context where ES is not
+// offered). Sizes are in drawable pixels.
+class Window {
+  public:
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // None, with one line in error saying what is missing and how to fix it.
+    static std::unique_ptr<Window> open(const std::string& title, int width, int height, std::string& error);
+
+    SDL_Window* sdl() const { return window_; }
+    void drawable_size(int& w, int& h) const;
+    // Drawable pixels per window unit on each axis.
+    void pixel_scale(float& sx, float& sy) const;
+    void toggle_fullscreen();
+    bool fullscreen() const { return fullscreen_; }
+    void swap() const;
+    bool desktop_core() const { return desktop_core_; }
+    const std::string& gl_description() const { return description_; }
+
+  private:
+    Window() = default;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool fullscreen_ = false;
+    bool desktop_core_ = false;
+    bool owns_video_ = false;
+    std::string description_;
+};
+
+} // namespace 平台

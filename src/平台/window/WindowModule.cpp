@@ -1,0 +1,149 @@
+#include "平台/window/WindowModule.h"
+
+#include <thread>
+
+#include <epoxy/gl.h>
+
+#include "平台/Log.h"
+#include "平台/gl/FrameTarget.h"
+#include "平台/gl/SceneRenderer.h"
+#include "平台/gl/UiRenderer.h"
+#include "平台/render/ImageFile.h"
+#include "平台/render/Screen.h"
+#include "平台/window/SystemBridge.h"
+#include "平台/window/Window.h"
+
+namespace 平台 {
+
+namespace {
+WindowModule*& live() {
+    static WindowModule* m = nullptr;
+    return m;
+}
+} // namespace
+
+WindowModule::WindowModule(std::unique_ptr<Window> window, Font* font)
+    : window_(std::move(window)), font_(font), frame_(std::make_unique<FrameTarget>()),
+      scene_(std::make_unique<SceneRenderer>()), ui_(std::make_unique<UiRenderer>()) {
+    live() = this;
+}
+
+WindowModule::~WindowModule() {
+    shutdown();
+    if (live() == this) live() = nullptr;
+}
+
+WindowModule* WindowModule::instance() {
+    return live();
+}
+
+bool WindowModule::init() {
+    update_screen();
+    if (!scene_->init() || !ui_->init(font_)) return false;
+    int w = Screen::width(), h = Screen::height();
+    if (!frame_->ensure(w, h)) return false;
+    frame_->bind();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return true;
+}
+
+void WindowModule::update_screen() {
+    int w = 0, h = 0;
+    window_->drawable_size(w, h);
+    float sx = 1.0f, sy = 1.0f;
+    window_->pixel_scale(sx, sy);
+    Screen::set(w, h, sx);
+    SystemBridge::screen_changed(Screen::width(), Screen::height(), sx, sy);
+}
+
+void WindowModule::poll_input() {
+    if (down_) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            Engine::get().request_quit();
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                update_screen();
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
+                window_->toggle_fullscreen();
+                update_screen();
+            }
+            break;
+        default:
+            break;
+        }
+        SystemBridge::forward_event(e);
+    }
+}
+
+void WindowModule::present() {
+    if (down_) return;
+    int w = Screen::width(), h = Screen::height();
+    if (!frame_->ensure(w, h)) return;
+    frame_->bind();
+    scene_->render(w, h);
+    items_.clear();
+    SystemBridge::collect_ui(items_);
+    items_.insert(items_.end(), extra_ui_.begin(), extra_ui_.end());
+    ui_->render(items_, w, h);
+    frame_->blit_to_window();
+    window_->swap();
+    ++frames_;
+}
+
+double WindowModule::pace_frame() {
+    using clock = std::chrono::steady_clock;
+    constexpr double kStep = 1.0 / 60.0;
+    auto now = clock::now();
+    if (!paced_once_) {
+        paced_once_ = true;
+        last_frame_ = now;
+        return kStep;
+    }
+    auto target =
+        last_frame_ + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(kStep));
+    if (now < target) {
+        std::this_thread::sleep_until(target);
+        now = clock::now();
+    }
+    double dt = std::chrono::duration<double>(now - last_frame_).count();
+    last_frame_ = now;
+    return dt;
+}
+
+std::vector<std::uint8_t> WindowModule::read_frame(int& width, int& height) const {
+    width = frame_->width();
+    height = frame_->height();
+    return frame_->read_rgba();
+}
+
+bool WindowModule::screenshot(const std::string& path) {
+    if (down_ || !frame_->valid() || frames_ == 0) {
+        Log::warn("还没有画出的画面，无法截图：" + path);
+        return false;
+    }
+    int w = 0, h = 0;
+    auto px = read_frame(w, h);
+    if (!ImageFile::write_png(path, w, h, px)) return false;
+    Log::info("截图已保存：" + path);
+    return true;
+}
+
+void WindowModule::shutdown() {
+    if (down_) return;
+    if (exit_screenshot_) screenshot(*exit_screenshot_);
+    down_ = true;
+    // GL objects go while the context is still current.
+    ui_.reset();
+    scene_.reset();
+    frame_.reset();
+    window_.reset();
+}
+
+} // namespace 平台

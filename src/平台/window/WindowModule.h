@@ -1,0 +1,67 @@
+#pragma once
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "平台/Engine.h"
+#include "平台/ui/UiDrawList.h"
+
+namespace 平台 {
+
+class Window;
+class FrameTarget;
+class SceneRenderer;
+class UiRenderer;
+class Font;
+
+// The window in the frame loop: pumps SDL events into the input model (poll step) and draws
+// the 3D scene and the UI, then presents (present step).
+class WindowModule : public Module {
+  public:
+    WindowModule(std::unique_ptr<Window> window, Font* font);
+    ~WindowModule() override;
+
+    // The live window module, or none (headless).
+    static WindowModule* instance();
+    // Renderers and offscreen frame; false after an error line.
+    bool init();
+
+    void poll_input() override;
+    void present() override;
+    void shutdown() override;
+
+    // Writes the last presented frame as PNG.
+    bool screenshot(const std::string& path);
+    // The last presented frame, RGBA8, rows top first.
+    std::vector<std::uint8_t> read_frame(int& width, int& height) const;
+    // Sleeps to hold 60 frames per second and returns the real frame time.
+    double pace_frame();
+
+    Window& window() { return *window_; }
+    SceneRenderer& scene() { return *scene_; }
+    UiRenderer& ui() { return *ui_; }
+    // Extra UI items drawn after the UI system's (tests, overlays).
+    std::vector<UiDrawItem>& extra_ui() { return extra_ui_; }
+    // A screenshot written at shutdown (--screenshot after the last frame).
+    void set_exit_screenshot(std::string path) { exit_screenshot_ = std::move(path); }
+    int frames_presented() const { return frames_; }
+
+  private:
+    void update_screen();
+
+    std::unique_ptr<Window> window_;
+    Font* font_;
+    std::unique_ptr<FrameTarget> frame_;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<UiRenderer> ui_;
+    std::vector<UiDrawItem> items_, extra_ui_;
+    std::optional<std::string> exit_screenshot_;
+    std::chrono::steady_clock::time_point last_frame_;
+    bool paced_once_ = false;
+    int frames_ = 0;
+    bool down_ = false;
+};
+
+} // namespace 平台
