@@ -1,0 +1,159 @@
+#include "内容/模型/自然网格.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "内容/模型/模型工具.h"
+#include "内容/模型/调色板.h"
+#include "平台/mesh/MeshBuilder.h"
+#include "平台/mesh/MeshKit.h"
+
+namespace 内容::模型 {
+
+namespace {
+using K = 平台::MeshKit;
+using glm::vec3;
+using glm::vec4;
+
+// Grey with lighter and darker faces and moss where a face looks up.
+平台::MeshData 石面(const 平台::MeshData& m, std::uint32_t 种子, bool 青苔) {
+    return 按面着色(m, [&](vec3 c, vec3 n, int i) {
+        float t = K::noise(c * 3.1f, 种子) * 0.5f + 0.5f;
+        vec4 col = glm::mix(色::暗石, 色::亮石, t);
+        if (青苔 && n.y > 0.72f && K::noise(c * 2.3f, 种子 + 5u) > -0.2f)
+            col = 变色(色::青苔, 种子 + static_cast<std::uint32_t>(i));
+        return col;
+    });
+}
+} // namespace
+
+平台::MeshPtr 大树网格() {
+    return 共享网格("大树", [] {
+        平台::MeshBuilder b;
+        b.add(K::frustum(0.34f, 0.2f, 3.0f, 7, 色::树皮));
+        // Root flares hold the trunk to the ground.
+        for (int i = 0; i < 4; ++i) {
+            float a = 45.0f + 90.0f * static_cast<float>(i);
+            float r = glm::radians(a);
+            b.add(K::cone(0.12f, 0.5f, 4, 色::深树皮), vec3(std::sin(r) * 0.28f, 0.0f, std::cos(r) * 0.28f),
+                  vec3(-25.0f, a, 0.0f));
+        }
+        // Three tiers of foliage, each a little lighter than the one below.
+        struct 层 {
+            float y, r, h;
+            vec4 c;
+        };
+        const 层 层们[] = {
+            {1.7f, 1.6f, 2.3f, 色::暗树叶}, {2.9f, 1.25f, 2.0f, 色::树叶}, {4.0f, 0.85f, 2.0f, 色::亮树叶}};
+        int k = 0;
+        for (auto& l : 层们) {
+            b.add(K::cone(l.r, l.h, 8, l.c), vec3(0.0f, l.y, 0.0f),
+                  vec3(0.0f, 22.5f * static_cast<float>(k++), 0.0f));
+            // A darker skirt under each tier gives the layers a readable edge.
+            b.add(K::frustum(l.r * 0.98f, l.r * 0.7f, 0.25f, 8,
+                             变色(l.c, 3u, 0.15f) * vec4(0.8f, 0.8f, 0.8f, 1.0f)),
+                  vec3(0.0f, l.y - 0.02f, 0.0f), vec3(0.0f, 22.5f * static_cast<float>(k), 0.0f));
+        }
+        平台::MeshData m = b.build("大树");
+        落地(m);
+        return m;
+    });
+}
+
+平台::MeshPtr 岩石网格() {
+    return 共享网格("岩石", [] {
+        平台::MeshBuilder b;
+        b.add(K::icosphere(1.0f, 1, 色::石头, 0.22f, 11u));
+        b.add(K::icosphere(0.55f, 1, 色::石头, 0.25f, 29u), vec3(0.55f, -0.3f, 0.35f));
+        平台::MeshData m = 石面(b.build("岩石"), 7u, true);
+        适配尺寸(m, vec3(1.6f, 1.2f, 1.6f));
+        return m;
+    });
+}
+
+平台::MeshPtr 玉米苗网格() {
+    return 共享网格("玉米苗", [] {
+        平台::MeshBuilder b;
+        b.add(K::frustum(0.045f, 0.03f, 1.3f, 6, 色::玉米叶));
+        // Long leaves arching out around the stalk.
+        for (int i = 0; i < 6; ++i) {
+            float yaw = 137.5f * static_cast<float>(i);
+            float y = 0.15f + 0.17f * static_cast<float>(i);
+            vec4 c = 变色(i % 2 ? 色::玉米叶 : 色::深草, static_cast<std::uint32_t>(i), 0.08f);
+            b.add(K::box(vec3(0.07f, 0.012f, 0.34f), c),
+                  glm::translate(glm::mat4(1.0f), vec3(0.0f, y, 0.0f)) *
+                      glm::mat4_cast(glm::angleAxis(glm::radians(yaw), vec3(0, 1, 0))) *
+                      glm::mat4_cast(glm::angleAxis(glm::radians(-28.0f), vec3(1, 0, 0))) *
+                      glm::translate(glm::mat4(1.0f), vec3(0.0f, 0.0f, 0.16f)));
+        }
+        // Two ears in their husks.
+        for (int i = 0; i < 2; ++i) {
+            float yaw = 90.0f + 180.0f * static_cast<float>(i);
+            float y = 0.62f + 0.18f * static_cast<float>(i);
+            glm::mat4 base = glm::translate(glm::mat4(1.0f), vec3(0.0f, y, 0.0f)) *
+                             glm::mat4_cast(glm::angleAxis(glm::radians(yaw), vec3(0, 1, 0))) *
+                             glm::mat4_cast(glm::angleAxis(glm::radians(-25.0f), vec3(1, 0, 0))) *
+                             glm::translate(glm::mat4(1.0f), vec3(0.0f, 0.0f, 0.06f));
+            b.add(K::frustum(0.05f, 0.035f, 0.24f, 6, 色::玉米黄), base);
+            b.add(K::cone(0.035f, 0.08f, 6, 色::玉米黄),
+                  base * glm::translate(glm::mat4(1.0f), vec3(0, 0.24f, 0)));
+            b.add(K::frustum(0.058f, 0.02f, 0.14f, 6, 色::玉米叶), base);
+        }
+        // The tassel.
+        for (int i = 0; i < 3; ++i)
+            b.add(K::cone(0.02f, 0.22f, 4, 色::种子), vec3(0.0f, 1.28f, 0.0f),
+                  vec3(18.0f, 120.0f * static_cast<float>(i), 0.0f));
+        平台::MeshData m = b.build("玉米苗");
+        适配尺寸(m, vec3(0.6f, 1.5f, 0.6f));
+        return m;
+    });
+}
+
+平台::MeshPtr 树作物网格() {
+    return 共享网格("树", [] {
+        平台::MeshBuilder b;
+        b.add(K::frustum(0.3f, 0.2f, 3.6f, 7, 色::树皮));
+        // Two boughs reaching into the crown.
+        b.add(K::frustum(0.12f, 0.06f, 1.2f, 5, 色::树皮), vec3(0.0f, 2.6f, 0.0f), vec3(0.0f, 0.0f, -40.0f));
+        b.add(K::frustum(0.1f, 0.05f, 1.0f, 5, 色::树皮), vec3(0.0f, 2.9f, 0.0f), vec3(35.0f, 0.0f, 20.0f));
+        struct 团 {
+            vec3 p;
+            float r;
+            vec4 c;
+        };
+        const 团 团们[] = {{{0.0f, 4.5f, 0.0f}, 1.35f, 色::树叶},
+                           {{0.75f, 3.9f, 0.3f}, 0.9f, 色::暗树叶},
+                           {{-0.7f, 4.0f, -0.35f}, 0.95f, 色::树叶},
+                           {{0.1f, 5.1f, -0.2f}, 0.85f, 色::亮树叶}};
+        std::uint32_t s = 3u;
+        for (auto& t : 团们)
+            b.add(K::icosphere(t.r, 1, t.c, 0.18f, s++), t.p);
+        // Apples peeking out of the crown.
+        const vec3 果[] = {
+            {0.9f, 3.6f, 0.85f}, {-0.95f, 3.7f, 0.5f}, {0.3f, 4.2f, 1.25f}, {-0.4f, 3.5f, -1.0f}};
+        for (auto& p : 果)
+            b.add(K::icosphere(0.11f, 1, 色::苹果红), p);
+        平台::MeshData m = b.build("树");
+        落地(m);
+        // Keep the full-size tree exactly 6 high so it fills its collider.
+        适配尺寸(m, vec3(m.bounds_max.x - m.bounds_min.x, 6.0f, m.bounds_max.z - m.bounds_min.z));
+        return m;
+    });
+}
+
+平台::MeshPtr 石头作物网格() {
+    return 共享网格("石头", [] {
+        平台::MeshBuilder b;
+        b.add(K::icosphere(0.55f, 1, 色::石头, 0.2f, 41u), vec3(0.0f, 0.0f, 0.0f), vec3(0.0f),
+              vec3(1.0f, 0.9f, 1.0f));
+        b.add(K::icosphere(0.4f, 1, 色::石头, 0.25f, 43u), vec3(0.45f, -0.2f, 0.3f));
+        b.add(K::icosphere(0.35f, 1, 色::石头, 0.25f, 47u), vec3(-0.4f, -0.25f, 0.35f));
+        b.add(K::icosphere(0.3f, 0, 色::石头, 0.2f, 53u), vec3(-0.15f, -0.3f, -0.5f));
+        平台::MeshData m = 石面(b.build("石头"), 13u, false);
+        适配尺寸(m, vec3(1.5f, 1.0f, 1.5f));
+        return m;
+    });
+}
+
+} // namespace 内容::模型
