@@ -21,7 +21,7 @@ constexpr vec3 骨盆位置{0.0f, 0.95f, 0.0f};
 constexpr vec3 躯干位置{0.0f, 0.06f, 0.0f};
 constexpr vec3 头位置{0.0f, 0.52f, 0.0f};
 constexpr float 肩宽 = 0.22f, 肩高 = 0.45f, 上臂长 = 0.28f, 前臂长 = 0.25f;
-constexpr float 髋宽 = 0.1f, 大腿长 = 0.45f, 小腿长 = 0.42f;
+constexpr float 髋宽 = 0.1f, 大腿长 = 0.45f, 小腿长 = 0.47f; // 小腿长: knee to sole
 constexpr vec3 头部挂点位置{0.0f, 0.02f, 0.0f};
 constexpr vec3 身体挂点位置{0.0f, 0.12f, 0.0f};
 constexpr vec3 武器挂点位置{0.0f, -0.05f, 0.0f};
@@ -110,8 +110,8 @@ const 人形网格& 骷髅网格() {
         m.大腿 = 共享网格("骷髅/大腿", [] { return 肢骨(大腿长, 0.034f, 色::骨白, true); });
         m.小腿 = 共享网格("骷髅/小腿", [] {
             平台::MeshBuilder b;
-            b.add(肢骨(小腿长 - 0.03f, 0.028f, 色::骨影, false));
-            b.add(K::box(vec3(0.09f, 0.05f, 0.2f), 色::骨白), vec3(0.0f, -(小腿长 - 0.025f) - 0.025f, 0.04f));
+            b.add(肢骨(小腿长 - 0.05f, 0.028f, 色::骨影, false));
+            b.add(K::box(vec3(0.09f, 0.05f, 0.2f), 色::骨白), vec3(0.0f, -小腿长 + 0.025f, 0.04f));
             return b.build("");
         });
         return m;
@@ -156,7 +156,7 @@ const 人形网格& 僵尸网格() {
         m.小腿 = 共享网格("僵尸/小腿", [] {
             平台::MeshBuilder b;
             b.add(肢块(小腿长 - 0.06f, vec3(0.12f, 0.0f, 0.13f), 变色(色::破裤, 9u, 0.1f)));
-            b.add(K::box(vec3(0.13f, 0.06f, 0.22f), 色::深树皮), vec3(0.0f, -小腿长 + 0.0f - 0.02f, 0.03f));
+            b.add(K::box(vec3(0.13f, 0.06f, 0.22f), 色::深树皮), vec3(0.0f, -小腿长 + 0.03f, 0.03f));
             return b.build("");
         });
         return m;
@@ -212,7 +212,7 @@ const 人形网格& 骑士网格() {
             平台::MeshBuilder b;
             b.add(肢块(小腿长 - 0.06f, vec3(0.13f, 0.0f, 0.14f), 色::暗甲));
             b.add(K::box(vec3(0.15f, 0.1f, 0.08f), 色::暗甲边), vec3(0.0f, -0.04f, 0.07f));
-            b.add(K::box(vec3(0.14f, 0.07f, 0.24f), 色::铁暗), vec3(0.0f, -小腿长 + 0.015f, 0.03f));
+            b.add(K::box(vec3(0.14f, 0.07f, 0.24f), 色::铁暗), vec3(0.0f, -小腿长 + 0.035f, 0.03f));
             return b.build("");
         });
         return m;

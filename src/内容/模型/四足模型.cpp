@@ -194,7 +194,7 @@ const 四足网格& 野猪网格() {
 }
 
 胶囊尺寸 生物胶囊(std::string_view 名称) {
-    if (名称 == "鹿") return {0.45f, 1.6f};
+    if (名称 == "鹿") return {0.45f, 1.8f}; // antlers included
     if (名称 == "野猪") return {0.45f, 0.9f};
     if (名称 == "暗黑骑士") return {0.45f, 2.0f};
     return {0.35f, 1.8f}; // 骷髅, 僵尸

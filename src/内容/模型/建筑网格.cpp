@@ -34,9 +34,9 @@ void 方块(平台::MeshBuilder& b, vec3 底心, vec3 尺寸, vec4 色, vec3 欧
             float r = glm::radians(yaw);
             vec3 面(std::sin(r) * 边, 0.0f, std::cos(r) * 边);
             b.add(K::box(vec3(1.05f, 0.07f, 0.05f), 色::木材), 面 + vec3(0.0f, 0.85f, 0.0f),
-                  vec3(0.0f, yaw + 90.0f, 50.0f));
+                  vec3(0.0f, yaw, 50.0f));
             b.add(K::box(vec3(0.86f, 0.08f, 0.05f), 色::浅木), 面 + vec3(0.0f, 1.6f, 0.0f),
-                  vec3(0.0f, yaw + 90.0f, 0.0f));
+                  vec3(0.0f, yaw, 0.0f));
         }
         // Platform with a low railing.
         方块(b, vec3(0.0f, 2.3f, 0.0f), vec3(1.0f, 0.12f, 1.0f), 色::木材);

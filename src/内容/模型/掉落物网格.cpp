@@ -50,8 +50,8 @@ void 无形刀(平台::MeshBuilder& b) {
     b.add(K::box(vec3(0.09f, 0.025f, 0.03f), 色::深木), vec3(-0.145f, 0.0f, 0.0f));
 }
 void 金丹(平台::MeshBuilder& b) {
-    b.add(K::icosphere(0.11f, 2, 色::金丹), vec3(0.0f));
-    b.add(K::icosphere(0.06f, 1, 色::火焰芯), vec3(0.045f, 0.05f, 0.05f));
+    b.add(K::icosphere(0.14f, 2, 色::金丹), vec3(0.0f));
+    b.add(K::icosphere(0.07f, 1, 色::火焰芯), vec3(0.06f, 0.06f, 0.06f));
 }
 void 树苗(平台::MeshBuilder& b) {
     b.add(K::icosphere(0.12f, 1, 色::深树皮, 0.15f, 5u), vec3(0.0f, -0.08f, 0.0f), vec3(0.0f),

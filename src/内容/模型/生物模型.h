@@ -23,7 +23,7 @@ namespace 内容::模型 {
 // dark blade under 右手/武器.
 平台::Object* 构建暗黑骑士模型(平台::Object* 根);
 // Quadruped joints: 模型/身体, 身体/颈/头, 身体/左前腿, 右前腿, 左后腿, 右后腿, 身体/尾.
-平台::Object* 构建鹿模型(平台::Object* 根);   // deer with antlers, 1.3 long, head at ≈1.4
+平台::Object* 构建鹿模型(平台::Object* 根);   // deer, 1.3 long, head at ≈1.45, antlers to 1.8
 平台::Object* 构建野猪模型(平台::Object* 根); // stocky boar with tusks, 1.1 long, 0.85 high
 
 // By name (骷髅, 僵尸, 暗黑骑士, 鹿, 野猪); none (and an error line) for another name.

@@ -75,13 +75,13 @@ using glm::vec4;
 平台::MeshPtr 玉米苗网格() {
     return 共享网格("玉米苗", [] {
         平台::MeshBuilder b;
-        b.add(K::frustum(0.045f, 0.03f, 1.3f, 6, 色::玉米叶));
+        b.add(K::frustum(0.06f, 0.04f, 1.3f, 6, 色::玉米叶));
         // Long leaves arching out around the stalk.
         for (int i = 0; i < 6; ++i) {
             float yaw = 137.5f * static_cast<float>(i);
             float y = 0.15f + 0.17f * static_cast<float>(i);
             vec4 c = 变色(i % 2 ? 色::玉米叶 : 色::深草, static_cast<std::uint32_t>(i), 0.08f);
-            b.add(K::box(vec3(0.07f, 0.012f, 0.34f), c),
+            b.add(K::box(vec3(0.11f, 0.015f, 0.36f), c),
                   glm::translate(glm::mat4(1.0f), vec3(0.0f, y, 0.0f)) *
                       glm::mat4_cast(glm::angleAxis(glm::radians(yaw), vec3(0, 1, 0))) *
                       glm::mat4_cast(glm::angleAxis(glm::radians(-28.0f), vec3(1, 0, 0))) *

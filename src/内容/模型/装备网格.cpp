@@ -75,9 +75,8 @@ void 刀身(平台::MeshBuilder& b, float 长度, float 宽, vec4 刃色, vec4 �
         平台::MeshBuilder b;
         b.add(半球(0.165f, 10, 4, 色::木材), vec3(0.0f), vec3(0.0f), vec3(1.0f, 0.92f, 1.0f));
         b.add(K::frustum(0.178f, 0.172f, 0.05f, 10, 色::深木));
-        // A crest plank front to back and a nose guard.
-        b.add(K::box(vec3(0.04f, 0.05f, 0.3f), 色::深木), vec3(0.0f, 0.145f, 0.0f), vec3(0.0f), vec3(1.0f));
-        b.add(K::box(vec3(0.035f, 0.09f, 0.02f), 色::深木), vec3(0.0f, -0.02f, 0.172f));
+        // A crest plank from front to back.
+        b.add(K::box(vec3(0.04f, 0.05f, 0.3f), 色::深木), vec3(0.0f, 0.145f, 0.0f));
         平台::MeshData m = b.build("木盔");
         落地(m);
         return m;
