@@ -1,8 +1,242 @@
 #include "内容/游戏场景构建.h"
 
+#include <string>
+#include <vector>
+
+#include "小提示.h"
+#include "平台/Engine.h"
+#include "平台/ui/Button.h"
+#include "平台/ui/Canvas.h"
+#include "平台/ui/Image.h"
+#include "平台/ui/RectTransform.h"
+#include "平台/ui/Slider.h"
+#include "平台/ui/Text.h"
+#include "脚本/UI/游戏场景UI.h"
+#include "脚本/存储/数据链接.h"
+
 namespace 内容 {
+namespace {
+
+// Laid out for 1280×720; the canvas scales it to the screen.
+constexpr glm::vec2 k设计尺寸{1280.0f, 720.0f};
+
+const glm::vec2 k中心{0.5f, 0.5f};
+const glm::vec2 k左上{0.0f, 1.0f};
+const glm::vec2 k右上{1.0f, 1.0f};
+const glm::vec2 k右中{1.0f, 0.5f};
+
+const glm::vec4 k按钮颜色{0.28f, 0.36f, 0.24f, 1.0f};
+const glm::vec4 k面板颜色{0.08f, 0.08f, 0.08f, 0.92f};
+
+平台::Object* 元素(const char* 名称, 平台::Object* 父级, glm::vec2 锚点, glm::vec2 位置, glm::vec2 大小) {
+    auto* 对象 = 平台::engine().create(名称, 父级);
+    auto& 矩形 = 平台::RectTransform::of(*对象);
+    矩形.set_anchors(锚点, 锚点);
+    矩形.set_size_delta(大小);
+    矩形.set_anchored_position(位置);
+    return 对象;
+}
+
+void 铺满(平台::Object* 对象) {
+    auto& 矩形 = 平台::RectTransform::of(*对象);
+    矩形.set_anchors({0, 0}, {1, 1});
+    矩形.set_size_delta({0, 0});
+    矩形.set_anchored_position({0, 0});
+}
+
+平台::Text* 文字(平台::Object* 对象, std::string 内容, float 字号) {
+    auto* 文本 = 对象->add_component<平台::Text>();
+    文本->set_text(std::move(内容));
+    文本->set_font_size(字号);
+    文本->set_align(平台::TextAlign::MiddleCenter);
+    文本->set_pointer_target(false);
+    return 文本;
+}
+
+平台::Image* 图片(平台::Object* 对象, glm::vec4 颜色) {
+    auto* 图 = 对象->add_component<平台::Image>();
+    图->set_color(颜色);
+    return 图;
+}
+
+平台::Button* 按钮(const char* 名称, 平台::Object* 父级, glm::vec2 锚点, glm::vec2 位置, glm::vec2 大小,
+                   const char* 标签, float 字号 = 26) {
+    auto* 对象 = 元素(名称, 父级, 锚点, 位置, 大小);
+    图片(对象, k按钮颜色);
+    文字(元素("标签", 对象, k中心, {0, 0}, 大小), 标签, 字号);
+    return 对象->add_component<平台::Button>();
+}
+
+// A filled horizontal bar inside its dark frame; returns the fill.
+平台::Image* 条(const char* 背景名, const char* 图片名, 平台::Object* 父级, glm::vec2 位置, glm::vec4 颜色) {
+    auto* 框 = 元素(背景名, 父级, k中心, 位置, {280, 20});
+    图片(框, {0.15f, 0.15f, 0.15f, 0.9f});
+    auto* 填充对象 = 平台::engine().create(图片名, 框);
+    铺满(填充对象);
+    auto* 填充 = 图片(填充对象, 颜色);
+    填充->set_type(平台::ImageType::Filled);
+    填充->set_fill_method(平台::FillMethod::Horizontal);
+    填充->set_pointer_target(false);
+    return 填充;
+}
+
+// Draws the object above its current siblings (later siblings draw on top).
+void 移到最上层(平台::Object* 对象) {
+    auto* 父级 = 对象->parent();
+    对象->set_parent(nullptr, false);
+    对象->set_parent(父级, false);
+}
+
+平台::Object* 加载界面(const char* 名称, 平台::Object* 父级) {
+    auto* 背景 = 平台::engine().create(名称, 父级);
+    铺满(背景);
+    图片(背景, {0.05f, 0.07f, 0.06f, 1});
+    文字(元素("标题", 背景, k中心, {0, 80}, {600, 60}), "正在加载", 40);
+    auto* 进度条对象 = 元素("进度条", 背景, k中心, {0, 0}, {800, 24});
+    图片(进度条对象, {0.2f, 0.2f, 0.2f, 1});
+    auto* 填充 = 平台::engine().create("填充", 进度条对象);
+    auto& 填充矩形 = 平台::RectTransform::of(*填充);
+    填充矩形.set_size_delta({0, 0});
+    图片(填充, {0.35f, 0.75f, 0.35f, 1})->set_pointer_target(false);
+    auto* 进度条 = 进度条对象->add_component<平台::Slider>();
+    进度条->set_range(0.0f, 1.0f);
+    进度条->set_interactable(false);
+    进度条->set_fill_rect(&填充矩形);
+    文字(元素("文本", 背景, k中心, {0, -50}, {300, 40}), "0%", 28);
+    return 背景;
+}
+
+const std::vector<std::string> k提示列表 = {
+    "砍树可以获得木头和橡胶，偶尔还有树苗和苹果",
+    "站在火堆或熔炉旁边可以烤制食物",
+    "饥饿值为零时会持续掉血，记得吃东西",
+    "击杀生物可以获得属性点，点击加点按钮提升属性",
+    "夜晚要小心敌人出没",
+    "木塔会自动攻击附近的敌人",
+    "打开普通宝箱可以获得货币和药水",
+    "种下的作物会慢慢长大，长得越大收获越多",
+    "火把装备在手上会慢慢燃尽",
+    "点击放置好的箱子可以存取物品",
+    "在商店可以用货币购买物品",
+    "背包最多可以放二十格物品",
+};
+
+} // namespace
 
 // The game scene's HUD bars, buttons and panels.
-void 构建HUD(游戏场景上下文& 上下文) { (void)上下文; }
+void 构建HUD(游戏场景上下文& 上下文) {
+    auto& 引擎 = 平台::engine();
+    auto* 画布 = 上下文.画布;
+    if (!画布->get_component<平台::Canvas>()) {
+        auto* 画布组件 = 画布->add_component<平台::Canvas>();
+        画布组件->set_scale_mode(平台::Canvas::ScaleMode::ScaleWithScreenSize);
+        画布组件->set_reference_resolution(k设计尺寸);
+    }
+    平台::RectTransform::of(*画布);
+    auto* 链接 = 上下文.链接;
+
+    // Bars and buttons: under every panel.
+    auto* 状态栏 = 元素("状态栏", 画布, k左上, {170, -40}, {300, 60});
+    auto* 血量 = 条("血量背景", "血量图片", 状态栏, {0, 14}, {0.85f, 0.15f, 0.15f, 1});
+    auto* 饥饿 = 条("饥饿背景", "饥饿图片", 状态栏, {0, -14}, {0.90f, 0.60f, 0.15f, 1});
+
+    auto* 返回菜单按钮 = 按钮("返回菜单按钮", 画布, k右上, {-80, -40}, {120, 56}, "菜单");
+    auto* 打开背包按钮 = 按钮("打开背包按钮", 画布, k右上, {-210, -40}, {120, 56}, "背包");
+    auto* 打开商店按钮 = 按钮("打开商店按钮", 画布, k右上, {-340, -40}, {120, 56}, "商店");
+    auto* 属性按钮 = 按钮("属性按钮", 画布, k右上, {-470, -40}, {120, 56}, "加点");
+
+    // The confirmation dialog hangs under its button and sits in the middle of the screen.
+    const glm::vec2 按钮中心{k设计尺寸.x - 80.0f, k设计尺寸.y - 40.0f};
+    auto* 对话框 = 元素("背景", &返回菜单按钮->object(), k中心, k设计尺寸 * 0.5f - 按钮中心, {520, 240});
+    图片(对话框, k面板颜色);
+    文字(元素("提示文本", 对话框, k中心, {0, 50}, {480, 60}), "确定要返回主菜单吗？", 30);
+    按钮("确认", 对话框, k中心, {-110, -60}, {180, 60}, "确认");
+    按钮("返回", 对话框, k中心, {110, -60}, {180, 60}, "返回");
+    对话框->set_active(false);
+
+    auto* 打开工作台按钮 = 按钮("打开工作台按钮", 画布, k右中, {-100, 0}, {140, 60}, "烤制");
+    打开工作台按钮->object().set_active(false);
+
+    // The backpack window draws above the HUD controls; its close button and the tip line are the
+    // HUD's. The tip line hangs on the always-active root, so closing the window never stops it.
+    auto* 背包背景 = 上下文.背包背景;
+    移到最上层(背包背景);
+    auto* 背包的子级 = 背包背景->find_child("背包的子级");
+    平台::Button* 关闭背包按钮 = nullptr;
+    if (背包的子级) 关闭背包按钮 = 按钮("关闭背包按钮", 背包的子级, k中心, {540, 300}, {120, 56}, "关闭");
+    auto* 小提示对象 = 元素("小提示", 背包背景, k中心, {0, -300}, {1000, 40});
+    auto* 提示文本 = 文字(小提示对象, "", 24);
+    auto* 提示 = 小提示对象->add_component<小提示>();
+    提示->提示 = k提示列表;
+    提示->文本 = 平台::Handle<平台::Text>(提示文本);
+
+    // The attribute-point panel: starts active so the attribute panel inside it claims its slot;
+    // the hub hides it on start. The left half is left for the attribute texts.
+    auto* 加点面板 = 元素("属性加点面板", 画布, k中心, {0, 0}, {820, 540});
+    图片(加点面板, k面板颜色);
+    struct 加点按钮 {
+        const char* 名称;
+        const char* 标签;
+    };
+    const 加点按钮 加点按钮表[] = {
+        {"增加攻击", "攻击+0.5"},     {"增加防御", "防御+0.5"},     {"增加移速", "移速+0.2"},
+        {"增加生命", "生命上限+0.5"}, {"增加饥饿", "饥饿上限+0.5"}, {"增加恢复", "恢复+0.01"},
+        {"增加腿力", "腿力+0.2"},     {"增加生活点", "生活点+0.2"},
+    };
+    float y = 210.0f;
+    for (const auto& b : 加点按钮表) {
+        按钮(b.名称, 加点面板, k中心, {200, y}, {260, 44}, b.标签, 24);
+        y -= 52.0f;
+    }
+    按钮("关闭", 加点面板, k中心, {200, y - 8.0f}, {260, 44}, "关闭", 24);
+
+    // The tip box (made with the hub) draws above the panels.
+    if (auto* 提示框 = 链接 && 链接->物品信息提示框 ? 链接->物品信息提示框.get() : nullptr) {
+        移到最上层(提示框);
+        auto& 框矩形 = 平台::RectTransform::of(*提示框);
+        框矩形.set_anchors(k中心, k中心);
+        框矩形.set_size_delta({640, 70});
+        框矩形.set_anchored_position({0, 160});
+        if (!提示框->get_component<平台::Image>())
+            图片(提示框, {0.0f, 0.0f, 0.0f, 0.8f})->set_pointer_target(false);
+        if (auto* 框文本对象 = 提示框->find_child("文本")) {
+            铺满(框文本对象);
+            if (auto* 框文本 = 框文本对象->get_component<平台::Text>()) {
+                框文本->set_font_size(28);
+                框文本->set_align(平台::TextAlign::MiddleCenter);
+                框文本->set_pointer_target(false);
+            }
+        }
+    }
+
+    auto* 游戏结束界面 = 引擎.create("游戏结束界面", 画布);
+    铺满(游戏结束界面);
+    图片(游戏结束界面, {0.1f, 0.0f, 0.0f, 0.85f});
+    文字(元素("标题", 游戏结束界面, k中心, {0, 140}, {600, 90}), "你死了", 64);
+    文字(元素("倒计时文本", 游戏结束界面, k中心, {0, 10}, {1000, 120}), "", 30);
+    按钮("按钮", 游戏结束界面, k中心, {0, -130}, {260, 64}, "返回主界面", 28);
+
+    auto* 加载背景 = 加载界面("加载背景", 画布);
+    加载背景->set_active(false);
+
+    auto* 界面 = 画布->add_component<游戏场景UI>();
+    界面->提示 = 平台::Handle<小提示>(提示);
+    界面->返回菜单按钮 = 平台::Handle<平台::Button>(返回菜单按钮);
+    界面->打开背包按钮 = 平台::Handle<平台::Button>(打开背包按钮);
+    界面->关闭背包按钮 = 平台::Handle<平台::Button>(关闭背包按钮);
+    界面->打开商店按钮 = 平台::Handle<平台::Button>(打开商店按钮);
+    // 关闭工作台按钮 sits in the cooking panel and 商店背景 is the shop panel: both come with them.
+    界面->背景 = 平台::Handle<平台::Object>(加载背景);
+    界面->游戏结束界面 = 平台::Handle<平台::Object>(游戏结束界面);
+    界面->背包 = 平台::Handle<平台::Object>(背包背景);
+    界面->血量图片 = 平台::Handle<平台::Image>(血量);
+    界面->饥饿图片 = 平台::Handle<平台::Image>(饥饿);
+
+    if (链接) {
+        链接->按钮父物体 = 平台::Handle<平台::Object>(加点面板);
+        链接->打开按钮 = 平台::Handle<平台::Button>(属性按钮);
+        链接->打开工作台按钮 = 平台::Handle<平台::Button>(打开工作台按钮);
+    }
+}
 
 } // namespace 内容

@@ -5,47 +5,148 @@
 
 #include "平台/Engine.h"
 #include "平台/Log.h"
-#include "平台/Preferences.h"
+#include "平台/ui/Button.h"
+#include "平台/ui/Canvas.h"
+#include "平台/ui/Image.h"
+#include "平台/ui/RectTransform.h"
+#include "平台/ui/Slider.h"
+#include "平台/ui/Text.h"
+#include "脚本/UI/菜单UI.h"
 #include "脚本/存储/新游戏.h"
 
 namespace 内容 {
 namespace {
 
-// Until the menu panel exists the menu can be skipped from outside: LINYE_AUTOSTART=new starts a new
-// game at once (as confirming "开始游戏" will), LINYE_AUTOSTART=continue continues the saved game
-// when there is one. Without it the menu waits.
+// LINYE_AUTOSTART=new or =continue presses the menu's own buttons once it is up: "new" presses
+// 开始游戏 and, when a saved game asks for confirmation, 确认; "continue" presses 继续游戏.
 class 菜单自动开始 : public 平台::Behaviour<菜单自动开始> {
   public:
+    平台::Handle<菜单UI> 菜单;
+
+    // After the menu has wired its buttons.
+    int execution_priority() const override { return 100; }
     void on_start() override {
         const char* 值 = std::getenv("LINYE_AUTOSTART");
         const std::string 方式 = 值 ? 值 : "";
-        if (方式.empty()) return;
-        auto* 新游戏实例 = 新游戏::单列.get();
+        if (方式.empty() || !菜单) return;
         if (方式 == "new") {
-            // The old save is about to be overwritten: mark it gone before the game scene starts.
-            if (新游戏实例) 新游戏实例->是否有存档 = false;
-            平台::Preferences::set_int("存档", 0);
-            if (!平台::Preferences::save()) 平台::Log::error("偏好设置保存失败");
-            平台::engine().load_scene("游戏场景");
+            按下(菜单->开始游戏按钮.get());
+            if (菜单->游戏提示 && 菜单->游戏提示->active_self())
+                if (auto* 确认 = 菜单->游戏提示->find_child("确认按钮"))
+                    按下(确认->get_component<平台::Button>());
         } else if (方式 == "continue") {
-            if (新游戏实例 && 新游戏实例->是否有存档) {
-                平台::engine().load_scene("游戏场景");
-            } else {
-                平台::Log::info("没有存档");
-            }
+            按下(菜单->继续游戏按钮.get());
         } else {
             平台::Log::warn("LINYE_AUTOSTART 的值无效（应为 new 或 continue）：" + 方式);
         }
     }
+
+  private:
+    static void 按下(平台::Button* 按钮) {
+        if (按钮) 按钮->click();
+    }
 };
+
+平台::Object* 元素(const char* 名称, 平台::Object* 父级, glm::vec2 锚点, glm::vec2 位置, glm::vec2 大小) {
+    auto* 对象 = 平台::engine().create(名称, 父级);
+    auto& 矩形 = 平台::RectTransform::of(*对象);
+    矩形.set_anchors(锚点, 锚点);
+    矩形.set_size_delta(大小);
+    矩形.set_anchored_position(位置);
+    return 对象;
+}
+
+void 铺满(平台::Object* 对象) {
+    auto& 矩形 = 平台::RectTransform::of(*对象);
+    矩形.set_anchors({0, 0}, {1, 1});
+    矩形.set_size_delta({0, 0});
+    矩形.set_anchored_position({0, 0});
+}
+
+平台::Text* 文字(平台::Object* 对象, std::string 内容, float 字号) {
+    auto* 文本 = 对象->add_component<平台::Text>();
+    文本->set_text(std::move(内容));
+    文本->set_font_size(字号);
+    文本->set_align(平台::TextAlign::MiddleCenter);
+    文本->set_pointer_target(false);
+    return 文本;
+}
+
+平台::Button* 按钮(const char* 名称, 平台::Object* 父级, glm::vec2 位置, glm::vec2 大小, const char* 标签) {
+    auto* 对象 = 元素(名称, 父级, {0.5f, 0.5f}, 位置, 大小);
+    对象->add_component<平台::Image>()->set_color({0.28f, 0.36f, 0.24f, 1});
+    auto* 标签对象 = 元素("标签", 对象, {0.5f, 0.5f}, {0, 0}, 大小);
+    文字(标签对象, 标签, 28);
+    return 对象->add_component<平台::Button>();
+}
+
+平台::Slider* 滑动条(平台::Object* 对象, float 最小, float 最大) {
+    对象->add_component<平台::Image>()->set_color({0.2f, 0.2f, 0.2f, 1});
+    auto* 填充 = 平台::engine().create("填充", 对象);
+    auto& 填充矩形 = 平台::RectTransform::of(*填充);
+    填充矩形.set_size_delta({0, 0});
+    auto* 填充图 = 填充->add_component<平台::Image>();
+    填充图->set_color({0.35f, 0.75f, 0.35f, 1});
+    填充图->set_pointer_target(false);
+    auto* 条 = 对象->add_component<平台::Slider>();
+    条->set_range(最小, 最大);
+    条->set_fill_rect(&填充矩形);
+    return 条;
+}
 
 } // namespace
 
 void 构建菜单场景() {
     auto& 引擎 = 平台::engine();
-    auto* 菜单 = 引擎.create("菜单");
     引擎.create("新游戏")->add_component<新游戏>();
-    菜单->add_component<菜单自动开始>();
+    // The UI sound player (全局UI音效管理) joins the menu once the sound players are built.
+
+    auto* 画布 = 引擎.create("画布");
+    auto* 画布组件 = 画布->add_component<平台::Canvas>();
+    画布组件->set_scale_mode(平台::Canvas::ScaleMode::ScaleWithScreenSize);
+    画布组件->set_reference_resolution({1280.0f, 720.0f});
+    平台::RectTransform::of(*画布);
+    auto* 底图 = 引擎.create("底图", 画布);
+    铺满(底图);
+    底图->add_component<平台::Image>()->set_color({0.10f, 0.16f, 0.11f, 1});
+
+    文字(元素("标题", 画布, {0.5f, 1.0f}, {0, -130}, {800, 100}), "林野求生", 72);
+    auto* 开始 = 按钮("开始游戏按钮", 画布, {0, 60}, {320, 70}, "开始游戏");
+    auto* 继续 = 按钮("继续游戏按钮", 画布, {0, -30}, {320, 70}, "继续游戏");
+    auto* 设置 = 按钮("游戏设置按钮", 画布, {0, -120}, {320, 70}, "游戏设置");
+    auto* 退出 = 按钮("退出游戏按钮", 画布, {0, -210}, {320, 70}, "退出游戏");
+
+    auto* 游戏提示 = 元素("游戏提示", 画布, {0.5f, 0.5f}, {0, 0}, {640, 240});
+    游戏提示->add_component<平台::Image>()->set_color({0.08f, 0.08f, 0.08f, 1.0f});
+    文字(元素("文本", 游戏提示, {0.5f, 0.5f}, {0, 40}, {600, 100}), "", 30);
+    按钮("确认按钮", 游戏提示, {0, -70}, {200, 60}, "确认");
+
+    auto* 设置面板 = 元素("游戏设置面板", 画布, {0.5f, 0.5f}, {0, 0}, {700, 360});
+    设置面板->add_component<平台::Image>()->set_color({0.08f, 0.08f, 0.08f, 1.0f});
+    文字(元素("标题", 设置面板, {0.5f, 0.5f}, {0, 120}, {600, 60}), "摄像机灵敏度", 34);
+    auto* 滚动条 = 元素("滚动条", 设置面板, {0.5f, 0.5f}, {0, 20}, {500, 30});
+    滑动条(滚动条, 0.1f, 3.0f);
+    文字(元素("文本", 滚动条, {0.5f, 0.5f}, {0, 45}, {200, 40}), "1.00", 28);
+    按钮("返回", 设置面板, {0, -110}, {200, 60}, "返回");
+
+    auto* 背景 = 引擎.create("背景", 画布);
+    铺满(背景);
+    背景->add_component<平台::Image>()->set_color({0.05f, 0.07f, 0.06f, 1});
+    文字(元素("标题", 背景, {0.5f, 0.5f}, {0, 80}, {600, 60}), "正在加载", 40);
+    auto* 进度条 = 元素("进度条", 背景, {0.5f, 0.5f}, {0, 0}, {800, 24});
+    滑动条(进度条, 0.0f, 1.0f)->set_interactable(false);
+    文字(元素("文本", 背景, {0.5f, 0.5f}, {0, -50}, {300, 40}), "0%", 28);
+
+    auto* 菜单 = 画布->add_component<菜单UI>();
+    菜单->游戏提示 = 平台::Handle<平台::Object>(游戏提示);
+    菜单->背景 = 平台::Handle<平台::Object>(背景);
+    菜单->开始游戏按钮 = 平台::Handle<平台::Button>(开始);
+    菜单->继续游戏按钮 = 平台::Handle<平台::Button>(继续);
+    菜单->退出游戏按钮 = 平台::Handle<平台::Button>(退出);
+    菜单->游戏设置按钮 = 平台::Handle<平台::Button>(设置);
+    菜单->游戏设置面板 = 平台::Handle<平台::Object>(设置面板);
+
+    画布->add_component<菜单自动开始>()->菜单 = 平台::Handle<菜单UI>(菜单);
 }
 
 } // namespace 内容

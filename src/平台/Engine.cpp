@@ -482,19 +482,7 @@ RoutineId Engine::start_routine(Component* owner, Routine routine) {
     // The body up to the first wait runs at once.
     RoutineEntry copy = routines_.back();
     bool goes_on = step_routine(copy);
-    // The vector may have grown during the step: find the entry again by id.
-    for (auto& r : routines_)
-        if (r.id == id) {
-            if (!goes_on || !r.handle) {
-                if (r.handle) r.handle.destroy();
-                r.handle = {};
-            } else {
-                r.kind = copy.kind;
-                r.wake_time = copy.wake_time;
-                r.wait_frame = copy.wait_frame;
-            }
-            break;
-        }
+    finish_step(id, goes_on, copy);
     if (!resuming_) sweep_routines();
     return goes_on ? id : 0;
 }
@@ -538,6 +526,22 @@ bool Engine::step_routine(RoutineEntry& e) {
     }
     e.wait_frame = Time::frame() + 1;
     return true;
+}
+
+void Engine::finish_step(RoutineId id, bool goes_on, const RoutineEntry& stepped) {
+    // The list may have grown during the step: find the entry again by id.
+    for (auto& r : routines_)
+        if (r.id == id) {
+            if (!goes_on || !r.handle) {
+                if (r.handle) r.handle.destroy();
+                r.handle = {};
+            } else {
+                r.kind = stepped.kind;
+                r.wake_time = stepped.wake_time;
+                r.wait_frame = stepped.wait_frame;
+            }
+            return;
+        }
 }
 
 void Engine::stop_routine(RoutineId id) {
@@ -593,19 +597,7 @@ void Engine::resume_routines() {
         bool due = e.kind == WaitKind::NextFrame || (e.kind == WaitKind::GameSeconds && game_now >= e.wake_time) ||
                    (e.kind == WaitKind::RealSeconds && real_now >= e.wake_time);
         if (!due) continue;
-        bool goes_on = step_routine(e);
-        for (auto& r : routines_)
-            if (r.id == id) {
-                if (!goes_on) {
-                    if (r.handle) r.handle.destroy();
-                    r.handle = {};
-                } else {
-                    r.kind = e.kind;
-                    r.wake_time = e.wake_time;
-                    r.wait_frame = e.wait_frame;
-                }
-                break;
-            }
+        finish_step(id, step_routine(e), e);
     }
     resuming_ = false;
     sweep_routines();

@@ -162,6 +162,7 @@ private:
     void unload_scene();
     bool step_routine(RoutineEntry& e); // true while it goes on
     void kill_routine(RoutineEntry& e);
+    void finish_step(RoutineId id, bool goes_on, const RoutineEntry& stepped);
     void sweep_routines();
 
     std::map<std::uint64_t, std::shared_ptr<Object>> objects_; // live scene objects by id (creation order)

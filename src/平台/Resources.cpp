@@ -13,7 +13,11 @@ std::map<std::string, Handle<Object>, std::less<>>& registry() {
 } // namespace
 
 void Resources::register_template(std::string path, Object* template_object) {
-    if (!template_object || !template_object->is_template()) {
+    if (!template_object) {
+        registry().erase(path);
+        return;
+    }
+    if (!template_object->is_template()) {
         Log::error("只能把模板注册为资源：" + path);
         return;
     }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "平台/Log.h"
+#include "背包脚本/背包UI.h"
 #include "背包脚本/背包存储.h"
 #include "脚本/存储/新游戏.h"
 
@@ -92,5 +93,5 @@ void 背包::on_start() {
 }
 
 void 背包::更新背包UI() {
-    // The grid redraw (更新背包UI of the backpack panel, 背包UI) joins here once the panel exists.
+    if (背包UI) 背包UI->更新背包UI(背包物品);
 }

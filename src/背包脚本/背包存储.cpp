@@ -73,7 +73,9 @@ std::vector<std::shared_ptr<物品>>
                 break;
             }
         if (!定义) continue;
-        结果.push_back(std::make_shared<物品>(定义, 条目.是否装备, 条目.数量));
+        // Only equipment and torches are ever worn; an old file may carry the flag on anything else.
+        const bool 可装备 = 定义->类型 == 物品类型::装备 || 定义->类型 == 物品类型::火把;
+        结果.push_back(std::make_shared<物品>(定义, 条目.是否装备 && 可装备, 条目.数量));
     }
     平台::Log::info("背包数据已加载");
     return 结果;

@@ -2,10 +2,12 @@
 
 #include "平台/Log.h"
 #include "平台/Preferences.h"
+#include "平台/Time.h"
 #include "平台/ui/Text.h"
 #include "背包脚本/背包.h"
 #include "背包脚本/背包存储.h"
 #include "脚本/存储/新游戏.h"
+#include "脚本/属性/玩家属性/玩家属性.h"
 
 void 数据链接::on_create() {
     平台::claim_single(单列, this);
@@ -16,7 +18,117 @@ void 数据链接::on_start() {
     if (!新游戏实例) 平台::Log::warn("没有找到新游戏对象，按新游戏处理");
     if (!新游戏实例 || !新游戏实例->是否有存档) 首次存档 = start_routine(游戏的存档(1.0f));
     if (背包) 平台::Log::info("获取背包");
-    // The attribute-point panel's set-up (按钮父物体, 打开按钮) follows here once that panel exists.
+
+    // The attribute-point panel.
+    auto 自身 = self();
+    auto 绑定 = [自身](void (数据链接::*处理)()) {
+        return [自身, 处理] {
+            if (自身) (自身.get()->*处理)();
+        };
+    };
+    注册按钮事件("增加攻击", 绑定(&数据链接::增加攻击));
+    注册按钮事件("增加防御", 绑定(&数据链接::增加防御));
+    注册按钮事件("增加移速", 绑定(&数据链接::增加移速));
+    注册按钮事件("增加生命", 绑定(&数据链接::增加生命));
+    注册按钮事件("增加饥饿", 绑定(&数据链接::增加饥饿));
+    注册按钮事件("增加恢复", 绑定(&数据链接::增加恢复));
+    注册按钮事件("增加腿力", 绑定(&数据链接::增加腿力));
+    注册按钮事件("增加生活点", 绑定(&数据链接::增加生活点));
+    注册按钮事件("关闭", 绑定(&数据链接::关闭));
+    if (打开按钮) 打开按钮->add_click_handler(绑定(&数据链接::打开));
+    if (按钮父物体) 按钮父物体->set_active(false);
+}
+
+void 数据链接::注册按钮事件(const std::string& 按钮名称, std::function<void()> 点击事件) {
+    auto* 对象 = 按钮父物体 ? 按钮父物体->find_child(按钮名称) : nullptr;
+    auto* 按钮 = 对象 ? 对象->get_component<平台::Button>() : nullptr;
+    if (!按钮) {
+        平台::Log::warn("没有找到按钮: " + 按钮名称);
+        return;
+    }
+    按钮->add_click_handler(std::move(点击事件));
+}
+
+void 数据链接::打开() {
+    if (按钮父物体) 按钮父物体->set_active(true);
+}
+
+void 数据链接::关闭() {
+    if (按钮父物体) 按钮父物体->set_active(false);
+}
+
+玩家属性* 数据链接::玩家属性对象() {
+    // The attribute panel (更新属性) hands the player over once it is built; until then, and
+    // whenever the character is replaced, the player is found by its tag.
+    if (!玩家缓存)
+        if (auto* 对象 = 平台::engine().find_by_tag("玩家"))
+            玩家缓存 = 平台::Handle<::玩家属性>(对象->get_component<::玩家属性>());
+    return 玩家缓存.get();
+}
+
+void 数据链接::花费属性点(float 玩家属性::*字段, float 增量) {
+    auto* 玩家 = 玩家属性对象();
+    if (!玩家) {
+        平台::Log::warn("没有找到玩家，无法加点");
+        return;
+    }
+    if (玩家->属性点 < 1.0f) {
+        显示提示("属性点不足");
+        // Refusal sound 4 on source 2 of the world sound player (游戏场景音效管理), once it is built.
+        return;
+    }
+    // Click sound 0 on source 0 of the UI sound player (全局UI音效管理), once it is built.
+    玩家->*字段 += 增量;
+    玩家->属性点 -= 1.0f;
+}
+
+void 数据链接::增加攻击() {
+    花费属性点(&玩家属性::攻击, 0.5f);
+}
+void 数据链接::增加防御() {
+    花费属性点(&玩家属性::防御, 0.5f);
+}
+void 数据链接::增加移速() {
+    花费属性点(&玩家属性::移动速度, 0.2f);
+}
+void 数据链接::增加生命() {
+    花费属性点(&玩家属性::最大生命, 0.5f);
+}
+void 数据链接::增加饥饿() {
+    花费属性点(&玩家属性::最大饥饿值, 0.5f);
+}
+void 数据链接::增加恢复() {
+    花费属性点(&玩家属性::恢复, 0.01f);
+}
+void 数据链接::增加腿力() {
+    花费属性点(&玩家属性::跳跃力量, 0.2f);
+}
+void 数据链接::增加生活点() {
+    花费属性点(&玩家属性::生活点, 0.2f);
+}
+
+void 数据链接::on_frame() {
+    时间 += 平台::Time::delta();
+    if (时间 < 保存时间) return;
+    自动存档();
+    // The surplus over the interval is dropped: the next save is a whole interval away.
+    时间 = 0.0f;
+}
+
+void 数据链接::自动存档() {
+    // The fixed order: time, buildings, backpack, crops, chests, trees.
+    // 1. The clock (时间与季节系统::存储, "时间数据.json") saves here once the clock is built.
+    // 2. The building registry (建筑物管理器::保存建筑物数据, "建筑物数据.json") once it is built.
+    // 3. The backpack.
+    if (背包 && 背包->背包存储)
+        背包->背包存储->保存背包数据(背包->背包物品);
+    else
+        平台::Log::warn("自动存档：没有背包，跳过背包数据");
+    // 4. The crops grow one step and save (种植::植物成长, "种植数据.json") once planting is built.
+    // 5. The chests (宝箱存档管理器::保存所有宝箱数据, "宝箱存档.json") once the chests are built.
+    // 6. The trees (树木生成::保存数据, "树木数据.json"), only when a live tree spawner exists, once
+    //    the spawners are built. The stones are not saved here.
+    平台::Log::info("自动存档完成");
 }
 
 void 数据链接::取消游戏的存档() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "平台/Engine.h"
@@ -9,6 +10,7 @@ class 背包;
 class 更新属性;
 class 时间与季节系统;
 class 宝箱存档管理器;
+class 玩家属性;
 
 // The game scene's hub: the references many parts share, the creature counters, the first-save
 // marker of a new game and the tip box.
@@ -48,8 +50,22 @@ class 数据链接 : public 平台::Behaviour<数据链接> {
     // The text in the tip box ("" when the box has no text).
     std::string 当前提示文本() const;
 
+    // The attribute-point panel: each upgrade spends one whole point.
+    void 增加生命();
+    void 增加攻击();
+    void 增加防御();
+    void 增加饥饿();
+    void 增加恢复();
+    void 增加生活点();
+    void 增加腿力();
+    void 增加移速();
+    void 打开();
+    void 关闭();
+
     void on_create() override;
     void on_start() override;
+    // The autosave timer, in game time.
+    void on_frame() override;
 
   private:
     平台::Handle<平台::Button> 关闭按钮, 增加攻击按钮, 增加防御按钮, 增加移速按钮, 增加生命按钮, 增加饥饿按钮,
@@ -58,4 +74,13 @@ class 数据链接 : public 平台::Behaviour<数据链接> {
 
     平台::Routine 延迟隐藏();
     平台::Routine 游戏的存档(float 延迟时间);
+
+    void 注册按钮事件(const std::string& 按钮名称, std::function<void()> 点击事件);
+    // Spends one point on the field when at least one whole point is there; otherwise the tip
+    // "属性点不足" and the refusal sound.
+    void 花费属性点(float 玩家属性::*字段, float 增量);
+    // The saves of the autosave, in their fixed order.
+    void 自动存档();
+    ::玩家属性* 玩家属性对象();
+    平台::Handle<::玩家属性> 玩家缓存;
 };

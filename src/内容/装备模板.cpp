@@ -1,0 +1,43 @@
+#include "内容/装备模板.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "内容/模型/模型工具.h"
+#include "内容/模型/装备网格.h"
+#include "内容/资源.h"
+#include "平台/Engine.h"
+
+namespace 内容 {
+namespace {
+
+平台::Quat 角度(float x, float y, float z) {
+    return 平台::Quat(glm::radians(glm::vec3(x, y, z)));
+}
+
+void 模板(const char* 名称, 平台::Vec3 位置, 平台::Quat 旋转) {
+    // Equipment carries no collider and no scripts: a placement and its model.
+    auto* 对象 = 平台::engine().create_template(名称);
+    if (auto 放置 = 模型::装备放置方式(名称)) {
+        位置 = 放置->位置;
+        旋转 = 角度(放置->欧拉.x, 放置->欧拉.y, 放置->欧拉.z);
+    }
+    对象->set_local_position(位置);
+    对象->set_local_rotation(旋转);
+    const bool 暗黑 = std::string_view(名称) == "暗黑之刃";
+    模型::添加部件(对象, "模型", 模型::装备网格(名称), {}, {}, 暗黑 ? 模型::暗黑之刃材质() : nullptr);
+    资源::注册(std::string("装备/") + 名称, 对象);
+}
+
+} // namespace
+
+void 注册装备模板() {
+    // Local placement under the character's slot positions (weapon in the right hand, helmet on the
+    // head, armour on the chest beside the body's own first child).
+    模板("木刀", {0.0f, 0.0f, 0.05f}, 角度(0, 0, 90));
+    模板("暗黑之刃", {0.0f, 0.0f, 0.05f}, 角度(0, 0, 90));
+    模板("火把", {0.0f, 0.05f, 0.05f}, 角度(-90, 0, 0));
+    模板("木盔", {0.0f, 0.12f, 0.0f}, 角度(0, 0, 0));
+    模板("木甲", {0.0f, 0.0f, 0.0f}, 角度(0, 0, 0));
+}
+
+} // namespace 内容

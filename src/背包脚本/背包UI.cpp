@@ -1,0 +1,442 @@
+#include "背包脚本/背包UI.h"
+
+#include <algorithm>
+
+#include "内容/资源.h"
+#include "平台/Log.h"
+#include "平台/Time.h"
+#include "平台/ui/Text.h"
+#include "更新属性.h"
+#include "背包脚本/I建造模式.h"
+#include "背包脚本/背包.h"
+#include "脚本/存储/数据链接.h"
+#include "脚本/存储/新游戏.h"
+#include "脚本/属性/玩家属性/玩家属性.h"
+
+namespace {
+
+平台::Text* 文本组件(平台::Object* 对象) {
+    return 对象 ? 对象->get_component<平台::Text>() : nullptr;
+}
+
+void 写文本(平台::Object* 父级, const char* 路径, const std::string& 文本) {
+    if (!父级) return;
+    if (auto* t = 文本组件(父级->find_child(路径))) t->set_text(文本);
+}
+
+std::string 模型路径(const 物品数据& 数据) {
+    return "装备/" + 数据.名称;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- helpers
+
+玩家属性* 背包UI::玩家() const {
+    if (auto* 链接 = 数据链接::单列.get())
+        if (auto* 面板 = 链接->更新属性.get())
+            if (auto* 属性 = 面板->属性.get()) return 属性;
+    // The attribute panel looks the player up from the HUD's start; until then ask by tag.
+    if (auto* 对象 = 平台::engine().find_by_tag("玩家")) return 对象->get_component<玩家属性>();
+    return nullptr;
+}
+
+std::vector<平台::Object*> 背包UI::有效子级(const 平台::Object* 父级) {
+    std::vector<平台::Object*> 结果;
+    if (!父级) return 结果;
+    for (const auto& 子 : 父级->children())
+        if (子->alive() && !子->marked_for_destruction()) 结果.push_back(子.get());
+    return 结果;
+}
+
+bool 背包UI::是装备类(const 物品& 格) {
+    return 格.物品数据 && (格.物品数据->类型 == 物品类型::装备 || 格.物品数据->类型 == 物品类型::火把);
+}
+
+bool 背包UI::仍在背包中(const std::shared_ptr<物品>& 格) const {
+    if (!格 || !格->物品数据 || 格->数量 < 1 || !背包) return false;
+    const auto& 列表 = 背包->背包物品;
+    return std::find(列表.begin(), 列表.end(), 格) != 列表.end();
+}
+
+void 背包UI::隐藏详细信息() {
+    if (物品详细信息) 物品详细信息->set_active(false);
+    详细信息中的物品.reset();
+}
+
+平台::Object* 背包UI::详细信息子级(const char* 路径) const {
+    return 物品详细信息 ? 物品详细信息->find_child(路径) : nullptr;
+}
+
+平台::Button* 背包UI::详细信息按钮(const char* 路径) const {
+    auto* 对象 = 详细信息子级(路径);
+    return 对象 ? 对象->get_component<平台::Button>() : nullptr;
+}
+
+void 背包UI::显示子级(const char* 路径, bool 显示) const {
+    if (auto* 对象 = 详细信息子级(路径)) 对象->set_active(显示);
+}
+
+背包UI::装备栏 背包UI::栏位(装备部位 部位) const {
+    switch (部位) {
+    case 装备部位::头:
+        return {头部位置.get(), 头图标.get(), 0};
+    case 装备部位::铠甲:
+        // The body position carries one child of its own; armour hangs beside it.
+        return {身体位置.get(), 身体图标.get(), 1};
+    case 装备部位::武器:
+    default:
+        return {武器位置.get(), 武器图标.get(), 0};
+    }
+}
+
+void 背包UI::设置图标(平台::Image* 图像, const std::string& 图标) {
+    if (!图像) return;
+    图像->set_sprite(内容::资源::加载图像(图标));
+}
+
+// ---------------------------------------------------------------- grid
+
+void 背包UI::更新背包UI(const std::vector<std::shared_ptr<物品>>& 物品列表) {
+    auto* 容器 = 背包容器.get();
+    if (!容器) {
+        平台::Log::warn("背包UI没有设置背包容器");
+        return;
+    }
+    for (auto* 子 : 有效子级(容器))
+        平台::engine().destroy(子);
+    if (!物品UIPrefab) {
+        平台::Log::warn("背包UI没有设置物品UIPrefab");
+        return;
+    }
+    // A copy: a click handler may change the backpack while a later redraw walks it.
+    const auto 列表 = 物品列表;
+    for (const auto& 格 : 列表) {
+        if (!格 || !格->物品数据 || 格->数量 < 1) continue;
+        auto* 格子 = 平台::engine().instantiate(物品UIPrefab.get(), 容器);
+        const auto& 数据 = *格->物品数据;
+        写文本(格子, "名称", 数据.名称);
+        写文本(格子, "数量", std::to_string(格->数量));
+        if (auto* 图标 = 格子->find_child("图标")) 设置图标(图标->get_component<平台::Image>(), 数据.图标);
+        写文本(格子, "是否已装备", 格->是否装备 && 数据.类型 == 物品类型::装备 ? "已装备" : "");
+        if (auto* 按钮 = 格子->get_component<平台::Button>())
+            按钮->add_click_handler([面板 = self(), 格] {
+                if (auto* p = 面板.get()) p->背包物品点击(格);
+            });
+    }
+}
+
+void 背包UI::背包物品点击(const std::shared_ptr<物品>& 格) {
+    当前选中宝箱物品 = false;
+    是宝箱物品 = false;
+    当前选中物品 = 格;
+    物品详细信息方法(格);
+}
+
+void 背包UI::宝箱物品点击(const std::shared_ptr<物品>& 格) {
+    当前选中宝箱物品 = true;
+    是宝箱物品 = true;
+    当前选中物品 = 格;
+    物品详细信息方法(格);
+}
+
+// ---------------------------------------------------------------- detail view
+
+void 背包UI::物品详细信息方法(const std::shared_ptr<物品>& 格) {
+    if (!格 || !格->物品数据 || !物品详细信息) return;
+    // The click sound (UI sound 0 on source 0) joins here once the UI sound player is in the game.
+    const auto& 数据 = *格->物品数据;
+    物品详细信息->set_active(true);
+    详细信息中的物品 = 格;
+    if (auto* 图标 = 详细信息子级("图标")) 设置图标(图标->get_component<平台::Image>(), 数据.图标);
+    写文本(物品详细信息.get(), "名称", 数据.名称);
+    写文本(物品详细信息.get(), "描述", 数据.描述);
+
+    bool 使用 = false, 装备 = false, 卸载 = false, 建造 = false;
+    switch (数据.类型) {
+    case 物品类型::装备:
+    case 物品类型::火把:
+        装备 = !格->是否装备;
+        卸载 = 格->是否装备;
+        break;
+    case 物品类型::资源:
+        break;
+    case 物品类型::建筑物:
+    case 物品类型::可种植:
+        建造 = true;
+        break;
+    case 物品类型::消耗品:
+    case 物品类型::杂项:
+    case 物品类型::宝箱:
+    case 物品类型::货币:
+        使用 = true;
+        break;
+    }
+    if (建造) {
+        写文本(物品详细信息.get(), "建造/名称", 数据.类型 == 物品类型::建筑物 ? "建造" : "种植");
+        if (auto* 按钮 = 详细信息按钮("建造")) {
+            按钮->remove_all_click_handlers();
+            按钮->add_click_handler([面板 = self(), 格] {
+                if (auto* p = 面板.get()) p->开始建造(格, 1);
+            });
+        }
+    }
+
+    auto 绑定 = [&](const char* 路径, auto 动作) {
+        if (auto* 按钮 = 详细信息按钮(路径)) {
+            按钮->remove_all_click_handlers();
+            按钮->add_click_handler([面板 = self(), 格, 动作] {
+                if (auto* p = 面板.get()) 动作(*p, 格);
+            });
+        }
+    };
+    绑定("装备", [](背包UI& p, const std::shared_ptr<物品>& g) { p.装备方法(g); });
+    绑定("卸载装备", [](背包UI& p, const std::shared_ptr<物品>& g) { p.卸载装备方法(g); });
+    绑定("丢弃按钮/背景/确认", [](背包UI& p, const std::shared_ptr<物品>& g) { p.丢弃物品(g); });
+    if (数据.类型 == 物品类型::宝箱)
+        绑定("使用", [](背包UI& p, const std::shared_ptr<物品>& g) { p.使用宝箱(g, 1); });
+    else
+        绑定("使用", [](背包UI& p, const std::shared_ptr<物品>& g) { p.使用方法(g, 1); });
+
+    if (是宝箱物品) {
+        使用 = 装备 = 卸载 = 建造 = false;
+        显示子级("取出", true);
+        显示子级("存入", false);
+        绑定("取出", [](背包UI& p, const std::shared_ptr<物品>& g) { p.从宝箱取出物品(g); });
+    } else {
+        显示子级("存入", true);
+        显示子级("取出", false);
+        绑定("存入", [](背包UI& p, const std::shared_ptr<物品>& g) { p.存入物品到宝箱(g); });
+    }
+    显示子级("使用", 使用);
+    显示子级("装备", 装备);
+    显示子级("卸载装备", 卸载);
+    显示子级("建造", 建造);
+}
+
+// ---------------------------------------------------------------- item actions
+
+void 背包UI::使用方法(const std::shared_ptr<物品>& 格, std::int32_t 数量) {
+    if (!仍在背包中(格)) return 隐藏详细信息();
+    if (auto* 属性 = 玩家()) {
+        属性->饥饿值 += 格->物品数据->回复饥饿;
+        属性->生命值 += 格->物品数据->回复生命;
+    } else {
+        平台::Log::warn("没有找到玩家属性，食物没有效果");
+    }
+    格->使用(数量);
+    更新背包UI(背包->背包物品);
+    if (格->数量 <= 0) {
+        隐藏详细信息();
+        std::erase(背包->背包物品, 格);
+    }
+}
+
+void 背包UI::丢弃物品(const std::shared_ptr<物品>& 格) {
+    if (!仍在背包中(格)) return 隐藏详细信息();
+    if (格->是否装备 && 是装备类(*格)) 卸载装备方法(格);
+    隐藏详细信息();
+    std::erase(背包->背包物品, 格);
+    更新背包UI(背包->背包物品);
+}
+
+void 背包UI::开始建造(const std::shared_ptr<物品>& 格, std::int32_t 数量) {
+    if (!仍在背包中(格)) return 隐藏详细信息();
+    // Build mode answers first: while it places a preview, or cannot place this item, nothing is used.
+    auto* 建造 = 平台::engine().find_component<I建造模式>();
+    if (!建造) {
+        平台::Log::warn("没有建造系统，无法开始建造：" + 格->物品数据->名称);
+        return;
+    }
+    if (!建造->可以开始建造(*格->物品数据)) return;
+
+    if (auto* 新游戏实例 = 新游戏::单列.get()) 新游戏实例->旋转灵敏度 = 0.0f;
+    格->使用(数量);
+    建造->开始建造(格->物品数据);
+    if (auto* 按钮 = 建造->建造按钮对象()) 写文本(按钮, "名称", 格->物品数据->名称);
+    if (auto* 窗口 = object().find_child("背包的子级")) 窗口->set_active(false);
+    平台::Time::set_scale(1.0f);
+    if (格->数量 <= 0) {
+        隐藏详细信息();
+        std::erase(背包->背包物品, 格);
+    }
+    更新背包UI(背包->背包物品);
+}
+
+void 背包UI::使用宝箱(const std::shared_ptr<物品>& 格, std::int32_t 数量) {
+    if (!仍在背包中(格)) return 隐藏详细信息();
+    (void)数量;
+    // Opening a loot chest (its loot table and the room check for its goods) comes with the loot
+    // chests; until then the chest stays closed and its count is kept.
+    平台::Log::warn("宝箱还不能打开：" + 格->物品数据->名称);
+}
+
+void 背包UI::存入物品到宝箱(const std::shared_ptr<物品>& 格) {
+    if (!仍在背包中(格)) return 隐藏详细信息();
+    if (!当前宝箱.raw()) {
+        显示提示("需要打开箱子", 0.7f);
+        return;
+    }
+    // Moving the stack into the open chest comes with the chests, which are the only ones to open one.
+}
+
+void 背包UI::从宝箱取出物品(const std::shared_ptr<物品>& 格) {
+    // No chest can be open before the chests are in the game, so a chest stack is always stale here.
+    if (!当前宝箱.raw() || !格) return 隐藏详细信息();
+}
+
+// ---------------------------------------------------------------- hints
+
+void 背包UI::显示提示(const std::string& 文本, float 秒) {
+    if (auto* t = 文本组件(提示.get())) t->set_text(文本);
+    start_routine(延迟隐藏(秒));
+}
+
+平台::Routine 背包UI::延迟隐藏(float 秒) {
+    auto 框 = 提示;
+    if (框) 框->set_active(true);
+    co_await 平台::WaitReal(秒);
+    if (框) 框->set_active(false);
+}
+
+// ---------------------------------------------------------------- equipment
+
+void 背包UI::增加属性(const 物品& 格) {
+    auto* 属性 = 玩家();
+    if (!属性 || !格.物品数据) return;
+    属性->攻击 += 格.物品数据->攻击;
+    属性->防御 += 格.物品数据->防御;
+    属性->生命值 += 格.物品数据->生命;
+}
+
+void 背包UI::更新属性(const 物品& 格) {
+    auto* 属性 = 玩家();
+    if (!属性 || !格.物品数据) return;
+    const auto& 数据 = *格.物品数据;
+    属性->攻击 -= 数据.攻击;
+    // A weapon gave only its attack, so only that goes back.
+    if (数据.装备类型 == 装备部位::武器) return;
+    属性->防御 -= 数据.防御;
+    // Taking a helmet or armour off never kills: health stays at 1 at least (or where it was, if lower).
+    if (属性->生命值 >= 1.0f) 属性->生命值 = std::max(1.0f, 属性->生命值 - 数据.生命);
+}
+
+void 背包UI::装备方法(const std::shared_ptr<物品>& 格) {
+    if (!仍在背包中(格)) return 隐藏详细信息();
+    if (!是装备类(*格) || 格->是否装备) return;
+    const auto& 数据 = *格->物品数据;
+    const auto 栏 = 栏位(数据.装备类型);
+    if (!栏.位置) {
+        平台::Log::warn("没有找到装备位置，无法装备：" + 数据.名称);
+        return;
+    }
+    if (有效子级(栏.位置).size() > 栏.自带子级) {
+        显示提示("请卸载装备", 1.0f);
+        return;
+    }
+    auto* 模型 = 内容::资源::加载(模型路径(数据));
+    if (!模型) {
+        平台::Log::error("找不到装备模型：" + 模型路径(数据) + "，无法装备");
+        显示提示("请卸载装备", 1.0f);
+        return;
+    }
+    格->是否装备 = true;
+    if (数据.装备类型 == 装备部位::武器) {
+        if (auto* 属性 = 玩家()) 属性->攻击 += 数据.攻击;
+    } else {
+        增加属性(*格);
+    }
+    平台::engine().instantiate(模型, 栏.位置);
+    if (栏.图标) {
+        设置图标(栏.图标, 数据.图标);
+        栏.图标->set_color(装备颜色);
+    }
+    物品详细信息方法(格);
+    更新背包UI(背包->背包物品);
+}
+
+void 背包UI::卸载装备方法(const std::shared_ptr<物品>& 格) {
+    if (!仍在背包中(格)) return 隐藏详细信息();
+    if (!是装备类(*格) || !格->是否装备) return;
+    const auto 栏 = 栏位(格->物品数据->装备类型);
+    if (栏.图标) {
+        栏.图标->set_sprite(nullptr);
+        栏.图标->set_color(空位颜色);
+    }
+    const auto 子级 = 有效子级(栏.位置);
+    if (子级.size() > 栏.自带子级) 平台::engine().destroy(子级[栏.自带子级]);
+    更新属性(*格);
+    格->是否装备 = false;
+    if (详细信息中的物品 == 格) {
+        显示子级("装备", true);
+        显示子级("卸载装备", false);
+    }
+    更新背包UI(背包->背包物品);
+}
+
+void 背包UI::耐久度消耗(const std::shared_ptr<物品>& 格) {
+    格->耐久度 -= 格->消耗速度 * 平台::Time::delta();
+    if (格->耐久度 > 0.0f) return;
+    卸载装备方法(格);
+    std::erase(背包->背包物品, 格);
+    更新背包UI(背包->背包物品);
+}
+
+void 背包UI::重建装备() {
+    if (!背包) return;
+    for (const auto& 格 : 背包->背包物品) {
+        if (!格 || !格->是否装备) continue;
+        if (!是装备类(*格)) {
+            格->是否装备 = false;
+            continue;
+        }
+        const auto& 数据 = *格->物品数据;
+        const auto 栏 = 栏位(数据.装备类型);
+        if (!栏.位置) {
+            平台::Log::warn("没有找到装备位置，无法还原装备：" + 数据.名称);
+            continue;
+        }
+        if (有效子级(栏.位置).size() > 栏.自带子级) {
+            // One item per slot: a second one saved as worn goes back to the backpack unworn.
+            平台::Log::warn("装备位置已被占用，不再还原：" + 数据.名称);
+            格->是否装备 = false;
+            continue;
+        }
+        auto* 模型 = 内容::资源::加载(模型路径(数据));
+        if (!模型) {
+            平台::Log::error("找不到装备模型：" + 模型路径(数据) + "，无法还原装备");
+            continue;
+        }
+        平台::engine().instantiate(模型, 栏.位置);
+        if (栏.图标) {
+            设置图标(栏.图标, 数据.图标);
+            栏.图标->set_color(装备颜色);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- hooks
+
+void 背包UI::on_start() {
+    auto 找 = [](const char* 标签) { return 平台::Handle<平台::Object>(平台::engine().find_by_tag(标签)); };
+    身体位置 = 找("身体");
+    头部位置 = 找("头部");
+    武器位置 = 找("武器位置");
+    auto* 新游戏实例 = 新游戏::单列.get();
+    if (新游戏实例 && 新游戏实例->是否有存档) {
+        重建装备();
+        if (背包) 更新背包UI(背包->背包物品);
+    }
+}
+
+void 背包UI::on_frame() {
+    if (!背包) return;
+    // Find the burning torch first: burning out removes it from the list being walked.
+    std::shared_ptr<物品> 火把;
+    for (const auto& 格 : 背包->背包物品)
+        if (格 && 格->物品数据 && 格->物品数据->类型 == 物品类型::火把 && 格->是否装备) {
+            火把 = 格;
+            break;
+        }
+    if (火把) 耐久度消耗(火把);
+}

@@ -1,0 +1,169 @@
+#include "脚本/UI/菜单UI.h"
+
+#include "平台/Format.h"
+#include "平台/Log.h"
+#include "平台/Preferences.h"
+#include "平台/ui/Slider.h"
+#include "平台/ui/Text.h"
+#include "脚本/加载管理.h"
+#include "脚本/存储/新游戏.h"
+
+namespace {
+
+// Interface click sound 0 on source 0 of the UI sound player (全局UI音效管理), which is not built
+// yet: the menu stays silent until it is.
+void 播放点击音效() {}
+
+新游戏* 新游戏实例() {
+    auto* 实例 = 新游戏::单列.get();
+    if (!实例) 平台::Log::warn("菜单没有找到新游戏对象");
+    return 实例;
+}
+
+平台::Text* 子级文本(平台::Object* 父级, const char* 路径) {
+    auto* 对象 = 父级 ? 父级->find_child(路径) : nullptr;
+    return 对象 ? 对象->get_component<平台::Text>() : nullptr;
+}
+
+} // namespace
+
+void 菜单UI::on_start() {
+    if (游戏提示) 游戏提示->set_active(false);
+    if (背景) 背景->set_active(false);
+
+    auto 自身 = self();
+    if (开始游戏按钮)
+        开始游戏按钮->add_click_handler([自身] {
+            if (自身) 自身->开始游戏();
+        });
+    if (继续游戏按钮)
+        继续游戏按钮->add_click_handler([自身] {
+            if (自身) 自身->继续游戏();
+        });
+    if (游戏设置按钮)
+        游戏设置按钮->add_click_handler([自身] {
+            if (自身) 自身->游戏设置();
+        });
+    if (退出游戏按钮)
+        退出游戏按钮->add_click_handler([自身] {
+            if (自身) 自身->退出游戏();
+        });
+
+    auto* 实例 = 新游戏实例();
+    平台::Slider* 滑动条 = nullptr;
+    if (游戏设置面板)
+        if (auto* 对象 = 游戏设置面板->find_child("滚动条")) 滑动条 = 对象->get_component<平台::Slider>();
+    if (!滑动条) 平台::Log::warn("游戏设置面板没有\"滚动条\"滑动条");
+    if (实例) {
+        实例->灵敏度滑动条 = 平台::Handle<平台::Slider>(滑动条);
+        实例->旋转灵敏度 = 平台::Preferences::get_float("摄像机灵敏度", 1.0f);
+        if (滑动条) {
+            滑动条->set_value(实例->旋转灵敏度);
+            // Added after the value is restored, so restoring it does not write it back.
+            auto 实例句柄 = 平台::Handle<新游戏>(实例);
+            滑动条->add_value_changed_handler([实例句柄](float 新值) {
+                if (实例句柄) 实例句柄->更新灵敏度(新值);
+            });
+        }
+    }
+    if (游戏设置面板) 游戏设置面板->set_active(false);
+}
+
+void 菜单UI::on_frame() {
+    auto* 实例 = 新游戏::单列.get();
+    if (!实例 || !实例->灵敏度滑动条) return;
+    if (auto* 文本 = 子级文本(&实例->灵敏度滑动条->object(), "文本"))
+        文本->set_text(平台::fixed(实例->旋转灵敏度, 2));
+}
+
+void 菜单UI::显示提示(const std::string& 文本) {
+    if (!游戏提示) return;
+    游戏提示->set_active(true);
+    if (auto* t = 子级文本(游戏提示.get(), "文本"))
+        t->set_text(文本);
+    else
+        平台::Log::warn("游戏提示没有\"文本\"：" + 文本);
+}
+
+void 菜单UI::开始游戏() {
+    播放点击音效();
+    auto* 实例 = 新游戏实例();
+    if (!实例 || !实例->是否有存档) {
+        进入游戏场景();
+        return;
+    }
+    显示提示("发现有存档，确认要开始新游戏吗");
+    auto* 确认对象 = 游戏提示 ? 游戏提示->find_child("确认按钮") : nullptr;
+    if (auto* 确认 = 确认对象 ? 确认对象->get_component<平台::Button>() : nullptr) {
+        确认->remove_all_click_handlers();
+        auto 自身 = self();
+        确认->add_click_handler([自身] {
+            if (自身) 自身->确认进入游戏();
+        });
+    } else {
+        平台::Log::warn("游戏提示没有\"确认按钮\"");
+    }
+    start_routine(隐藏提示(1.0f));
+}
+
+void 菜单UI::确认进入游戏() {
+    if (正在离开) return;
+    播放点击音效();
+    if (auto* 实例 = 新游戏实例()) 实例->是否有存档 = false;
+    // The old save is about to be overwritten: mark it gone on disk before the game scene starts,
+    // so a new game left before its first save never continues into a mix of old and new files.
+    平台::Preferences::set_int("存档", 0);
+    if (!平台::Preferences::save()) 平台::Log::error("偏好设置保存失败");
+    进入游戏场景();
+}
+
+void 菜单UI::继续游戏() {
+    播放点击音效();
+    auto* 实例 = 新游戏实例();
+    if (实例 && 实例->是否有存档) {
+        if (背景) 背景->set_active(true);
+        进入游戏场景();
+        return;
+    }
+    显示提示("没有存档");
+    start_routine(隐藏提示(0.5f));
+}
+
+void 菜单UI::游戏设置() {
+    if (!游戏设置面板) return;
+    游戏设置面板->set_active(true);
+    auto* 返回对象 = 游戏设置面板->find_child("返回");
+    if (auto* 返回 = 返回对象 ? 返回对象->get_component<平台::Button>() : nullptr) {
+        返回->remove_all_click_handlers();
+        auto 自身 = self();
+        返回->add_click_handler([自身] {
+            if (自身) 自身->设置返回();
+        });
+    } else {
+        平台::Log::warn("游戏设置面板没有\"返回\"按钮");
+    }
+}
+
+void 菜单UI::设置返回() {
+    if (游戏设置面板) 游戏设置面板->set_active(false);
+}
+
+void 菜单UI::退出游戏() {
+    平台::Log::info("退出游戏");
+    平台::engine().request_quit();
+}
+
+平台::Routine 菜单UI::隐藏提示(float 延迟时间) {
+    co_await 平台::WaitGame(延迟时间);
+    if (游戏提示) 游戏提示->set_active(false);
+}
+
+void 菜单UI::进入游戏场景() {
+    if (正在离开) return;
+    正在离开 = true;
+    start_routine(加载场景());
+}
+
+平台::Routine 菜单UI::加载场景() {
+    return 加载管理::加载场景(背景, "游戏场景");
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include "平台/Engine.h"
+#include "平台/ui/Button.h"
+
+// The main menu: a new game (with a confirmation over a saved one), continue, the camera
+// sensitivity setting and quit. Starting or continuing loads the game scene behind the loading screen.
+class 菜单UI : public 平台::Behaviour<菜单UI> {
+  public:
+    平台::Handle<平台::Object> 游戏提示;
+    平台::Handle<平台::Object> 背景;
+    平台::Handle<平台::Button> 开始游戏按钮;
+    平台::Handle<平台::Button> 继续游戏按钮;
+    平台::Handle<平台::Button> 退出游戏按钮;
+    平台::Handle<平台::Button> 游戏设置按钮;
+    平台::Handle<平台::Object> 游戏设置面板;
+
+    void on_start() override;
+    void on_frame() override;
+
+    void 开始游戏();
+    void 继续游戏();
+    void 游戏设置();
+    void 退出游戏();
+
+    bool 是否正在离开() const { return 正在离开; }
+
+  private:
+    bool 正在离开 = false;
+
+    void 设置返回();
+    void 确认进入游戏();
+    平台::Routine 隐藏提示(float 延迟时间);
+    // Only the first request of the scene loads: a double press must not start a second load.
+    void 进入游戏场景();
+    平台::Routine 加载场景();
+    void 显示提示(const std::string& 文本);
+};

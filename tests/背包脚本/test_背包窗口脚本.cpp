@@ -1,0 +1,98 @@
+// The real executable, headless, played by a script: continue a game whose backpack holds wood and
+// gravel, open the backpack, craft a wooden sword, wear it, take it off and drop it.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include "脚本/测试工具.h"
+
+namespace {
+
+using 测试::写文件;
+using 测试::读文件;
+
+const std::string 窗口 = "画布/背包背景/背包的子级";
+const std::string 详细 = 窗口 + "/物品详细信息";
+const std::string 第一格 = 窗口 + "/背包格子/内容/物品格子(Clone)";
+
+class 背包窗口脚本测试 : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* b = std::getenv("LINYE_BINARY");
+        if (!b || !*b) GTEST_SKIP() << "LINYE_BINARY is not set (run through ctest)";
+        程序 = b;
+        // A saved game to continue: the preference that says so, and a backpack of materials.
+        写文件(文件("偏好设置.prefs.json"), R"({"int":{"存档":1},"float":{},"string":{}})");
+        写文件(文件("背包数据.json"),
+               R"({"物品列表":[{"物品名称":"木头","数量":7},{"物品名称":"碎石","数量":2}]})");
+    }
+    int 运行(const std::string& 脚本, std::string& 输出) {
+        写文件(文件("脚本.txt"), 脚本);
+        const std::string 命令 = "LINYE_AUTOSTART=continue '" + 程序 + "' --headless --save-dir '" +
+                                 目录.path() + "' --script '" + 文件("脚本.txt") + "' 2>&1";
+        FILE* p = popen(命令.c_str(), "r");
+        if (!p) return -1;
+        char 缓冲[4096];
+        while (std::size_t n = std::fread(缓冲, 1, sizeof 缓冲, p))
+            输出.append(缓冲, n);
+        const int 状态 = pclose(p);
+        return WIFEXITED(状态) ? WEXITSTATUS(状态) : -1;
+    }
+    std::string 文件(const std::string& 名) const { return 目录.path() + "/" + 名; }
+    float 攻击() const { return 平台::Json::parse(读文件(文件("玩家数据.json")))["攻击"].get<float>(); }
+
+    std::string 程序;
+    测试::TempDir 目录;
+};
+
+// Into the game scene, the window open, the sword crafted and worn.
+const std::string 做刀并装备 = R"(frames 30
+expect-log 背包数据已加载
+expect-active )" + 窗口 + R"( no
+click 打开背包按钮
+expect-active )" + 窗口 + R"( yes
+click )" + 窗口 + R"(/工作台背景/木刀
+expect-text )" + 窗口 + R"(/工作台背景/制作详细信息/材料需求文本 木头:7  碎石:2
+click )" + 窗口 + R"(/工作台背景/制作详细信息/制作
+expect-log 成功合成 木刀
+expect-text )" + 第一格 + R"(/名称 木刀
+click )" + 第一格 + R"(
+expect-text )" + 详细 + R"(/名称 木刀
+click )" + 详细 + R"(/装备
+expect-active 玩家/武器挂点/木刀(Clone) yes
+expect-text )" + 第一格 + R"(/是否已装备 已装备
+expect-active )" + 详细 + R"(/卸载装备 yes
+)";
+
+TEST_F(背包窗口脚本测试, 打开背包做木刀装备卸下并丢弃) {
+    std::string 输出;
+    ASSERT_EQ(运行(做刀并装备 + R"(click )" + 详细 + R"(/卸载装备
+expect-active 玩家/武器挂点/木刀(Clone) no
+expect-active )" + 详细 +
+                       R"(/装备 yes
+click )" + 详细 + R"(/丢弃按钮
+click )" + 详细 + R"(/丢弃按钮/背景/确认
+expect-active )" + 详细 +
+                       R"( no
+expect-active )" + 第一格 +
+                       R"( no
+click 关闭背包按钮
+expect-active )" + 窗口 +
+                       R"( no
+)",
+                   输出),
+              0)
+        << 输出;
+    EXPECT_FLOAT_EQ(攻击(), 5.0f) << "the bonus left with the sword";
+}
+
+TEST_F(背包窗口脚本测试, 装备木刀攻击加上它的值) {
+    std::string 输出;
+    ASSERT_EQ(运行(做刀并装备 + "frames 2\n", 输出), 0) << 输出;
+    EXPECT_FLOAT_EQ(攻击(), 5.0f + 5.0f);
+}
+
+} // namespace

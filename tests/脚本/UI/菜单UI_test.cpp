@@ -1,0 +1,141 @@
+// The main menu as the game builds it: continue and start with and without a saved game, the
+// confirmation, double presses, the sensitivity slider, settings and quit.
+#include <memory>
+
+#include "平台/ui/Button.h"
+#include "平台/ui/Slider.h"
+#include "平台/ui/Text.h"
+#include "脚本/UI/慢加载.h"
+#include "脚本/UI/菜单UI.h"
+#include "脚本/测试工具.h"
+
+namespace {
+
+class 菜单UI测试 : public 测试::EngineTest {
+  protected:
+    void 打开菜单(bool 有存档) {
+        if (有存档) 平台::Preferences::set_int("存档", 1);
+        内容::注册场景();
+        engine().load_scene_now("菜单场景");
+        step();
+    }
+    平台::Object* 对象(const std::string& 路径) {
+        auto* o = engine().find_by_path("画布/" + 路径);
+        EXPECT_NE(o, nullptr) << 路径;
+        return o;
+    }
+    平台::Button* 按钮(const std::string& 路径) { return 对象(路径)->get_component<平台::Button>(); }
+    void 按下(const std::string& 路径) {
+        ASSERT_TRUE(对象(路径)->active_in_hierarchy()) << 路径 << " is hidden";
+        按钮(路径)->click();
+    }
+    bool 显示(const std::string& 路径) { return 对象(路径)->active_in_hierarchy(); }
+    std::string 文字(const std::string& 路径) { return 对象(路径)->get_component<平台::Text>()->text(); }
+    平台::Slider& 滑动条() { return *对象("游戏设置面板/滚动条")->get_component<平台::Slider>(); }
+    测试::慢加载 加载;
+};
+
+TEST_F(菜单UI测试, 开始时隐藏提示设置和加载界面) {
+    打开菜单(false);
+    EXPECT_FALSE(显示("游戏提示"));
+    EXPECT_FALSE(显示("游戏设置面板"));
+    EXPECT_FALSE(显示("背景"));
+    for (const char* 名 : {"开始游戏按钮", "继续游戏按钮", "游戏设置按钮", "退出游戏按钮"})
+        EXPECT_TRUE(显示(名)) << 名;
+}
+
+TEST_F(菜单UI测试, 首次运行继续显示没有存档而开始立即加载) {
+    打开菜单(false);
+    按下("继续游戏按钮");
+    EXPECT_TRUE(显示("游戏提示"));
+    EXPECT_EQ(文字("游戏提示/文本"), "没有存档");
+    step_seconds(0.4);
+    EXPECT_TRUE(显示("游戏提示"));
+    step_seconds(0.2);
+    EXPECT_FALSE(显示("游戏提示"));
+    EXPECT_EQ(加载.次数, 0);
+
+    按下("开始游戏按钮");
+    按下("开始游戏按钮");
+    step(20);
+    EXPECT_EQ(加载.次数, 1) << "a double press starts one load";
+    EXPECT_EQ(加载.场景, "游戏场景");
+    EXPECT_TRUE(显示("背景"));
+    EXPECT_FALSE(显示("游戏提示"));
+}
+
+TEST_F(菜单UI测试, 有存档时开始要确认一秒) {
+    打开菜单(true);
+    按下("开始游戏按钮");
+    按下("开始游戏按钮");
+    EXPECT_EQ(文字("游戏提示/文本"), "发现有存档，确认要开始新游戏吗");
+    EXPECT_EQ(按钮("游戏提示/确认按钮")->click_handler_count(), 1u) << "pressing twice leaves one handler";
+    step_seconds(0.9);
+    EXPECT_TRUE(显示("游戏提示"));
+    step_seconds(0.2);
+    EXPECT_FALSE(显示("游戏提示")) << "not confirmed in time: the menu is as it was";
+    EXPECT_EQ(加载.次数, 0);
+    EXPECT_TRUE(新游戏::单列->是否有存档);
+    EXPECT_EQ(平台::Preferences::get_int("存档", -1), 1);
+}
+
+TEST_F(菜单UI测试, 确认新游戏先在磁盘上清掉旧存档再加载) {
+    打开菜单(true);
+    平台::Preferences::save();
+    ASSERT_EQ(测试::磁盘上的存档值(), 1);
+    按下("开始游戏按钮");
+    step_seconds(0.5);
+    按下("游戏提示/确认按钮");
+    EXPECT_FALSE(新游戏::单列->是否有存档);
+    EXPECT_EQ(测试::磁盘上的存档值(), 0) << "written before the game scene loads";
+    按下("游戏提示/确认按钮");
+    step(10);
+    EXPECT_EQ(加载.次数, 1);
+    EXPECT_EQ(加载.场景, "游戏场景");
+}
+
+TEST_F(菜单UI测试, 有存档时继续加载游戏且只加载一次) {
+    打开菜单(true);
+    按下("继续游戏按钮");
+    按下("继续游戏按钮");
+    step(10);
+    EXPECT_EQ(加载.次数, 1);
+    EXPECT_TRUE(显示("背景"));
+    EXPECT_TRUE(新游戏::单列->是否有存档);
+}
+
+TEST_F(菜单UI测试, 灵敏度滑动条写入偏好并显示两位小数) {
+    打开菜单(false);
+    EXPECT_FALSE(平台::Preferences::has_key("摄像机灵敏度")) << "restoring the value does not write it";
+    按下("游戏设置按钮");
+    EXPECT_TRUE(显示("游戏设置面板"));
+    EXPECT_FLOAT_EQ(滑动条().value(), 1.0f);
+    step();
+    EXPECT_EQ(文字("游戏设置面板/滚动条/文本"), "1.00");
+
+    滑动条().set_value(2.5f);
+    EXPECT_FLOAT_EQ(平台::Preferences::get_float("摄像机灵敏度", 0), 2.5f) << "written at once";
+    EXPECT_FLOAT_EQ(新游戏::单列->旋转灵敏度, 2.5f);
+    step();
+    EXPECT_EQ(文字("游戏设置面板/滚动条/文本"), "2.50");
+    按下("游戏设置面板/返回");
+    EXPECT_FALSE(显示("游戏设置面板"));
+
+    // Reopening the menu (the same persistent 新游戏) shows the stored value.
+    engine().load_scene_now("菜单场景");
+    step();
+    EXPECT_FLOAT_EQ(滑动条().value(), 2.5f);
+    step();
+    EXPECT_EQ(文字("游戏设置面板/滚动条/文本"), "2.50");
+    按下("游戏设置按钮");
+    按下("游戏设置按钮");
+    EXPECT_EQ(按钮("游戏设置面板/返回")->click_handler_count(), 1u);
+}
+
+TEST_F(菜单UI测试, 退出游戏) {
+    打开菜单(false);
+    按下("退出游戏按钮");
+    EXPECT_TRUE(engine().quit_requested());
+}
+
+} // namespace
