@@ -72,7 +72,8 @@ expect-active )" + 详细 + R"(/卸载装备 yes
 TEST_F(背包窗口脚本测试, 打开背包做木刀装备卸下并丢弃) {
     std::string 输出;
     ASSERT_EQ(运行(做刀并装备 + R"(click )" + 详细 + R"(/卸载装备
-expect-active )" + 武器挂点 + R"(/木刀(Clone) no
+expect-active )" + 武器挂点 +
+                       R"(/木刀(Clone) no
 expect-active )" + 详细 +
                        R"(/装备 yes
 click )" + 详细 + R"(/丢弃按钮
