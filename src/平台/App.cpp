@@ -16,6 +16,20 @@
 
 namespace 平台 {
 
+namespace {
+AppOptions& current_options() {
+    static AppOptions o;
+    return o;
+}
+} // namespace
+
+const AppOptions& app_options() {
+    return current_options();
+}
+void set_app_options(const AppOptions& options) {
+    current_options() = options;
+}
+
 AppHooks& app_hooks() {
     static AppHooks hooks;
     return hooks;
@@ -54,6 +68,10 @@ std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& 
             o.headless = true;
         } else if (a == "--mute") {
             o.mute = true;
+        } else if (a == "--touch") {
+            o.touch = true;
+        } else if (a == "--dev") {
+            o.developer = true;
         } else if (a == "--frames") {
             const char* v = value("--frames");
             long n;
@@ -105,7 +123,7 @@ std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& 
             o.start_scene = v;
         } else if (a == "--help" || a == "-h") {
             error = "用法：linye [--headless] [--frames N | --seconds S] [--save-dir 目录] [--seed N] "
-                    "[--script 文件] [--window 宽x高] [--screenshot 文件] [--mute]";
+                    "[--script 文件] [--window 宽x高] [--screenshot 文件] [--mute] [--touch] [--dev]";
             return std::nullopt;
         } else {
             error = "未知参数：" + a;
@@ -116,6 +134,7 @@ std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& 
 }
 
 int run_app(const AppOptions& options) {
+    set_app_options(options);
     std::string dir;
     if (options.save_dir)
         dir = *options.save_dir;

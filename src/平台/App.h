@@ -16,12 +16,20 @@ struct AppOptions {
     int window_width = 1280;
     int window_height = 720;
     bool mute = false;
+    // Touch controls on a desktop: on-screen joystick and buttons, the mouse as the first touch.
+    bool touch = false;
+    // Developer keys (reset, chest save/reload) are off unless asked for.
+    bool developer = false;
     std::string start_scene;
     std::string title = "林野求生";
 };
 
 // Parses the command line; on a bad argument returns nullopt and fills error.
 std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& error);
+
+// The options of this run (defaults until run_app or set_app_options is called).
+const AppOptions& app_options();
+void set_app_options(const AppOptions& options);
 
 // Prepares storage, logging, random numbers and preferences, then runs the frame loop until
 // the frame/second budget is used, the script ends or the game quits. Returns the exit status.

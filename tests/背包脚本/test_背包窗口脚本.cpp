@@ -17,6 +17,8 @@ using 测试::读文件;
 const std::string 窗口 = "画布/背包背景/背包的子级";
 const std::string 详细 = 窗口 + "/物品详细信息";
 const std::string 第一格 = 窗口 + "/背包格子/内容/物品格子(Clone)";
+// The weapon slot on the spawned character's right hand.
+const std::string 武器挂点 = "骷髅(Clone)/模型/骨盆/躯干/右臂/右前臂/右手/武器挂点";
 
 class 背包窗口脚本测试 : public ::testing::Test {
   protected:
@@ -62,7 +64,7 @@ expect-text )" + 第一格 + R"(/名称 木刀
 click )" + 第一格 + R"(
 expect-text )" + 详细 + R"(/名称 木刀
 click )" + 详细 + R"(/装备
-expect-active 玩家/武器挂点/木刀(Clone) yes
+expect-active )" + 武器挂点 + R"(/木刀(Clone) yes
 expect-text )" + 第一格 + R"(/是否已装备 已装备
 expect-active )" + 详细 + R"(/卸载装备 yes
 )";
@@ -70,7 +72,8 @@ expect-active )" + 详细 + R"(/卸载装备 yes
 TEST_F(背包窗口脚本测试, 打开背包做木刀装备卸下并丢弃) {
     std::string 输出;
     ASSERT_EQ(运行(做刀并装备 + R"(click )" + 详细 + R"(/卸载装备
-expect-active 玩家/武器挂点/木刀(Clone) no
+expect-active )" + 武器挂点 +
+                       R"(/木刀(Clone) no
 expect-active )" + 详细 +
                        R"(/装备 yes
 click )" + 详细 + R"(/丢弃按钮

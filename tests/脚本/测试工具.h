@@ -12,6 +12,7 @@
 #include "内容/物品目录.h"
 #include "平台/Engine.h"
 #include "平台/Preferences.h"
+#include "平台/Resources.h"
 #include "平台/Storage.h"
 #include "背包脚本/背包.h"
 #include "背包脚本/背包存储.h"
@@ -71,6 +72,8 @@ class 游戏测试 : public EngineTest {
     }
     背包& 背包组件() { return *数据链接::单列->背包; }
     玩家属性& 玩家() { return *平台::engine().find_by_tag("玩家")->get_component<玩家属性>(); }
+    // The character template's attributes: what the character spawned on start will carry.
+    玩家属性& 玩家模板() { return *平台::Resources::load("角色/骷髅")->get_component<玩家属性>(); }
 };
 
 } // namespace 测试

@@ -1,0 +1,91 @@
+#include "脚本/存储/玩家位置管理.h"
+
+#include <cmath>
+
+#include "平台/Log.h"
+#include "平台/Resources.h"
+#include "平台/Serializer.h"
+#include "平台/Storage.h"
+#include "脚本/存储/数据.h"
+#include "脚本/存储/新游戏.h"
+
+namespace {
+// A character that fell out of the world comes back from above.
+constexpr float k坠落高度 = -5.0f;
+constexpr float k重生高度 = 20.0f;
+
+bool 有限(平台::Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+} // namespace
+
+std::string 玩家位置管理::文件路径() const {
+    return 平台::Storage::join(平台::Storage::save_dir(), 文件名);
+}
+
+void 玩家位置管理::on_start() {
+    const bool 是否有存档 = 新游戏::单列 && 新游戏::单列->是否有存档;
+    平台::Object* 模板 = 平台::Resources::load(角色资源路径);
+    if (!模板) {
+        // Nothing to follow or control without it; say so once instead of leaving a silent scene.
+        平台::Log::error("找不到角色资源：" + 角色资源路径);
+        return;
+    }
+    平台::Vec3 出生点{0.0f};
+    if (是否有存档) {
+        出生点 = 读取玩家位置();
+        if (出生点.y <= k坠落高度) 出生点.y = k重生高度;
+    }
+    角色对象 = 平台::engine().instantiate(模板, 出生点, 平台::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+void 玩家位置管理::保存玩家位置(平台::Vec3 位置) {
+    // A NaN would make the file unreadable at the next continue: keep the last good coordinates.
+    if (!有限(位置)) {
+        if (!报告过无效位置) 平台::Log::error("玩家位置不是有限的数，保存上一次的有效位置");
+        报告过无效位置 = true;
+        for (int i = 0; i < 3; ++i)
+            if (!std::isfinite(位置[i])) 位置[i] = 上次有效位置[i];
+    } else {
+        报告过无效位置 = false;
+    }
+    上次有效位置 = 位置;
+    玩家数据 数据;
+    数据.位置 = 位置;
+    const std::string 路径 = 文件路径();
+    if (!平台::Storage::write_text(路径, 平台::to_json(数据, 平台::Indent::Compact),
+                                   平台::Durability::Fast)) {
+        // Rewritten every frame: report the first failure of a run, not sixty a second.
+        if (!保存失败)
+            平台::Log::error("玩家位置保存失败：" + 路径 + "（" + 平台::Storage::last_error() + "）");
+        保存失败 = true;
+        return;
+    }
+    保存失败 = false;
+}
+
+平台::Vec3 玩家位置管理::读取玩家位置() {
+    const std::string 路径 = 文件路径();
+    if (!平台::Storage::exists(路径)) {
+        平台::Log::warn("没有找到玩家位置数据文件");
+        return 平台::Vec3(0.0f);
+    }
+    auto 文本 = 平台::Storage::read_text(路径);
+    if (!文本) {
+        平台::Log::error("无法读取玩家位置数据文件：" + 路径 + "（" + 平台::Storage::last_error() + "）");
+        return 平台::Vec3(0.0f);
+    }
+    auto 解析 = 平台::parse_json(*文本);
+    if (!解析 || !解析.value->is_object()) {
+        平台::Storage::move_aside_corrupt(路径);
+        平台::Log::error("玩家位置数据文件已损坏，已移至 " + 路径 + ".corrupt：" +
+                         (解析 ? std::string("顶层不是对象") : 解析.error));
+        return 平台::Vec3(0.0f);
+    }
+    玩家数据 数据;
+    平台::read_record(*解析.value, 数据);
+    平台::Vec3 位置 = 数据.位置;
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(位置[i])) 位置[i] = 0.0f;
+    return 位置;
+}

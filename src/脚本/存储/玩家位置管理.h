@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+
+#include "平台/Engine.h"
+
+// Spawns the character when the game scene starts (at the origin in a new game, at the saved
+// position when continuing) and keeps its position in "玩家位置.json", which the controllers
+// rewrite every frame. Sits on the management object tagged "游戏管理".
+class 玩家位置管理 : public 平台::Behaviour<玩家位置管理> {
+  public:
+    std::string 文件名 = "玩家位置.json";
+    std::string 角色资源路径 = "角色/骷髅";
+
+    // Replaces the file with this position (compact 玩家数据 record, only 位置 filled).
+    void 保存玩家位置(平台::Vec3 位置);
+    // The saved position; (0, 0, 0) when there is no usable file.
+    平台::Vec3 读取玩家位置();
+
+    // The spawned character, none before start or when the template is missing.
+    平台::Object* 角色() const { return 角色对象.get(); }
+    std::string 文件路径() const;
+
+    // Before every other start of the scene: the HUD and the backpack panel look the character up.
+    int execution_priority() const override { return -100; }
+    void on_start() override;
+
+  private:
+    平台::Handle<平台::Object> 角色对象;
+    平台::Vec3 上次有效位置{0.0f};
+    bool 保存失败 = false;
+    bool 报告过无效位置 = false;
+};

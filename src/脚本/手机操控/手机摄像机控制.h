@@ -1,0 +1,61 @@
+#pragma once
+#include "平台/Engine.h"
+#include "平台/physics/Physics.h"
+#include "平台/ui/Text.h"
+
+// The third-person camera: waits for the character, then after every frame orbits it at a
+// distance turned by drags on the right of the screen, pulls in behind obstacles, keeps above the
+// ground and glides to its target. 抖动 shakes it with the boss banner.
+class 手机摄像机控制 : public 平台::Behaviour<手机摄像机控制> {
+  public:
+    平台::Handle<平台::Object> 玩家;
+    float 默认距离 = 5.0f;
+    float 高度偏移 = 2.0f;
+    float 垂直角度限制 = 70.0f;
+    float 触控区域宽度比例 = 0.4f;
+    float 位置平滑 = 8.0f;
+    float 旋转平滑 = 10.0f;
+    float 碰撞安全距离 = 0.5f;
+    平台::LayerMask 碰撞检测层 = 0;
+    float 最低高度 = 1.0f;
+    平台::LayerMask 地面检测层 = 0;
+
+  private:
+    float 当前水平角 = 0.0f;
+    float 当前垂直角 = 0.0f;
+    float 当前有效距离 = 5.0f;
+    平台::Vec3 目标位置{0.0f};
+    平台::Quat 目标旋转{1.0f, 0.0f, 0.0f, 0.0f};
+    bool 正在控制中 = false;
+    平台::Vec3 碰撞偏移方向{0.0f};
+    float 初始默认距离 = 5.0f;
+
+  public:
+    float 文本抖动强度 = 6.0f;
+    float 摄像机抖动强度 = 1.0f;
+    float 抖动持续时间 = 1.0f;
+    平台::Handle<平台::Text> BOSS文本;
+
+    void 开始抖动();
+    平台::Routine 抖动();
+
+    void on_start() override;
+    void on_after_frame() override;
+
+    // Read-outs for the HUD and tests.
+    float 水平角() const { return 当前水平角; }
+    float 垂直角() const { return 当前垂直角; }
+    float 有效距离() const { return 当前有效距离; }
+    bool 是否正在控制() const { return 正在控制中; }
+    平台::Vec3 目标() const { return 目标位置; }
+
+  private:
+    平台::Routine 等待玩家实例化();
+    void 处理右侧输入();
+    void 处理旋转输入(float 水平变化, float 垂直变化);
+    void 计算目标位置();
+    void 处理碰撞检测();
+    void 设置文本可见(bool 可见);
+
+    bool 报告过缺少新游戏 = false;
+};

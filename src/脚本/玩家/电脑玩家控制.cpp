@@ -1,0 +1,104 @@
+#include "脚本/玩家/电脑玩家控制.h"
+
+#include "平台/Format.h"
+#include "平台/Log.h"
+#include "平台/MathUtil.h"
+#include "平台/Time.h"
+#include "平台/input/Input.h"
+#include "平台/physics/Physics.h"
+#include "脚本/存储/数据.h"
+#include "脚本/存储/玩家位置管理.h"
+#include "脚本/属性/玩家属性/玩家属性.h"
+
+using 平台::MathUtil;
+
+namespace {
+
+平台::Vec3 水平方向(平台::Vec3 v) {
+    v.y = 0.0f;
+    return MathUtil::normalized(v);
+}
+
+void 缺少(const char* 名称, const char* 后果) {
+    平台::Log::error(std::string("电脑玩家控制找不到") + 名称 + "，" + 后果);
+}
+
+} // namespace
+
+void 电脑玩家控制::on_start() {
+    auto& 引擎 = 平台::engine();
+    属性 = 平台::Handle<玩家属性>(object().get_component<玩家属性>());
+    if (!属性) 缺少("自己的玩家属性", "攻击没有伤害");
+    if (auto* o = 引擎.find_by_tag("游戏管理"))
+        玩家位置管理 = 平台::Handle<::玩家位置管理>(o->get_component<::玩家位置管理>());
+    if (!玩家位置管理) 缺少("标签为“游戏管理”的玩家位置管理", "位置不会保存");
+    摄像机 = 平台::Handle<平台::Object>(引擎.find_by_tag("MainCamera"));
+    if (!摄像机) 缺少("标签为“MainCamera”的摄像机", "方向键不能移动角色");
+    if (!角色控制器)
+        角色控制器 = 平台::Handle<平台::CharacterMover>(object().get_component<平台::CharacterMover>());
+    if (!角色控制器) 缺少("角色控制器", "角色不能移动");
+}
+
+void 电脑玩家控制::on_frame() {
+    auto& 输入 = 平台::Input::get();
+    if (输入.mouse_pressed(0)) 攻击();
+    if (角色控制器) {
+        是否在地面上 = 角色控制器->grounded();
+        移动();
+        跳跃();
+    }
+    旋转();
+    if (开发者模式 && 输入.key_pressed(SDL_SCANCODE_P)) {
+        平台::Log::info("玩家死亡");
+        重置游戏数据().重置方法();
+    }
+}
+
+void 电脑玩家控制::攻击() {
+    if (!属性) return;
+    const auto 命中 = 平台::Physics::get().overlap_sphere(object().position(), 攻击范围);
+    for (平台::Collider* 碰撞体 : 命中) {
+        if (!碰撞体 || !碰撞体->alive()) continue;
+        平台::Object& 目标 = 碰撞体->object();
+        if (目标.tag() != "敌人") continue;
+        auto* 持有者 = 目标.get_component<所有的属性>();
+        if (!持有者) continue;
+        持有者->受伤(属性->攻击);
+        平台::Log::info("攻击 " + 目标.name() + " 造成 " + 平台::shortest(属性->攻击) + " 点伤害!");
+    }
+}
+
+void 电脑玩家控制::移动() {
+    auto& 输入 = 平台::Input::get();
+    const float h = 输入.axis("Horizontal");
+    const float v = 输入.axis("Vertical");
+    平台::Vec3 f(0.0f), r(0.0f);
+    if (摄像机) {
+        f = 水平方向(摄像机->forward());
+        r = 水平方向(摄像机->right());
+    }
+    当前速度.x = (v * f.x + h * r.x) * 移动速度;
+    当前速度.z = (v * f.z + h * r.z) * 移动速度;
+    角色控制器->move(当前速度 * 平台::Time::delta());
+    if (玩家位置管理) 玩家位置管理->保存玩家位置(object().position());
+}
+
+void 电脑玩家控制::跳跃() {
+    if (是否在地面上) {
+        if (平台::Input::get().key_pressed(SDL_SCANCODE_SPACE)) 当前速度.y = 跳跃力量;
+    } else {
+        当前速度.y += 平台::Physics::get().gravity().y * 平台::Time::delta();
+    }
+}
+
+void 电脑玩家控制::旋转() {
+    const float h = 平台::Input::get().axis("Horizontal");
+    if (h == 0.0f) return;
+    const 平台::Quat 目标 = MathUtil::look_along({h, 0.0f, 0.0f});
+    object().set_rotation(MathUtil::slerp_clamped(object().rotation(), 目标, 旋转速度 * 平台::Time::delta()));
+}
+
+void 电脑玩家控制::remap_references(const 平台::CloneMap& map) {
+    map.remap(角色控制器);
+    map.remap(属性);
+}
