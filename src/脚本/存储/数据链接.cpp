@@ -1,4 +1,5 @@
 #include "脚本/存储/数据链接.h"
+#include "脚本/地图/树木生成.h"
 
 #include "平台/Log.h"
 #include "平台/Preferences.h"
@@ -129,8 +130,8 @@ void 数据链接::自动存档() {
         平台::Log::warn("自动存档：没有背包，跳过背包数据");
     // 4. The crops grow one step and save (种植::植物成长, "种植数据.json") once planting is built.
     // 5. The chests (宝箱存档管理器::保存所有宝箱数据, "宝箱存档.json") once the chests are built.
-    // 6. The trees (树木生成::保存数据, "树木数据.json"), only when a live tree spawner exists, once
-    //    the spawners are built. The stones are not saved here.
+    // 6. The trees, only when a live tree spawner exists. The stones are not saved here.
+    if (树木生成::单列) 树木生成::单列->保存数据();
     平台::Log::info("自动存档完成");
 }
 

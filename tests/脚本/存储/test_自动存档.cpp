@@ -64,9 +64,13 @@ TEST_F(自动存档测试, 写出当时的背包且顺序固定) {
     ASSERT_EQ(文件["物品列表"].size(), 1u);
     EXPECT_EQ(文件["物品列表"][0]["物品名称"], "木头");
     EXPECT_EQ(文件["物品列表"][0]["数量"], 7);
-    // The backpack is saved before the autosave reports itself done.
+    // The backpack, then the trees, then the autosave reports itself done.
     const auto 日志 = log_text();
-    EXPECT_LT(日志.find("背包数据已保存："), 日志.find("自动存档完成"));
+    const auto 背包位置 = 日志.find("背包数据已保存：");
+    const auto 树木位置 = 日志.find("保存时的生成列表数量", 背包位置);
+    ASSERT_NE(背包位置, std::string::npos);
+    ASSERT_NE(树木位置, std::string::npos) << "the live tree spawner is saved";
+    EXPECT_LT(树木位置, 日志.find("自动存档完成"));
 }
 
 } // namespace
