@@ -43,7 +43,9 @@ TEST_F(操控可执行文件测试, 桌面上W走空格跳) {
                    "mouse click 640 360\n"
                    "key press Space\n"
                    "frames 8\n"
-                   "quit\n"),
+                   "quit\n",
+                   // Trees are scattered by the seeded generator: this seed leaves the walk clear.
+                   "--seed 2"),
               0)
         << 日志();
     const auto p = 位置();
