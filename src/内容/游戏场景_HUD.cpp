@@ -199,6 +199,11 @@ void 构建HUD(游戏场景上下文& 上下文) {
     }
     按钮("关闭", 加点面板, k中心, {200, y - 8.0f}, {260, 44}, "关闭", 24);
 
+    // The world's toast parent draws above the panels (purchase toasts show over the shop), under
+    // the tip box, the game-over panel and the loading screen. The pickup list it was made with
+    // stays down among the HUD controls, under the backpack window.
+    if (auto* 提示父物体 = 画布->find_child("获得提示父物体")) 移到最上层(提示父物体);
+
     // The tip box (made with the hub) draws above the panels.
     if (auto* 提示框 = 链接 && 链接->物品信息提示框 ? 链接->物品信息提示框.get() : nullptr) {
         移到最上层(提示框);

@@ -43,6 +43,22 @@ class 导航烘焙 : public 平台::Behaviour<导航烘焙> {
     }
 };
 
+// The pickup list stays shown once a pickup has offered a button; its frame draws only while a
+// button is in it, so an empty list leaves no panel at the screen's edge.
+class 拾取列表外框 : public 平台::Behaviour<拾取列表外框> {
+  public:
+    平台::Handle<平台::Image> 外框;
+    平台::Handle<平台::Object> 格子;
+
+    void on_after_frame() override {
+        if (!外框 || !格子) return;
+        bool 有按钮 = false;
+        for (const auto& 子 : 格子->children())
+            if (子->active_self()) 有按钮 = true;
+        外框->set_enabled(有按钮);
+    }
+};
+
 平台::TerrainGenerator::Settings 地形设置() {
     平台::TerrainGenerator::Settings s;
     s.position = {-250.0f, 0.0f, -250.0f};
@@ -62,6 +78,11 @@ class 导航烘焙 : public 平台::Behaviour<导航烘焙> {
     地形对象->set_layer(层::地面层);
     auto* 地形 = 地形对象->add_component<平台::Terrain>();
     平台::TerrainGenerator(地形种子, 地形设置()).apply(*地形);
+    // The spawn area lies at the terrain's lowest height, which would draw it as beach: this land
+    // has no shore. The hills around it are steep, so rock shows only on the steepest faces;
+    // otherwise a grey wall would hide the sky from the spawn.
+    地形->colours.sand_height = -1.0f;
+    地形->colours.rock_slope = 50.0f;
     地形对象->add_component<平台::Renderer>(地形->build_render_mesh(), 平台::Material::make("地形"));
     地形对象->add_component<地图生成>();
     地形对象->add_component<导航烘焙>();
@@ -146,13 +167,18 @@ void 构建拾取列表与提示父物体(游戏场景上下文& 上下文) {
     auto& 背景框 = 平台::RectTransform::of(*背景);
     背景框.set_anchors({0.0f, 0.0f}, {1.0f, 1.0f});
     背景框.set_size_delta({0.0f, 0.0f});
-    背景->add_component<平台::Image>()->set_color({0.0f, 0.0f, 0.0f, 0.35f});
+    auto* 外框 = 背景->add_component<平台::Image>();
+    外框->set_color({0.0f, 0.0f, 0.0f, 0.35f});
+    外框->set_enabled(false);
     auto* 格子 = 引擎.create("格子", 背景);
     auto& 格子框 = 平台::RectTransform::of(*格子);
     格子框.set_anchors({0.0f, 0.0f}, {1.0f, 1.0f});
     格子框.set_size_delta({-20.0f, -20.0f});
     auto* 布局 = 格子->add_component<平台::VerticalLayoutGroup>();
     布局->set_spacing(8.0f);
+    auto* 外框开关 = 列表->add_component<拾取列表外框>();
+    外框开关->外框 = 平台::Handle<平台::Image>(外框);
+    外框开关->格子 = 平台::Handle<平台::Object>(格子);
 
     auto* 提示父物体 = 引擎.create("获得提示父物体", 上下文.画布);
     提示父物体->set_tag("获得物品提示父物体");

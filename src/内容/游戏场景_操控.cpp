@@ -1,12 +1,11 @@
 #include "内容/游戏场景构建.h"
 
+#include "内容/层.h"
 #include "内容/角色模板.h"
 #include "平台/App.h"
 #include "平台/Engine.h"
 #include "平台/Log.h"
 #include "平台/MathUtil.h"
-#include "平台/physics/BoxCollider.h"
-#include "平台/physics/Physics.h"
 #include "平台/render/Camera.h"
 #include "平台/render/Light.h"
 #include "平台/ui/Button.h"
@@ -20,14 +19,6 @@
 
 namespace 内容 {
 namespace {
-
-// The world's layer table (ground and walls, buildings, chests).
-constexpr int k地面层 = 8;
-constexpr int k建筑层 = 9;
-constexpr int k宝箱层 = 10;
-constexpr 平台::LayerMask 位(int 层) {
-    return 平台::LayerMask{1} << 层;
-}
 
 constexpr glm::vec2 k设计尺寸{1280.0f, 720.0f};
 const glm::vec4 k按钮颜色{0.28f, 0.36f, 0.24f, 0.85f};
@@ -95,13 +86,6 @@ void 标签(平台::Object* 父级, const char* 文字, glm::vec2 大小) {
     return 文本;
 }
 
-bool 场景里有地面() {
-    for (auto* 根 : 平台::engine().roots())
-        for (auto* 碰撞体 : 根->get_components_in_children<平台::Collider>(true))
-            if (碰撞体->object().layer() == k地面层 && !碰撞体->is_trigger()) return true;
-    return false;
-}
-
 } // namespace
 
 // The game scene's camera, position manager and controls.
@@ -124,13 +108,6 @@ void 构建角色与操控(游戏场景上下文& 上下文) {
         太阳->set_rotation(平台::MathUtil::euler_to_quat({50.0f, -30.0f, 0.0f}));
         太阳->add_component<平台::Light>();
     }
-    if (!场景里有地面()) {
-        // Something to stand on while the scene has no terrain of its own; the terrain replaces it.
-        auto* 地面 = 引擎.create("临时地面");
-        地面->set_layer(k地面层);
-        地面->set_position({0.0f, -0.5f, 0.0f});
-        地面->add_component<平台::BoxCollider>()->set_size({500.0f, 1.0f, 500.0f});
-    }
 
     // Pitch 20° and yaw 0: the pitch must start inside [0, 70], the follow reads it as 0–360.
     const 平台::Quat 起始朝向 = 平台::MathUtil::euler_to_quat({20.0f, 0.0f, 0.0f});
@@ -140,8 +117,8 @@ void 构建角色与操控(游戏场景上下文& 上下文) {
     摄像机->set_position(起始朝向 * 平台::Vec3(0.0f, 2.0f, -5.0f));
     摄像机->add_component<平台::Camera>();
     auto* 跟随 = 摄像机->add_component<手机摄像机控制>();
-    跟随->碰撞检测层 = 位(k地面层) | 位(k建筑层) | 位(k宝箱层);
-    跟随->地面检测层 = 位(k地面层);
+    跟随->碰撞检测层 = 层::碰撞检测层;
+    跟随->地面检测层 = 层::地面检测层;
 
     if (上下文.画布) {
         跟随->BOSS文本 = 平台::Handle<平台::Text>(构建操控界面(上下文.画布, 触控));

@@ -3,8 +3,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "全局UI音效管理.h"
+#include "内容/声音.h"
 #include "平台/Engine.h"
 #include "平台/Log.h"
+#include "平台/audio/AudioSource.h"
 #include "平台/ui/Button.h"
 #include "平台/ui/Canvas.h"
 #include "平台/ui/Image.h"
@@ -99,7 +102,11 @@ void 铺满(平台::Object* 对象) {
 void 构建菜单场景() {
     auto& 引擎 = 平台::engine();
     引擎.create("新游戏")->add_component<新游戏>();
-    // The UI sound player (全局UI音效管理) joins the menu once the sound players are built.
+    // The menu's own UI sound player: the game scene brings another, neither survives a load.
+    auto* 界面音效对象 = 引擎.create("全局UI音效管理");
+    auto* 界面音效 = 界面音效对象->add_component<全局UI音效管理>();
+    界面音效->主音效 = {平台::Handle<平台::AudioSource>(界面音效对象->add_component<平台::AudioSource>())};
+    界面音效->音效列表 = {声音::点击()};
 
     auto* 画布 = 引擎.create("画布");
     auto* 画布组件 = 画布->add_component<平台::Canvas>();

@@ -1,5 +1,7 @@
 #include "内容/角色模板.h"
 
+#include "内容/世界模板.h"
+#include "内容/层.h"
 #include "内容/模型/模型动画.h"
 #include "内容/模型/生物模型.h"
 #include "平台/App.h"
@@ -9,13 +11,13 @@
 #include "平台/physics/CharacterMover.h"
 #include "脚本/属性/玩家属性/玩家属性.h"
 #include "脚本/手机操控/手机玩家控制.h"
+#include "脚本/玩家/玩家交互.h"
 #include "脚本/玩家/电脑玩家控制.h"
 
 namespace 内容 {
 namespace {
 
 constexpr const char* k资源路径 = "角色/骷髅";
-constexpr int k玩家层 = 14; // the world's layer table: the character's layer is in no query mask
 
 void 设置属性(玩家属性& 属性) {
     属性.最大攻击 = 5;
@@ -54,7 +56,7 @@ bool 使用触控操控() {
 
     auto* 根 = 平台::engine().create_template("骷髅");
     根->set_tag("玩家");
-    根->set_layer(k玩家层);
+    根->set_layer(层::玩家层);
 
     auto* 移动器 = 根->add_component<平台::CharacterMover>();
     移动器->set_height(1.8f);
@@ -81,8 +83,12 @@ bool 使用触控操控() {
         控制->角色控制器 = 平台::Handle<平台::CharacterMover>(移动器);
         控制->开发者模式 = 开发者模式;
     }
-    // 玩家交互 (pickups and toasts) joins the template with the pickups: it needs the toast
-    // template "获得提示文本" and the pickup button "拾取按钮", which come with the object pool.
+    // Pickups refuse to give their item while the toast template is missing; the button is unused.
+    世界模板::确保已创建();
+    auto* 交互 = 根->add_component<玩家交互>();
+    交互->获得物品提示 = 平台::Handle<平台::Object>(世界模板::获得提示文本());
+    if (auto* 按钮模板 = 世界模板::拾取按钮())
+        交互->物品按钮 = 平台::Handle<平台::Button>(按钮模板->get_component<平台::Button>());
 
     模型::构建骷髅模型(根);
     平台::Resources::register_template(k资源路径, 根);

@@ -92,7 +92,12 @@ TEST_F(游戏场景世界测试, 砍倒一棵树而掉落物落地并能走过�
     auto* 目标 = 掉落.front();
     const Vec3 t = 目标->object().position();
     const std::string 物品 = 目标->物品名称;
-    auto* 玩家 = 测试::拾取场景::玩家(t + Vec3(4, 0.5f, 0));
+    // The spawned character, with its own interaction, put down beside it.
+    auto* 玩家 = engine().find_by_tag("玩家");
+    ASSERT_NE(玩家, nullptr);
+    EXPECT_FALSE(engine().find_by_name("画布")->find_child("物品显示")->active_self())
+        << "hidden until a pickup offers";
+    玩家->set_position(t + Vec3(4, 0.5f, 0));
     step();
     auto* 移动 = 玩家->get_component<平台::CharacterMover>();
     for (int i = 0; i < 200 && !目标->当前按钮(); ++i) {
@@ -101,7 +106,9 @@ TEST_F(游戏场景世界测试, 砍倒一棵树而掉落物落地并能走过�
         step(1, 0.02);
     }
     ASSERT_NE(目标->当前按钮(), nullptr);
-    auto* 格子 = engine().find_by_tag("物品显示")->find_child("背景/格子");
+    auto* 列表 = engine().find_by_tag("物品显示");
+    ASSERT_NE(列表, nullptr) << "shown by the offer";
+    auto* 格子 = 列表->find_child("背景/格子");
     EXPECT_EQ(目标->当前按钮()->object().parent(), 格子);
     目标->当前按钮()->click();
     bool 在背包 = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "全局UI音效管理.h"
 #include "小提示.h"
 #include "平台/Log.h"
 #include "平台/Time.h"
@@ -15,9 +16,10 @@
 
 namespace {
 
-// Interface click sound 0 on source 0 of the UI sound player (全局UI音效管理), which is not built
-// yet: the HUD stays silent until it is.
-void 播放点击音效() {}
+// Interface click: sound 0 on source 0 of the UI sound player.
+void 播放点击音效() {
+    if (auto* 音效 = 全局UI音效管理::单列.get()) 音效->播放音效(0, 0);
+}
 
 void 设置显示(const 平台::Handle<平台::Button>& 按钮, bool 显示) {
     if (按钮) 按钮->object().set_active(显示);

@@ -1,5 +1,6 @@
 #include "脚本/UI/菜单UI.h"
 
+#include "全局UI音效管理.h"
 #include "平台/Format.h"
 #include "平台/Log.h"
 #include "平台/Preferences.h"
@@ -10,9 +11,10 @@
 
 namespace {
 
-// Interface click sound 0 on source 0 of the UI sound player (全局UI音效管理), which is not built
-// yet: the menu stays silent until it is.
-void 播放点击音效() {}
+// Interface click: sound 0 on source 0 of the UI sound player.
+void 播放点击音效() {
+    if (auto* 音效 = 全局UI音效管理::单列.get()) 音效->播放音效(0, 0);
+}
 
 新游戏* 新游戏实例() {
     auto* 实例 = 新游戏::单列.get();

@@ -13,12 +13,7 @@
 #include "脚本/存储/玩家位置管理.h"
 #include "脚本/属性/玩家属性/玩家属性.h"
 #include "脚本/手机操控/摇杆控制.h"
-
-// The world sound player lands with the pickups and spawners; until then the strike is silent.
-#if __has_include("游戏场景音效管理.h")
 #include "游戏场景音效管理.h"
-#define 林野_有游戏场景音效管理 1
-#endif
 
 using 平台::MathUtil;
 
@@ -137,9 +132,7 @@ void 手机玩家控制::播放攻击动画() {
 }
 
 void 手机玩家控制::攻击() {
-#ifdef 林野_有游戏场景音效管理
     if (auto* 音效 = 游戏场景音效管理::单列.get()) 音效->播放音效(0, 0);
-#endif
     平台::Log::info("执行攻击");
     if (!属性) return;
     const auto 命中 = 平台::Physics::get().overlap_sphere(object().position(), 攻击范围);

@@ -1,11 +1,13 @@
 #pragma once
 // The game's character and controls as 构建角色与操控 makes them, in a small scene: a new-game flag,
-// the management object, the canvas, the camera and the ground box, then the real template
+// the management object, the canvas, the camera and a ground box (standing in for the terrain,
+// which the game scene builds first), then the real template
 // spawned by the real position manager. Targets for the strikes carry a recording holder.
 #include <string>
 #include <vector>
 
 #include "support/Harness.h"
+#include "内容/层.h"
 #include "内容/游戏场景构建.h"
 #include "平台/App.h"
 #include "平台/Engine.h"
@@ -48,6 +50,10 @@ class 角色测试 : public EngineTest {
             上下文.游戏管理 = e.create("游戏管理");
             上下文.游戏管理->set_tag("游戏管理");
             上下文.画布 = e.create("画布");
+            auto* 地面 = e.create("地面");
+            地面->set_layer(内容::层::地面层);
+            地面->set_position({0.0f, -0.5f, 0.0f});
+            地面->add_component<平台::BoxCollider>()->set_size({500.0f, 1.0f, 500.0f});
             内容::构建角色与操控(上下文);
             if (改动) 改动();
         });
