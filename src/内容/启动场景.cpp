@@ -1,4 +1,5 @@
 #include "内容/场景.h"
+#include "内容/界面工具.h"
 
 #include <cstdlib>
 #include <string>
@@ -17,25 +18,12 @@
 #include "脚本/广告管理/AdsManager.h"
 
 namespace 内容 {
+
+using 界面::元素;
+using 界面::铺满;
+using 界面::文字;
+using 界面::图片;
 namespace {
-
-平台::Object* 元素(const char* 名称, 平台::Object* 父级, glm::vec2 锚点, glm::vec2 位置, glm::vec2 大小) {
-    auto* 对象 = 平台::engine().create(名称, 父级);
-    auto& 矩形 = 平台::RectTransform::of(*对象);
-    矩形.set_anchors(锚点, 锚点);
-    矩形.set_size_delta(大小);
-    矩形.set_anchored_position(位置);
-    return 对象;
-}
-
-平台::Text* 文字(平台::Object* 对象, std::string 内容, float 字号) {
-    auto* 文本 = 对象->add_component<平台::Text>();
-    文本->set_text(std::move(内容));
-    文本->set_font_size(字号);
-    文本->set_align(平台::TextAlign::MiddleCenter);
-    文本->set_pointer_target(false);
-    return 文本;
-}
 
 // The advertising identifier and test mode are per-deployment settings: assets/广告设置.json,
 // overridden by LINYE_ADS_GAME_ID and LINYE_ADS_TEST_MODE (0/1) of the environment.

@@ -1,4 +1,5 @@
 #include "内容/游戏场景构建.h"
+#include "内容/界面工具.h"
 
 #include "内容/层.h"
 #include "内容/角色模板.h"
@@ -18,19 +19,15 @@
 #include "脚本/手机操控/摇杆控制.h"
 
 namespace 内容 {
+
+using 界面::元素;
+using 界面::铺满;
+using 界面::文字;
+using 界面::图片;
 namespace {
 
 constexpr glm::vec2 k设计尺寸{1280.0f, 720.0f};
 const glm::vec4 k按钮颜色{0.28f, 0.36f, 0.24f, 0.85f};
-
-平台::Object* 元素(const char* 名称, 平台::Object* 父级, glm::vec2 锚点, glm::vec2 位置, glm::vec2 大小) {
-    auto* 对象 = 平台::engine().create(名称, 父级);
-    auto& 矩形 = 平台::RectTransform::of(*对象);
-    矩形.set_anchors(锚点, 锚点);
-    矩形.set_size_delta(大小);
-    矩形.set_anchored_position(位置);
-    return 对象;
-}
 
 void 标签(平台::Object* 父级, const char* 文字, glm::vec2 大小) {
     auto* 文本 = 元素("标签", 父级, {0.5f, 0.5f}, {0, 0}, 大小)->add_component<平台::Text>();
