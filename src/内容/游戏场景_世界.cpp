@@ -13,6 +13,7 @@
 #include "平台/render/Renderer.h"
 #include "平台/terrain/Terrain.h"
 #include "平台/terrain/TerrainGenerator.h"
+#include "平台/ui/Canvas.h"
 #include "平台/ui/Image.h"
 #include "平台/ui/RectTransform.h"
 #include "平台/ui/VerticalLayoutGroup.h"
@@ -155,6 +156,13 @@ void 构建音效() {
 // The HUD's pickup list and toast parent. The rest of the HUD is built in 游戏场景_HUD.cpp.
 void 构建拾取列表与提示父物体(游戏场景上下文& 上下文) {
     auto& 引擎 = 平台::engine();
+    // The list is anchored to the canvas's edge: the canvas needs its rectangle before it.
+    if (!上下文.画布->get_component<平台::Canvas>()) {
+        auto* 画布组件 = 上下文.画布->add_component<平台::Canvas>();
+        画布组件->set_scale_mode(平台::Canvas::ScaleMode::ScaleWithScreenSize);
+        画布组件->set_reference_resolution({1280.0f, 720.0f});
+    }
+    平台::RectTransform::of(*上下文.画布);
     auto* 列表 = 引擎.create("物品显示", 上下文.画布);
     列表->set_tag("物品显示");
     列表->set_layer(层::界面层);
@@ -167,6 +175,8 @@ void 构建拾取列表与提示父物体(游戏场景上下文& 上下文) {
     auto& 背景框 = 平台::RectTransform::of(*背景);
     背景框.set_anchors({0.0f, 0.0f}, {1.0f, 1.0f});
     背景框.set_size_delta({0.0f, 0.0f});
+    // A new element reads its unset place as an offset from a non-centred parent pivot: set it.
+    背景框.set_anchored_position({0.0f, 0.0f});
     auto* 外框 = 背景->add_component<平台::Image>();
     外框->set_color({0.0f, 0.0f, 0.0f, 0.35f});
     外框->set_enabled(false);
@@ -174,6 +184,7 @@ void 构建拾取列表与提示父物体(游戏场景上下文& 上下文) {
     auto& 格子框 = 平台::RectTransform::of(*格子);
     格子框.set_anchors({0.0f, 0.0f}, {1.0f, 1.0f});
     格子框.set_size_delta({-20.0f, -20.0f});
+    格子框.set_anchored_position({0.0f, 0.0f});
     auto* 布局 = 格子->add_component<平台::VerticalLayoutGroup>();
     布局->set_spacing(8.0f);
     auto* 外框开关 = 列表->add_component<拾取列表外框>();
