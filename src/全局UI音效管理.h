@@ -14,6 +14,8 @@ class 全局UI音效管理 : public 平台::Behaviour<全局UI音效管理> {
     std::vector<平台::AudioClipPtr> 音效列表;
 
     void 播放音效(int 音效索引, int 音源);
+    // The button click (sound 0 on source 0) of the live instance; silent when there is none.
+    static void 播放点击音效();
 
     void on_create() override;
 };

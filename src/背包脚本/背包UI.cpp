@@ -145,7 +145,7 @@ void 背包UI::宝箱物品点击(const std::shared_ptr<物品>& 格) {
 
 void 背包UI::物品详细信息方法(const std::shared_ptr<物品>& 格) {
     if (!格 || !格->物品数据 || !物品详细信息) return;
-    if (auto* 音效 = 全局UI音效管理::单列.get()) 音效->播放音效(0, 0);
+    全局UI音效管理::播放点击音效();
     const auto& 数据 = *格->物品数据;
     物品详细信息->set_active(true);
     详细信息中的物品 = 格;

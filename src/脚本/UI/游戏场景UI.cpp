@@ -16,11 +16,6 @@
 
 namespace {
 
-// Interface click: sound 0 on source 0 of the UI sound player.
-void 播放点击音效() {
-    if (auto* 音效 = 全局UI音效管理::单列.get()) 音效->播放音效(0, 0);
-}
-
 void 设置显示(const 平台::Handle<平台::Button>& 按钮, bool 显示) {
     if (按钮) 按钮->object().set_active(显示);
 }
@@ -134,7 +129,7 @@ void 游戏场景UI::打开背包() {
         提示->是否计时 = true;
         if (提示->文本) 提示->文本->set_alpha(1.0f);
     }
-    播放点击音效();
+    全局UI音效管理::播放点击音效();
     平台::Time::set_scale(0.0f);
     if (auto* 子级 = 背包的子级()) 子级->set_active(true);
     设置显示(打开背包按钮, false);
@@ -147,7 +142,7 @@ void 游戏场景UI::关闭背包() {
         提示->是否计时 = false;
         if (提示->文本) 提示->文本->set_alpha(0.0f);
     }
-    播放点击音效();
+    全局UI音效管理::播放点击音效();
     平台::Time::set_scale(1.0f);
     auto* 子级 = 背包的子级();
     if (子级) 子级->set_active(false);
@@ -175,7 +170,7 @@ void 游戏场景UI::关闭工作台() {
 }
 
 void 游戏场景UI::返回菜单提示() {
-    播放点击音效();
+    全局UI音效管理::播放点击音效();
     设置显示(打开背包按钮, false);
     if (!返回菜单按钮) return;
     auto& 按钮对象 = 返回菜单按钮->object();
@@ -197,7 +192,7 @@ void 游戏场景UI::返回菜单提示() {
 }
 
 void 游戏场景UI::继续游戏() {
-    播放点击音效();
+    全局UI音效管理::播放点击音效();
     平台::Time::set_scale(1.0f);
     if (返回菜单按钮)
         if (auto* 对话框 = 返回菜单按钮->object().find_child("背景")) 对话框->set_active(false);
@@ -209,7 +204,7 @@ void 游戏场景UI::确认返回菜单() {
     // twice: the first request is the one that loads.
     if (正在离开) return;
     正在离开 = true;
-    播放点击音效();
+    全局UI音效管理::播放点击音效();
     平台::Time::set_scale(1.0f);
     是否死亡 = false;
     start_routine(加载场景());

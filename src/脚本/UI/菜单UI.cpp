@@ -11,11 +11,6 @@
 
 namespace {
 
-// Interface click: sound 0 on source 0 of the UI sound player.
-void 播放点击音效() {
-    if (auto* 音效 = 全局UI音效管理::单列.get()) 音效->播放音效(0, 0);
-}
-
 新游戏* 新游戏实例() {
     auto* 实例 = 新游戏::单列.get();
     if (!实例) 平台::Log::warn("菜单没有找到新游戏对象");
@@ -88,7 +83,7 @@ void 菜单UI::显示提示(const std::string& 文本) {
 }
 
 void 菜单UI::开始游戏() {
-    播放点击音效();
+    全局UI音效管理::播放点击音效();
     auto* 实例 = 新游戏实例();
     if (!实例 || !实例->是否有存档) {
         进入游戏场景();
@@ -110,7 +105,7 @@ void 菜单UI::开始游戏() {
 
 void 菜单UI::确认进入游戏() {
     if (正在离开) return;
-    播放点击音效();
+    全局UI音效管理::播放点击音效();
     if (auto* 实例 = 新游戏实例()) 实例->是否有存档 = false;
     // The old save is about to be overwritten: mark it gone on disk before the game scene starts,
     // so a new game left before its first save never continues into a mix of old and new files.
@@ -120,7 +115,7 @@ void 菜单UI::确认进入游戏() {
 }
 
 void 菜单UI::继续游戏() {
-    播放点击音效();
+    全局UI音效管理::播放点击音效();
     auto* 实例 = 新游戏实例();
     if (实例 && 实例->是否有存档) {
         if (背景) 背景->set_active(true);

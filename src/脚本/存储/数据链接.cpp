@@ -1,5 +1,7 @@
 #include "脚本/存储/数据链接.h"
 #include "脚本/地图/树木生成.h"
+#include "全局UI音效管理.h"
+#include "游戏场景音效管理.h"
 
 #include "平台/Log.h"
 #include "平台/Preferences.h"
@@ -78,10 +80,10 @@ void 数据链接::花费属性点(float 玩家属性::*字段, float 增量) {
     }
     if (玩家->属性点 < 1.0f) {
         显示提示("属性点不足");
-        // Refusal sound 4 on source 2 of the world sound player (游戏场景音效管理), once it is built.
+        if (auto* 音效 = 游戏场景音效管理::单列.get()) 音效->播放音效(4, 2);
         return;
     }
-    // Click sound 0 on source 0 of the UI sound player (全局UI音效管理), once it is built.
+    全局UI音效管理::播放点击音效();
     玩家->*字段 += 增量;
     玩家->属性点 -= 1.0f;
 }
