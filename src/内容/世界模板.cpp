@@ -1,8 +1,8 @@
 #include "内容/世界模板.h"
 
-#include <functional>
 
 #include "内容/层.h"
+#include "内容/物品图标.h"
 #include "内容/模型/掉落物网格.h"
 #include "内容/模型/模型工具.h"
 #include "内容/模型/自然网格.h"
@@ -31,15 +31,6 @@ namespace {
     return 平台::Resources::load(路径);
 }
 
-// A stand-in icon until the item sprites "图标/<名称>" are drawn: a colour of its own per item.
-平台::SpritePtr 图标(const std::string& 名称) {
-    const auto h = std::hash<std::string>{}(名称);
-    const 平台::Vec4 色{0.35f + 0.6f * static_cast<float>(h & 0xFF) / 255.0f,
-                        0.35f + 0.6f * static_cast<float>((h >> 8) & 0xFF) / 255.0f,
-                        0.35f + 0.6f * static_cast<float>((h >> 16) & 0xFF) / 255.0f, 1.0f};
-    return 平台::Sprite::solid("图标/" + 名称, 8, 8, 色);
-}
-
 掉落物数据 掉(const char* 模板名, float 几率, int 最小, int 最大) {
     掉落物数据 d;
     d.掉落物 = 平台::Handle<平台::Object>(拾取物(模板名));
@@ -54,7 +45,7 @@ void 创建拾取物(const 拾取物配置& 配置) {
     t->set_layer(层::掉落物层);
     auto* 交互 = t->add_component<物品交互>();
     交互->物品名称 = 配置.物品名称;
-    交互->图标 = 图标(配置.物品名称);
+    交互->图标 = 物品图标("图标/" + std::string(配置.物品名称));
     交互->玩家已在区域内 = false;
     交互->销毁时间 = 90.0f;
     auto* 体 = t->add_component<平台::Rigidbody>();

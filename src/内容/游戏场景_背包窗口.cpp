@@ -1,4 +1,5 @@
 #include "内容/游戏场景构建.h"
+#include "内容/物品图标.h"
 
 #include <functional>
 #include <string>
@@ -109,43 +110,6 @@ Object* 物品格子模板() {
     return 格子;
 }
 
-// Icons until the art arrives: a tile coloured by the item's kind.
-void 注册物品图标() {
-    for (const auto& 定义 : 物品目录::全部()) {
-        if (!定义 || 定义->图标.empty()) continue;
-        vec4 颜色{0.7f, 0.7f, 0.7f, 1.0f};
-        switch (定义->类型) {
-        case 物品类型::消耗品:
-            颜色 = {0.85f, 0.45f, 0.35f, 1.0f};
-            break;
-        case 物品类型::装备:
-            颜色 = {0.55f, 0.65f, 0.85f, 1.0f};
-            break;
-        case 物品类型::资源:
-            颜色 = {0.60f, 0.48f, 0.30f, 1.0f};
-            break;
-        case 物品类型::杂项:
-            颜色 = {0.85f, 0.75f, 0.35f, 1.0f};
-            break;
-        case 物品类型::火把:
-            颜色 = {0.95f, 0.60f, 0.20f, 1.0f};
-            break;
-        case 物品类型::宝箱:
-            颜色 = {0.75f, 0.55f, 0.20f, 1.0f};
-            break;
-        case 物品类型::建筑物:
-            颜色 = {0.50f, 0.40f, 0.30f, 1.0f};
-            break;
-        case 物品类型::货币:
-            颜色 = {0.95f, 0.85f, 0.25f, 1.0f};
-            break;
-        case 物品类型::可种植:
-            颜色 = {0.40f, 0.75f, 0.35f, 1.0f};
-            break;
-        }
-        资源::注册图像(定义->图标, 平台::Sprite::solid(定义->图标, 16, 16, 颜色));
-    }
-}
 
 // Until the character is spawned the stand-in "玩家" carries the three slot positions; the
 // character template "角色/骷髅" brings its own, on its bones, and replaces these.
