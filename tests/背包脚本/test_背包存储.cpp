@@ -1,10 +1,12 @@
 #include <climits>
+#include <functional>
 #include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "脚本/测试工具.h"
+#include "背包脚本/背包UI.h"
 #include "背包脚本/背包存储.h"
 #include "脚本/存储/数据.h"
 
@@ -233,6 +235,108 @@ TEST_F(重置测试, 重置后的文件与偏好设置) {
     EXPECT_EQ(j["物品列表"][0]["物品名称"], "木头");
     EXPECT_EQ(j["物品列表"][1]["物品名称"], "木刀");
     EXPECT_EQ(log_count("背包数据已保存："), 1);
+}
+
+// The backpack file follows the backpack: written at the end of every frame in which a stack was
+// added, removed or moved, or a count or an equipped flag changed.
+class 随改随存测试 : public 测试::游戏测试 {
+  protected:
+    void SetUp() override {
+        游戏测试::SetUp();
+        // A continued game without files: no first-save marker writes the backpack on its own.
+        进入游戏(true);
+        step();
+    }
+    int 写入次数() const { return log_count("背包数据已保存："); }
+    // The file's stacks as "名称×数量" with "+" for an equipped one.
+    std::vector<std::string> 文件内容() {
+        std::vector<std::string> 结果;
+        auto j = 平台::Json::parse(读文件(save_path("背包数据.json")));
+        for (const auto& e : j["物品列表"])
+            结果.push_back(e["物品名称"].get<std::string>() + "×" + std::to_string(e["数量"].get<int>()) +
+                           (e["是否装备"].get<bool>() ? "+" : ""));
+        return 结果;
+    }
+};
+
+TEST_F(随改随存测试, 有变化的那一帧结束时写入而没有变化不写) {
+    auto& 包 = 背包组件();
+    step(5);
+    EXPECT_EQ(写入次数(), 0) << "nothing changed";
+    包.添加物品("木头", 5);
+    包.添加物品("火把", 1);
+    包.添加物品("苹果", 2);
+    EXPECT_FALSE(平台::Storage::exists(save_path("背包数据.json"))) << "not before the frame ends";
+    step();
+    EXPECT_EQ(写入次数(), 1) << "three changes, one write";
+    EXPECT_EQ(文件内容(), (std::vector<std::string>{"木头×5", "火把×1", "苹果×2"}));
+
+    struct 情形 {
+        const char* 说明;
+        std::function<void(背包&)> 改动;
+        bool 期望写入;
+        std::vector<std::string> 期望内容;
+    };
+    const 情形 表[] = {
+        {"数量变了", [](背包& b) { b.使用物品(b.背包物品[0], 2); }, true, {"木头×3", "火把×1", "苹果×2"}},
+        {"装备标记", [](背包& b) { b.背包物品[1]->是否装备 = true; }, true, {"木头×3", "火把×1+", "苹果×2"}},
+        // The torch is worn now and burns every frame: durability alone writes nothing.
+        {"只有耐久度在变", [](背包&) {}, false, {"木头×3", "火把×1+", "苹果×2"}},
+        {"换了位置",
+         [](背包& b) { std::swap(b.背包物品[0], b.背包物品[2]); },
+         true,
+         {"苹果×2", "火把×1+", "木头×3"}},
+        {"去掉一堆", [](背包& b) { b.背包物品.erase(b.背包物品.begin()); }, true, {"火把×1+", "木头×3"}},
+        {"放回原样也不多写", [](背包& b) { b.背包物品[1]->数量 = 3; }, false, {"火把×1+", "木头×3"}},
+    };
+    for (const auto& c : 表) {
+        SCOPED_TRACE(c.说明);
+        const int 之前 = 写入次数();
+        c.改动(包);
+        step(3);
+        EXPECT_EQ(写入次数() - 之前, c.期望写入 ? 1 : 0);
+        EXPECT_EQ(文件内容(), c.期望内容);
+    }
+    EXPECT_LT(包.背包物品[0]->耐久度, 300.0f) << "the torch did burn";
+}
+
+TEST_F(随改随存测试, 吃下的苹果与饥饿值在同一帧写入) {
+    auto& 包 = 背包组件();
+    包.添加物品("苹果", 3);
+    玩家().饥饿值 = 50.0f;
+    step();
+    auto* 面板 = 包.背包UI.get();
+    ASSERT_NE(面板, nullptr);
+    面板->使用方法(包.背包物品[0], 1);
+    step();
+    const auto 玩家文件 = 平台::Json::parse(读文件(save_path("玩家数据.json")));
+    EXPECT_NEAR(玩家文件["饥饿值"].get<float>(), 56.0f, 0.05f);
+    EXPECT_EQ(文件内容(), (std::vector<std::string>{"苹果×2"}));
+}
+
+TEST_F(随改随存测试, 重置之后不再写背包) {
+    auto& 包 = 背包组件();
+    包.添加物品("木头", 5);
+    step();
+    重置游戏数据 重置;
+    重置.重置方法();
+    EXPECT_EQ(文件内容(), (std::vector<std::string>{"木头×0"}));
+    const int 之前 = 写入次数();
+    包.添加物品("木头", 1);
+    step(3);
+    EXPECT_TRUE(包.保存背包()) << "not writing after the end of a game is no failure";
+    EXPECT_EQ(写入次数(), 之前);
+    EXPECT_EQ(文件内容(), (std::vector<std::string>{"木头×0"})) << "the emptied file stands";
+}
+
+TEST_F(随改随存测试, 写不进去时每帧重试但只报一次错) {
+    std::filesystem::create_directories(平台::Storage::to_path(save_path("背包数据.json")) / "占位");
+    背包组件().添加物品("木头", 5);
+    step(10);
+    EXPECT_EQ(log_count("背包数据保存失败"), 1);
+    std::filesystem::remove_all(平台::Storage::to_path(save_path("背包数据.json")));
+    step();
+    EXPECT_EQ(文件内容(), (std::vector<std::string>{"木头×5"}));
 }
 
 } // namespace
