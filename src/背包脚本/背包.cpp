@@ -108,7 +108,16 @@ std::vector<背包::存档内容> 背包::当前内容() const {
 }
 
 bool 背包::有未保存的变化() const {
-    return 当前内容() != 已写入的内容;
+    // Asked every frame: compared in place rather than by building the list.
+    std::size_t i = 0;
+    for (const auto& 格 : 背包物品) {
+        if (!格 || !格->物品数据) continue;
+        if (i >= 已写入的内容.size() ||
+            !(已写入的内容[i] == 存档内容{格->物品数据.get(), 格->数量, 格->是否装备}))
+            return true;
+        ++i;
+    }
+    return i != 已写入的内容.size();
 }
 
 bool 背包::保存背包(平台::Durability 方式) {
