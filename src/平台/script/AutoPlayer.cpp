@@ -108,6 +108,61 @@ void AutoPlayer::walk() {
     });
 }
 
+bool AutoPlayer::seek() {
+    const auto& s = settings();
+    if (!s.avatar || !s.target || s.walk_keys.size() < 4) return false;
+    Object* avatar = s.avatar();
+    if (!avatar || !usable(*avatar)) return false;
+    const glm::vec3 from = avatar->position();
+    auto target = s.target(from);
+    if (!target) return false;
+    glm::vec3 d = *target - from;
+    d.y = 0.0f;
+    const float distance = glm::length(d);
+    if (distance < s.reach) {
+        const int blows = 1 + below(3);
+        note("靠近目标，攻击 " + std::to_string(blows) + " 次");
+        for (int i = 0; i < blows; ++i) {
+            const glm::vec2 p = free_point();
+            steps_.push_back([this, p] { press(p); });
+            steps_.push_back([this] { release(); });
+            steps_.push_back([] {});
+        }
+        return true;
+    }
+    Object* view = s.view ? s.view() : nullptr;
+    if (!view || !usable(*view)) view = avatar;
+    glm::vec3 f = view->forward(), r = view->right();
+    f.y = r.y = 0.0f;
+    if (glm::length(f) < 1e-4f || glm::length(r) < 1e-4f) return false;
+    f = glm::normalize(f);
+    r = glm::normalize(r);
+    d /= distance;
+    const float ahead = glm::dot(d, f), side = glm::dot(d, r);
+    std::vector<SDL_Scancode> held;
+    if (ahead > 0.38f) held.push_back(s.walk_keys[0]);
+    if (ahead < -0.38f) held.push_back(s.walk_keys[2]);
+    if (side < -0.38f) held.push_back(s.walk_keys[1]);
+    if (side > 0.38f) held.push_back(s.walk_keys[3]);
+    if (held.empty()) return false;
+    const int frames = std::clamp(static_cast<int>(distance * 8.0f), 10, 90);
+    std::string names;
+    for (auto k : held) {
+        Input::get().inject_key(k, true);
+        if (!names.empty()) names += "+";
+        names += ScriptPlayer::key_name(k);
+    }
+    note("走向目标 " + names + " " + std::to_string(frames) + " 帧（还有 " +
+         std::to_string(static_cast<int>(distance)) + "）");
+    for (int i = 1; i < frames; ++i)
+        steps_.push_back([] {});
+    steps_.push_back([held] {
+        for (auto k : held)
+            Input::get().inject_key(k, false);
+    });
+    return true;
+}
+
 void AutoPlayer::turn_camera() {
     const glm::vec2 from = free_point();
     const glm::vec2 delta{static_cast<float>((unit() - 0.5) * 600.0),
@@ -232,9 +287,11 @@ void AutoPlayer::choose() {
         return;
     }
     const int roll = below(100);
-    if (roll < 30)
+    if (roll < 30) {
+        if (!seek()) walk();
+    } else if (roll < 42)
         walk();
-    else if (roll < 44)
+    else if (roll < 52)
         turn_camera();
     else if (roll < 64)
         strike();

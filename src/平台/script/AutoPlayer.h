@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,16 @@ class AutoPlayer {
         std::string play_scene;
         // How likely a button is to be picked against the others (1 by default, 0 never).
         std::function<double(const Object& button)> button_weight;
+        // Forward, left, back, right (relative to the view).
         std::vector<SDL_Scancode> walk_keys{SDL_SCANCODE_W, SDL_SCANCODE_A, SDL_SCANCODE_S, SDL_SCANCODE_D};
+        // The character the walk keys move, and something worth walking to and striking at from
+        // where it stands. With both, the player now and then heads there instead of wandering.
+        std::function<Object*()> avatar;
+        std::function<std::optional<glm::vec3>(glm::vec3 from)> target;
+        // The view the walk keys follow; the avatar's own facing when none.
+        std::function<Object*()> view;
+        // Close enough to strike.
+        float reach = 1.8f;
         SDL_Scancode jump_key = SDL_SCANCODE_SPACE;
     };
     static Settings& settings();
@@ -43,6 +53,7 @@ class AutoPlayer {
     double unit();    // uniform in [0, 1)
     void choose();
     void walk();
+    bool seek();
     void turn_camera();
     void strike();
     void jump();
