@@ -1,9 +1,11 @@
 // Script lines are checked whole when the script loads: numbers range-checked, a bad line named by
 // its number and echoed at most 200 characters; commands other layers register get the same
 // treatment; expect-log remembers only what the script asks for.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <sys/wait.h>
 
@@ -124,6 +126,7 @@ class RegisteredCommand : public 测试::EngineTest {
             runs.push_back(w[1]);
             ScriptPlayer::CommandResult r;
             if (w[1] == "error") r.error = "probe 出错了";
+            if (w[1] == "throw") throw std::runtime_error("探针坏了");
             if (w[1] == "wait" || w[1] == "late") {
                 r.frames = 2;
                 r.then = [this, late = w[1] == "late"]() -> std::string {
@@ -173,8 +176,12 @@ TEST_F(RegisteredCommand, ItsErrorsAreScriptErrorsOnTheirLine) {
         EXPECT_FALSE(p.load_text("probe\n", error));
         EXPECT_NE(error.find("第 1 行：probe 需要一个参数"), std::string::npos) << error;
     }
-    for (auto [script, says] : {std::pair{"frames 1\nprobe error\nprobe never\n", "第 2 行：probe 出错了"},
-                                std::pair{"probe late\nprobe never\n", "第 1 行：probe 的检查没有通过"}}) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"frames 1\nprobe error\nprobe never\n", "第 2 行：probe 出错了"},
+        {"probe late\nprobe never\n", "第 1 行：probe 的检查没有通过"},
+        {"frames 2\nprobe throw\nprobe never\n", "第 2 行：命令出错：探针坏了"},
+    };
+    for (auto [script, says] : cases) {
         runs.clear();
         ScriptPlayer p;
         std::string error;

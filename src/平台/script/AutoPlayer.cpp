@@ -310,13 +310,22 @@ void AutoPlayer::choose() {
 
 void AutoPlayer::after_frame() {
     ++frame_;
-    if (!steps_.empty()) {
-        auto step = std::move(steps_.front());
-        steps_.pop_front();
-        step();
-        return;
+    // A fault in what it looks at is a finding of the soak run: logged, and play goes on.
+    try {
+        if (!steps_.empty()) {
+            auto step = std::move(steps_.front());
+            steps_.pop_front();
+            step();
+            return;
+        }
+        choose();
+    } catch (const std::exception& e) {
+        Log::error("自动游玩出错（第" + std::to_string(frame_) + "帧）：" + e.what());
+        steps_.clear();
+        for (auto k : settings().walk_keys)
+            Input::get().inject_key(k, false);
+        release();
     }
-    choose();
 }
 
 // ---------------------------------------------------------------- installation

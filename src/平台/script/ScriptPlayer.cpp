@@ -1,9 +1,11 @@
 #include "平台/script/ScriptPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -21,6 +23,15 @@
 namespace 平台 {
 
 namespace {
+// A registered command's follow-up check, with the same guard as the command.
+std::string run_check(const std::function<std::string()>& check) {
+    try {
+        return check();
+    } catch (const std::exception& e) {
+        return std::string("命令出错：") + e.what();
+    }
+}
+
 constexpr std::int64_t kScriptFinger = 1ll << 40; // the primary pointer on a mobile platform
 // A failure message never carries more than this of the script's own text.
 constexpr std::size_t kMaxMessage = 400;
@@ -395,11 +406,17 @@ int ScriptPlayer::run_registered(const Line& l) {
     if (it == commands().end() || !it->second.run)
         return fail(kScriptError, l, "未知的命令：" + clip_text(l.words[0]));
     if (command_observer()) command_observer()(l.text);
-    CommandResult r = it->second.run(l.words);
+    CommandResult r;
+    // A command that trips over the game's state is a script error on its line, not a crash.
+    try {
+        r = it->second.run(l.words);
+    } catch (const std::exception& e) {
+        r.error = std::string("命令出错：") + e.what();
+    }
     if (!r.error.empty()) return fail(kScriptError, l, r.error);
     if (r.frames <= 0) {
         if (r.then) {
-            std::string why = r.then();
+            std::string why = run_check(r.then);
             if (!why.empty()) return fail(kScriptError, l, why);
         }
         return 0;
@@ -571,7 +588,7 @@ int ScriptPlayer::check_deferred() {
         }
         Deferred d = std::move(deferred_[i]);
         deferred_.erase(deferred_.begin() + static_cast<long>(i));
-        std::string why = d.check();
+        std::string why = run_check(d.check);
         if (!why.empty()) return fail_at(kScriptError, d.line, why);
     }
     return -1;
@@ -604,7 +621,7 @@ int ScriptPlayer::after_frame() {
     if (then_) {
         Deferred d = std::move(*then_);
         then_.reset();
-        std::string why = d.check();
+        std::string why = run_check(d.check);
         if (!why.empty()) return fail_at(kScriptError, d.line, why);
     }
     if (wait_until_) {
