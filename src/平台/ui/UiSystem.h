@@ -17,7 +17,9 @@ struct UiHit {
     Object* object = nullptr;
 };
 
-// The UI module: layout pass, hit test, pointer-over-UI test and pointer event dispatch.
+// The UI module: layout pass, hit test, pointer-over-UI test and pointer event dispatch (presses,
+// clicks, drags and the mouse wheel). Elements below a RectMask exist for drawing and hits only
+// inside the mask's rectangle.
 // Reach it through get(), which adds it (after the input module) when missing.
 class UiSystem : public Module {
   public:
@@ -63,6 +65,8 @@ class UiSystem : public Module {
     void move(int id, glm::vec2 p);
     void release(int id, glm::vec2 p, bool cancelled);
     void flush_drag(PointerState& s, int id);
+    // The wheel goes to the first wheel handler from the topmost element under the mouse upward.
+    void wheel(glm::vec2 p, glm::vec2 notches);
     PointerEvent make_event(const PointerState& s, int id, glm::vec2 delta) const;
 
     std::map<int, PointerState> pointers_;
