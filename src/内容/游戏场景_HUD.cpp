@@ -121,10 +121,14 @@ void 构建HUD(游戏场景上下文& 上下文) {
     auto* 打开商店按钮 = 按钮("打开商店按钮", 画布, k右上, {-340, -40}, {120, 56}, "商店");
     auto* 属性按钮 = 按钮("属性按钮", 画布, k右上, {-470, -40}, {120, 56}, "加点");
 
-    // The confirmation dialog hangs under its button and sits in the middle of the screen.
-    const glm::vec2 按钮中心{k设计尺寸.x - 80.0f, k设计尺寸.y - 40.0f};
-    auto* 对话框 = 元素("背景", &返回菜单按钮->object(), k中心, k设计尺寸 * 0.5f - 按钮中心, {520, 240});
-    图片(对话框, k面板颜色);
+    // The confirmation dialog hangs under its button but is modal: a layer of its own above every
+    // panel, whose dimming sheet covers the screen and takes every press until it is answered.
+    auto* 对话框 = 平台::engine().create("背景", &返回菜单按钮->object());
+    auto* 对话层 = 对话框->add_component<平台::Canvas>();
+    对话层->set_override_sorting(true);
+    对话层->set_sort_order(10);
+    图片(对话框, {0.0f, 0.0f, 0.0f, 0.55f});
+    图片(元素("框", 对话框, k中心, {0, 0}, {520, 240}), k面板颜色);
     文字(元素("提示文本", 对话框, k中心, {0, 50}, {480, 60}), "确定要返回主菜单吗？", 30);
     按钮("确认", 对话框, k中心, {-110, -60}, {180, 60}, "确认");
     按钮("返回", 对话框, k中心, {110, -60}, {180, 60}, "返回");

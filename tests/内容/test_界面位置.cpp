@@ -310,6 +310,36 @@ TEST_P(界面位置_屏幕, 设置面板挡住菜单上的一切) {
     EXPECT_TRUE(engine().quit_requested());
 }
 
+TEST_P(界面位置_屏幕, 返回菜单的确认框在一切面板之上且挡住其余按钮) {
+    设屏幕(GetParam());
+    进入游戏(false);
+    step();
+    点(找("属性按钮"));
+    auto* 加点 = 找("属性加点面板");
+    ASSERT_TRUE(加点->active_self());
+    点(找("返回菜单按钮"));
+    auto* 对话 = 找("返回菜单按钮/背景");
+    ASSERT_TRUE(对话->active_self());
+    EXPECT_FLOAT_EQ(平台::Time::scale(), 0.0f);
+    EXPECT_TRUE(在内(屏幕(), 矩形(对话)));
+    for (const char* 名 : {"框", "确认", "返回"})
+        EXPECT_TRUE(在内(矩形(对话->find_child(名)), 屏幕())) << 名;
+    // Its buttons are the first hit where they lie, over the points panel.
+    for (const char* 名 : {"确认", "返回"}) {
+        auto 命中 = 平台::UiSystem::get().hit_test(矩形(对话->find_child(名)).center());
+        ASSERT_FALSE(命中.empty());
+        EXPECT_EQ(命中.front().object, 对话->find_child(名)) << 名;
+    }
+    // Behind it the points panel's close button takes no press.
+    点(加点->find_child("关闭"));
+    EXPECT_TRUE(加点->active_self());
+    点(对话->find_child("返回"));
+    EXPECT_FALSE(对话->active_self());
+    EXPECT_FLOAT_EQ(平台::Time::scale(), 1.0f);
+    点(加点->find_child("关闭"));
+    EXPECT_FALSE(加点->active_self());
+}
+
 INSTANTIATE_TEST_SUITE_P(三种屏幕, 界面位置_屏幕, ::testing::ValuesIn(k三种屏幕), 尺寸名);
 
 // Records, at every present, the scene and which of the HUD's top-level parts the UI draws.

@@ -51,27 +51,52 @@ bool UiSystem::group_blocks_pointer(const Object& o) {
 
 // ---------------------------------------------------------------- layout
 
+namespace {
+bool nested(const Canvas& c) {
+    for (const Object* p = c.object().parent(); p; p = p->parent())
+        if (p->get_component<Canvas>()) return true;
+    return false;
+}
+// A layer of its own: a root canvas, or a nested one that overrides the sorting.
+bool is_layer(const Canvas& c) {
+    return c.enabled() && (c.override_sorting() || !nested(c));
+}
+bool starts_layer(const Object& o) {
+    for (auto* c : o.get_components<Canvas>())
+        if (c->enabled() && c->override_sorting()) return true;
+    return false;
+}
+} // namespace
+
 std::vector<Canvas*> UiSystem::canvases() const {
     std::vector<Canvas*> out;
-    for (auto* c : Engine::get().find_components<Canvas>()) {
-        if (!c->enabled()) continue;
-        bool nested = false;
-        for (Object* p = c->object().parent(); p && !nested; p = p->parent())
-            nested = p->get_component<Canvas>();
-        if (!nested) out.push_back(c);
-    }
+    for (auto* c : Engine::get().find_components<Canvas>())
+        if (is_layer(*c)) out.push_back(c);
     std::stable_sort(out.begin(), out.end(),
                      [](Canvas* a, Canvas* b) { return a->sort_order() < b->sort_order(); });
     return out;
 }
 
 namespace {
-void layout_node(Object& o) {
+// A nested layer covers the screen at the scale its parents give it.
+void place_nested_layer(Object& o, float w, float h) {
+    auto& r = RectTransform::of(o);
+    float s = o.parent() ? o.parent()->lossy_scale().y : 1.0f;
+    if (!(s > 1e-6f)) s = 1.0f;
+    if (r.anchor_min() != glm::vec2(0.5f) || r.anchor_max() != glm::vec2(0.5f))
+        r.set_anchors(glm::vec2(0.5f), glm::vec2(0.5f));
+    if (r.pivot() != glm::vec2(0.5f)) r.set_pivot(glm::vec2(0.5f));
+    if (r.size_delta() != glm::vec2(w / s, h / s)) r.set_size_delta({w / s, h / s});
+    if (r.world_position() != glm::vec2(w * 0.5f, h * 0.5f)) r.set_world_position({w * 0.5f, h * 0.5f});
+}
+
+void layout_node(Object& o, float w, float h) {
+    if (starts_layer(o) && o.parent()) place_nested_layer(o, w, h);
     if (auto* r = o.get_component<RectTransform>()) r->sync();
     for (auto* g : o.get_components<LayoutGroup>())
         if (g->enabled()) g->arrange();
     for (auto& ch : o.children())
-        if (ch->active_self() && !ch->marked_for_destruction()) layout_node(*ch);
+        if (ch->active_self() && !ch->marked_for_destruction()) layout_node(*ch, w, h);
     // A scroll view places its content once the content has its size.
     for (auto* s : o.get_components<ScrollRect>())
         if (s->enabled()) s->apply();
@@ -83,7 +108,9 @@ struct Clip {
     bool on = false;
     UiRect rect;
 };
-template <class F> void walk(Object& o, const Clip& clip, F&& f) {
+// A nested layer is left to its own walk.
+template <class F> void walk(Object& o, const Clip& clip, F&& f, bool layer_root = true) {
+    if (!layer_root && starts_layer(o)) return;
     f(o, clip);
     Clip inner = clip;
     if (auto* m = o.get_component<RectMask>(); m && m->enabled())
@@ -93,7 +120,7 @@ template <class F> void walk(Object& o, const Clip& clip, F&& f) {
             inner.on = true;
         }
     for (auto& ch : o.children())
-        if (ch->active_self() && !ch->marked_for_destruction()) walk(*ch, inner, f);
+        if (ch->active_self() && !ch->marked_for_destruction()) walk(*ch, inner, f, false);
 }
 bool outside(const UiRect& r, const Clip& clip) {
     if (!clip.on) return false;
@@ -107,6 +134,7 @@ void UiSystem::layout() {
     float w = static_cast<float>(in.screen_width()), h = static_cast<float>(in.screen_height());
     for (Canvas* c : canvases()) {
         Object& o = c->object();
+        if (nested(*c)) continue; // laid out with its parents
         float s = c->scale_factor_for(w, h);
         auto& r = RectTransform::of(o);
         if (o.local_scale() != Vec3(s, s, 1.0f)) o.set_local_scale({s, s, 1.0f});
@@ -115,7 +143,7 @@ void UiSystem::layout() {
         if (r.pivot() != glm::vec2(0.5f)) r.set_pivot(glm::vec2(0.5f));
         r.set_size_delta({w / s, h / s});
         r.set_anchored_position({w * 0.5f, h * 0.5f});
-        layout_node(o);
+        layout_node(o, w, h);
     }
 }
 
@@ -136,8 +164,9 @@ void UiSystem::collect_draw_list(std::vector<UiDrawItem>& out) {
     Input& in = Input::get();
     for (std::size_t ci = 0; ci < cs.size(); ++ci) {
         Canvas* c = cs[ci];
-        float scale = c->scale_factor_for(static_cast<float>(in.screen_width()),
-                                          static_cast<float>(in.screen_height()));
+        float scale = nested(*c) ? c->object().lossy_scale().y
+                                 : c->scale_factor_for(static_cast<float>(in.screen_width()),
+                                                       static_cast<float>(in.screen_height()));
         walk(c->object(), Clip{}, [&](Object& o, const Clip& clip) {
             auto* r = o.get_component<RectTransform>();
             if (!r) return;

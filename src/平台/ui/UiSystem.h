@@ -37,7 +37,8 @@ class UiSystem : public Module {
     // Is the primary pointer over UI: on a mobile platform the first touch (false without one),
     // elsewhere the mouse.
     bool pointer_over_ui();
-    // The visible canvases (root canvases, active and enabled), lowest sort order first.
+    // The visible layers (root canvases and nested ones that override the sorting, active and
+    // enabled), lowest sort order first.
     std::vector<Canvas*> canvases() const;
 
     // Canvas-group rules up the chain from an object.
