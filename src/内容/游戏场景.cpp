@@ -2,6 +2,7 @@
 #include "内容/游戏场景构建.h"
 
 #include "内容/物品目录.h"
+#include "内容/界面工具.h"
 #include "平台/Engine.h"
 #include "平台/ui/Text.h"
 #include "背包脚本/背包.h"
@@ -17,7 +18,7 @@ void 构建游戏场景() {
     auto* 链接对象 = 引擎.create("数据链接");
     auto* 链接 = 链接对象->add_component<数据链接>();
 
-    auto* 画布 = 引擎.create("画布");
+    auto* 画布 = 界面::画布();
     auto* 背包背景 = 引擎.create("背包背景", 画布);
     背包背景->set_tag("背包");
     auto* 背包组件 = 背包背景->add_component<背包>();

@@ -1,5 +1,6 @@
 #include "内容/游戏场景构建.h"
 #include "内容/界面工具.h"
+#include "内容/界面布局.h"
 
 #include <string>
 #include <vector>
@@ -11,7 +12,6 @@
 #include "平台/ui/Canvas.h"
 #include "平台/ui/Image.h"
 #include "平台/ui/RectTransform.h"
-#include "平台/ui/Slider.h"
 #include "平台/ui/Text.h"
 #include "脚本/UI/游戏场景UI.h"
 #include "脚本/存储/数据链接.h"
@@ -24,62 +24,19 @@ using 界面::文字;
 using 界面::铺满;
 namespace {
 
-// Laid out for 1280×720; the canvas scales it to the screen.
-constexpr glm::vec2 k设计尺寸{1280.0f, 720.0f};
-
 const glm::vec2 k中心{0.5f, 0.5f};
 const glm::vec2 k左上{0.0f, 1.0f};
 const glm::vec2 k右上{1.0f, 1.0f};
 const glm::vec2 k右中{1.0f, 0.5f};
 
-const glm::vec4 k按钮颜色{0.28f, 0.36f, 0.24f, 1.0f};
 const glm::vec4 k面板颜色{0.08f, 0.08f, 0.08f, 0.92f};
+const 界面::按钮样式 k按钮{{0.28f, 0.36f, 0.24f, 1.0f}, 26};
 
 平台::Button* 按钮(const char* 名称, 平台::Object* 父级, glm::vec2 锚点, glm::vec2 位置, glm::vec2 大小,
                    const char* 标签, float 字号 = 26) {
-    auto* 对象 = 元素(名称, 父级, 锚点, 位置, 大小);
-    图片(对象, k按钮颜色);
-    文字(元素("标签", 对象, k中心, {0, 0}, 大小), 标签, 字号);
-    return 对象->add_component<平台::Button>();
-}
-
-// A filled horizontal bar inside its dark frame; returns the fill.
-平台::Image* 条(const char* 背景名, const char* 图片名, 平台::Object* 父级, glm::vec2 位置, glm::vec4 颜色) {
-    auto* 框 = 元素(背景名, 父级, k中心, 位置, {280, 20});
-    图片(框, {0.15f, 0.15f, 0.15f, 0.9f});
-    auto* 填充对象 = 平台::engine().create(图片名, 框);
-    铺满(填充对象);
-    auto* 填充 = 图片(填充对象, 颜色);
-    填充->set_type(平台::ImageType::Filled);
-    填充->set_fill_method(平台::FillMethod::Horizontal);
-    填充->set_pointer_target(false);
-    return 填充;
-}
-
-// Draws the object above its current siblings (later siblings draw on top).
-void 移到最上层(平台::Object* 对象) {
-    auto* 父级 = 对象->parent();
-    对象->set_parent(nullptr, false);
-    对象->set_parent(父级, false);
-}
-
-平台::Object* 加载界面(const char* 名称, 平台::Object* 父级) {
-    auto* 背景 = 平台::engine().create(名称, 父级);
-    铺满(背景);
-    图片(背景, {0.05f, 0.07f, 0.06f, 1});
-    文字(元素("标题", 背景, k中心, {0, 80}, {600, 60}), "正在加载", 40);
-    auto* 进度条对象 = 元素("进度条", 背景, k中心, {0, 0}, {800, 24});
-    图片(进度条对象, {0.2f, 0.2f, 0.2f, 1});
-    auto* 填充 = 平台::engine().create("填充", 进度条对象);
-    auto& 填充矩形 = 平台::RectTransform::of(*填充);
-    填充矩形.set_size_delta({0, 0});
-    图片(填充, {0.35f, 0.75f, 0.35f, 1})->set_pointer_target(false);
-    auto* 进度条 = 进度条对象->add_component<平台::Slider>();
-    进度条->set_range(0.0f, 1.0f);
-    进度条->set_interactable(false);
-    进度条->set_fill_rect(&填充矩形);
-    文字(元素("文本", 背景, k中心, {0, -50}, {300, 40}), "0%", 28);
-    return 背景;
+    auto 样式 = k按钮;
+    样式.字号 = 字号;
+    return 界面::按钮(元素(名称, 父级, 锚点, 位置, 大小), 标签, 样式);
 }
 
 const std::vector<std::string> k提示列表 = {
@@ -97,32 +54,32 @@ const std::vector<std::string> k提示列表 = {
     "背包最多可以放二十格物品",
 };
 
-} // namespace
+// What the HUD's controller and the hub are handed.
+struct HUD部件 {
+    平台::Image* 血量 = nullptr;
+    平台::Image* 饥饿 = nullptr;
+    平台::Button* 返回菜单按钮 = nullptr;
+    平台::Button* 打开背包按钮 = nullptr;
+    平台::Button* 打开商店按钮 = nullptr;
+    平台::Button* 属性按钮 = nullptr;
+    平台::Button* 打开工作台按钮 = nullptr;
+    小提示* 提示 = nullptr;
+    平台::Object* 加点面板 = nullptr;
+    更新属性* 属性显示 = nullptr;
+    平台::Object* 游戏结束界面 = nullptr;
+    平台::Object* 加载背景 = nullptr;
+};
 
-// The game scene's HUD bars, buttons and panels.
-void 构建HUD(游戏场景上下文& 上下文) {
-    auto& 引擎 = 平台::engine();
-    auto* 画布 = 上下文.画布;
-    if (!画布->get_component<平台::Canvas>()) {
-        auto* 画布组件 = 画布->add_component<平台::Canvas>();
-        画布组件->set_scale_mode(平台::Canvas::ScaleMode::ScaleWithScreenSize);
-        画布组件->set_reference_resolution(k设计尺寸);
-    }
-    平台::RectTransform::of(*画布);
-    auto* 链接 = 上下文.链接;
-
-    // Bars and buttons: under every panel.
+// Health and hunger in the top-left corner.
+void 构建状态栏(平台::Object* 画布, HUD部件& 部件) {
     auto* 状态栏 = 元素("状态栏", 画布, k左上, {170, -40}, {300, 60});
-    auto* 血量 = 条("血量背景", "血量图片", 状态栏, {0, 14}, {0.85f, 0.15f, 0.15f, 1});
-    auto* 饥饿 = 条("饥饿背景", "饥饿图片", 状态栏, {0, -14}, {0.90f, 0.60f, 0.15f, 1});
+    部件.血量 = 界面::填充条("血量背景", "血量图片", 状态栏, {0, 14}, {280, 20}, {0.85f, 0.15f, 0.15f, 1});
+    部件.饥饿 = 界面::填充条("饥饿背景", "饥饿图片", 状态栏, {0, -14}, {280, 20}, {0.90f, 0.60f, 0.15f, 1});
+}
 
-    auto* 返回菜单按钮 = 按钮("返回菜单按钮", 画布, k右上, {-80, -40}, {120, 56}, "菜单");
-    auto* 打开背包按钮 = 按钮("打开背包按钮", 画布, k右上, {-210, -40}, {120, 56}, "背包");
-    auto* 打开商店按钮 = 按钮("打开商店按钮", 画布, k右上, {-340, -40}, {120, 56}, "商店");
-    auto* 属性按钮 = 按钮("属性按钮", 画布, k右上, {-470, -40}, {120, 56}, "加点");
-
-    // The confirmation dialog hangs under its button but is modal: a layer of its own above every
-    // panel, whose dimming sheet covers the screen and takes every press until it is answered.
+// The confirmation dialog hangs under its button but is modal: a layer of its own above every
+// panel, whose dimming sheet covers the screen and takes every press until it is answered.
+void 构建返回确认(平台::Button* 返回菜单按钮) {
     auto* 对话框 = 平台::engine().create("背景", &返回菜单按钮->object());
     auto* 对话层 = 对话框->add_component<平台::Canvas>();
     对话层->set_override_sorting(true);
@@ -133,33 +90,37 @@ void 构建HUD(游戏场景上下文& 上下文) {
     按钮("确认", 对话框, k中心, {-110, -60}, {180, 60}, "确认");
     按钮("返回", 对话框, k中心, {110, -60}, {180, 60}, "返回");
     对话框->set_active(false);
+}
 
-    auto* 打开工作台按钮 = 按钮("打开工作台按钮", 画布, k右中, {-100, 0}, {140, 60}, "烤制");
-    打开工作台按钮->object().set_active(false);
+// The top row of buttons, right to left, and the cooking button at the right edge (shown near a
+// fire). They lie under every panel.
+void 构建按钮(平台::Object* 画布, HUD部件& 部件) {
+    部件.返回菜单按钮 = 按钮("返回菜单按钮", 画布, k右上, {-80, -40}, {120, 56}, "菜单");
+    部件.打开背包按钮 = 按钮("打开背包按钮", 画布, k右上, {-210, -40}, {120, 56}, "背包");
+    部件.打开商店按钮 = 按钮("打开商店按钮", 画布, k右上, {-340, -40}, {120, 56}, "商店");
+    部件.属性按钮 = 按钮("属性按钮", 画布, k右上, {-470, -40}, {120, 56}, "加点");
+    构建返回确认(部件.返回菜单按钮);
+    部件.打开工作台按钮 = 按钮("打开工作台按钮", 画布, k右中, {-100, 0}, {140, 60}, "烤制");
+    部件.打开工作台按钮->object().set_active(false);
+}
 
-    // The backpack window draws above the HUD controls; the window itself, with its close button,
-    // is laid out by the backpack window's builder. The tip line hangs on the always-active root,
-    // so closing the window never stops it.
-    auto* 背包背景 = 上下文.背包背景;
-    移到最上层(背包背景);
-    // In the window's title row, between its title and its close button: the row follows the
-    // window's top edge (89.5% of the screen's height) at any screen shape; a long tip on a narrow
-    // screen wraps onto a second line.
+// The tip line hangs on the always-active backpack root, so closing the window never stops it: in
+// the window's title row, between its title and its close button. The row follows the window's
+// top edge at any screen shape; a long tip on a narrow screen wraps onto a second line.
+小提示* 构建小提示(平台::Object* 背包背景) {
     auto* 小提示对象 = 平台::engine().create("小提示", 背包背景);
-    {
-        auto& r = 平台::RectTransform::of(*小提示对象);
-        r.set_anchors({0.2f, 0.895f}, {0.8f, 0.895f});
-        r.set_pivot({0.5f, 1.0f});
-        r.set_size_delta({0, 60});
-        r.set_anchored_position({0, -4});
-    }
+    const float 窗口顶 = 界面布局::k背包窗口最大.y;
+    界面::布置(小提示对象, {0.2f, 窗口顶}, {0.8f, 窗口顶}, {0, -4}, {0, 60}, {0.5f, 1.0f});
     auto* 提示文本 = 文字(小提示对象, "", 22);
     auto* 提示 = 小提示对象->add_component<小提示>();
     提示->提示 = k提示列表;
     提示->文本 = 平台::Handle<平台::Text>(提示文本);
+    return 提示;
+}
 
-    // The attribute-point panel: starts active so the attribute panel inside it claims its slot;
-    // the hub hides it on start. The attribute texts fill the left half, the buttons the right.
+// The attribute-point panel: starts active so the attribute panel inside it claims its slot; the
+// hub hides it on start. The attribute texts fill the left half, the buttons the right.
+void 构建加点面板(平台::Object* 画布, HUD部件& 部件) {
     auto* 加点面板 = 元素("属性加点面板", 画布, k中心, {0, 0}, {820, 540});
     图片(加点面板, k面板颜色);
     auto* 属性面板 = 元素("属性面板", 加点面板, k中心, {-200, 0}, {360, 500});
@@ -167,10 +128,10 @@ void 构建HUD(游戏场景上下文& 上下文) {
                             "攻击",     "移速",     "生活点",   "属性点",   "腿力"};
     float 行 = 220.0f;
     for (const char* 名称 : 属性名) {
-        文字(元素(名称, 属性面板, k中心, {0, 行}, {340, 40}), "", 24)->set_align(平台::TextAlign::MiddleLeft);
+        文字(元素(名称, 属性面板, k中心, {0, 行}, {340, 40}), "", 24, 平台::TextAlign::MiddleLeft);
         行 -= 44.0f;
     }
-    auto* 属性显示 = 属性面板->add_component<更新属性>();
+    部件.属性显示 = 属性面板->add_component<更新属性>();
     struct 加点按钮 {
         const char* 名称;
         const char* 标签;
@@ -186,62 +147,87 @@ void 构建HUD(游戏场景上下文& 上下文) {
         y -= 52.0f;
     }
     按钮("关闭", 加点面板, k中心, {200, y - 8.0f}, {260, 44}, "关闭", 24);
+    部件.加点面板 = 加点面板;
+}
 
-    // The world's toast parent draws above the panels (purchase toasts show over the shop), under
-    // the tip box, the game-over panel and the loading screen. The pickup list it was made with
-    // stays down among the HUD controls, under the backpack window.
-    if (auto* 提示父物体 = 画布->find_child("获得提示父物体")) 移到最上层(提示父物体);
-
-    // The tip box (made with the hub) draws above the panels.
-    if (auto* 提示框 = 链接 && 链接->物品信息提示框 ? 链接->物品信息提示框.get() : nullptr) {
-        移到最上层(提示框);
-        auto& 框矩形 = 平台::RectTransform::of(*提示框);
-        框矩形.set_anchors(k中心, k中心);
-        框矩形.set_size_delta({640, 70});
-        框矩形.set_anchored_position({0, 160});
-        if (!提示框->get_component<平台::Image>())
-            图片(提示框, {0.0f, 0.0f, 0.0f, 0.8f})->set_pointer_target(false);
-        if (auto* 框文本对象 = 提示框->find_child("文本")) {
-            铺满(框文本对象);
-            if (auto* 框文本 = 框文本对象->get_component<平台::Text>()) {
-                框文本->set_font_size(28);
-                框文本->set_align(平台::TextAlign::MiddleCenter);
-                框文本->set_pointer_target(false);
-            }
+// The world's toast parent draws above the panels (purchase toasts show over the shop), under the
+// tip box, the game-over panel and the loading screen. The pickup list it was made with stays down
+// among the HUD controls, under the backpack window. The tip box (made with the hub) draws above
+// the panels.
+void 排上提示层(平台::Object* 画布, 数据链接* 链接) {
+    if (auto* 提示父物体 = 画布->find_child("获得提示父物体")) 界面::移到最上层(提示父物体);
+    auto* 提示框 = 链接 && 链接->物品信息提示框 ? 链接->物品信息提示框.get() : nullptr;
+    if (!提示框) return;
+    界面::移到最上层(提示框);
+    界面::布置(提示框, k中心, k中心, {0, 160}, {640, 70});
+    if (!提示框->get_component<平台::Image>())
+        图片(提示框, {0.0f, 0.0f, 0.0f, 0.8f})->set_pointer_target(false);
+    if (auto* 框文本对象 = 提示框->find_child("文本")) {
+        铺满(框文本对象);
+        if (auto* 框文本 = 框文本对象->get_component<平台::Text>()) {
+            框文本->set_font_size(28);
+            框文本->set_align(平台::TextAlign::MiddleCenter);
+            框文本->set_pointer_target(false);
         }
     }
+}
 
-    // Built hidden: the HUD shows it on death only, and no frame may show it before then.
-    auto* 游戏结束界面 = 引擎.create("游戏结束界面", 画布);
-    铺满(游戏结束界面);
+// Built hidden: the HUD shows it on death only, and no frame may show it before then.
+平台::Object* 构建游戏结束界面(平台::Object* 画布) {
+    auto* 游戏结束界面 = 铺满("游戏结束界面", 画布);
     图片(游戏结束界面, {0.1f, 0.0f, 0.0f, 0.85f});
     文字(元素("标题", 游戏结束界面, k中心, {0, 140}, {600, 90}), "你死了", 64);
     文字(元素("倒计时文本", 游戏结束界面, k中心, {0, 10}, {1000, 120}), "", 30);
     按钮("按钮", 游戏结束界面, k中心, {0, -130}, {260, 64}, "返回主界面", 28);
     游戏结束界面->set_active(false);
+    return 游戏结束界面;
+}
 
-    auto* 加载背景 = 加载界面("加载背景", 画布);
-    加载背景->set_active(false);
-
+void 接上游戏场景UI(平台::Object* 画布, 平台::Object* 背包背景, const HUD部件& 部件) {
     auto* 界面 = 画布->add_component<游戏场景UI>();
-    界面->提示 = 平台::Handle<小提示>(提示);
-    界面->返回菜单按钮 = 平台::Handle<平台::Button>(返回菜单按钮);
-    界面->打开背包按钮 = 平台::Handle<平台::Button>(打开背包按钮);
+    界面->提示 = 平台::Handle<小提示>(部件.提示);
+    界面->返回菜单按钮 = 平台::Handle<平台::Button>(部件.返回菜单按钮);
+    界面->打开背包按钮 = 平台::Handle<平台::Button>(部件.打开背包按钮);
     // 关闭背包按钮 and 物品详细信息 are the backpack window's: its builder hands them over.
-    界面->打开商店按钮 = 平台::Handle<平台::Button>(打开商店按钮);
+    界面->打开商店按钮 = 平台::Handle<平台::Button>(部件.打开商店按钮);
     // 关闭工作台按钮 sits in the cooking panel and 商店背景 is the shop panel: both come with them.
-    界面->背景 = 平台::Handle<平台::Object>(加载背景);
-    界面->游戏结束界面 = 平台::Handle<平台::Object>(游戏结束界面);
+    界面->背景 = 平台::Handle<平台::Object>(部件.加载背景);
+    界面->游戏结束界面 = 平台::Handle<平台::Object>(部件.游戏结束界面);
     界面->背包 = 平台::Handle<平台::Object>(背包背景);
-    界面->血量图片 = 平台::Handle<平台::Image>(血量);
-    界面->饥饿图片 = 平台::Handle<平台::Image>(饥饿);
+    界面->血量图片 = 平台::Handle<平台::Image>(部件.血量);
+    界面->饥饿图片 = 平台::Handle<平台::Image>(部件.饥饿);
+}
 
-    if (链接) {
-        链接->更新属性 = 平台::Handle<更新属性>(属性显示);
-        链接->按钮父物体 = 平台::Handle<平台::Object>(加点面板);
-        链接->打开按钮 = 平台::Handle<平台::Button>(属性按钮);
-        链接->打开工作台按钮 = 平台::Handle<平台::Button>(打开工作台按钮);
-    }
+void 接上数据链接(数据链接* 链接, const HUD部件& 部件) {
+    if (!链接) return;
+    链接->更新属性 = 平台::Handle<更新属性>(部件.属性显示);
+    链接->按钮父物体 = 平台::Handle<平台::Object>(部件.加点面板);
+    链接->打开按钮 = 平台::Handle<平台::Button>(部件.属性按钮);
+    链接->打开工作台按钮 = 平台::Handle<平台::Button>(部件.打开工作台按钮);
+}
+
+} // namespace
+
+// The game scene's HUD bars, buttons and panels, in drawing order: bars and buttons under the
+// backpack window, then the panels, the toasts and tip box, the game-over panel and the loading
+// screen on top.
+void 构建HUD(游戏场景上下文& 上下文) {
+    auto* 画布 = 上下文.画布;
+    HUD部件 部件;
+    构建状态栏(画布, 部件);
+    构建按钮(画布, 部件);
+    // The backpack window draws above the HUD controls; the window itself, with its close button,
+    // is laid out by the backpack window's builder.
+    auto* 背包背景 = 上下文.背包背景;
+    界面::移到最上层(背包背景);
+    部件.提示 = 构建小提示(背包背景);
+    构建加点面板(画布, 部件);
+    排上提示层(画布, 上下文.链接);
+    部件.游戏结束界面 = 构建游戏结束界面(画布);
+    部件.加载背景 = 界面::加载画面("加载背景", 画布);
+    部件.加载背景->set_active(false);
+    接上游戏场景UI(画布, 背包背景, 部件);
+    接上数据链接(上下文.链接, 部件);
 }
 
 } // namespace 内容

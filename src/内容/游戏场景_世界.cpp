@@ -13,7 +13,6 @@
 #include "平台/render/Renderer.h"
 #include "平台/terrain/Terrain.h"
 #include "平台/terrain/TerrainGenerator.h"
-#include "平台/ui/Canvas.h"
 #include "平台/ui/Image.h"
 #include "平台/ui/RectMask.h"
 #include "平台/ui/RectTransform.h"
@@ -158,13 +157,6 @@ void 构建音效() {
 // The HUD's pickup list and toast parent. The rest of the HUD is built in 游戏场景_HUD.cpp.
 void 构建拾取列表与提示父物体(游戏场景上下文& 上下文) {
     auto& 引擎 = 平台::engine();
-    // The list is anchored to the canvas's edge: the canvas needs its rectangle before it.
-    if (!上下文.画布->get_component<平台::Canvas>()) {
-        auto* 画布组件 = 上下文.画布->add_component<平台::Canvas>();
-        画布组件->set_scale_mode(平台::Canvas::ScaleMode::ScaleWithScreenSize);
-        画布组件->set_reference_resolution({1280.0f, 720.0f});
-    }
-    平台::RectTransform::of(*上下文.画布);
     auto* 列表 = 引擎.create("物品显示", 上下文.画布);
     列表->set_tag("物品显示");
     列表->set_layer(层::界面层);

@@ -10,7 +10,6 @@
 #include "平台/render/Camera.h"
 #include "平台/render/Light.h"
 #include "平台/ui/Button.h"
-#include "平台/ui/Canvas.h"
 #include "平台/ui/Image.h"
 #include "平台/ui/RectTransform.h"
 #include "平台/ui/Text.h"
@@ -21,47 +20,26 @@
 namespace 内容 {
 
 using 界面::元素;
-using 界面::铺满;
-using 界面::文字;
 using 界面::图片;
+using 界面::文字;
 namespace {
 
-constexpr glm::vec2 k设计尺寸{1280.0f, 720.0f};
-const glm::vec4 k按钮颜色{0.28f, 0.36f, 0.24f, 0.85f};
-
-void 标签(平台::Object* 父级, const char* 文字, glm::vec2 大小) {
-    auto* 文本 = 元素("标签", 父级, {0.5f, 0.5f}, {0, 0}, 大小)->add_component<平台::Text>();
-    文本->set_text(文字);
-    文本->set_font_size(30);
-    文本->set_align(平台::TextAlign::MiddleCenter);
-    文本->set_pointer_target(false);
-}
+const 界面::按钮样式 k圆钮样式{{0.28f, 0.36f, 0.24f, 0.85f}, 30};
 
 平台::Object* 圆钮(const char* 名称, 平台::Object* 父级, glm::vec2 锚点, glm::vec2 位置, float 直径,
                    const char* 文字) {
     auto* 对象 = 元素(名称, 父级, 锚点, 位置, {直径, 直径});
-    对象->add_component<平台::Image>()->set_color(k按钮颜色);
-    对象->add_component<平台::Button>();
-    标签(对象, 文字, {直径, 直径});
+    界面::按钮(对象, 文字, k圆钮样式);
     return 对象;
 }
 
 // The joystick, the two buttons and the boss banner; the touch controls only when they are used.
 平台::Text* 构建操控界面(平台::Object* 画布, bool 触控) {
-    if (!画布->get_component<平台::Canvas>()) {
-        auto* 画布组件 = 画布->add_component<平台::Canvas>();
-        画布组件->set_scale_mode(平台::Canvas::ScaleMode::ScaleWithScreenSize);
-        画布组件->set_reference_resolution(k设计尺寸);
-    }
-    平台::RectTransform::of(*画布);
-
     // The joystick measures knob and pointer in screen pixels, whatever the canvas scale.
     auto* 摇杆 = 元素("摇杆", 画布, {0, 0}, {210, 210}, {240, 240});
-    摇杆->add_component<平台::Image>()->set_color({1, 1, 1, 0.25f});
+    图片(摇杆, {1, 1, 1, 0.25f});
     auto* 摇杆按钮 = 元素("摇杆按钮", 摇杆, {0.5f, 0.5f}, {0, 0}, {100, 100});
-    auto* 钮图 = 摇杆按钮->add_component<平台::Image>();
-    钮图->set_color({1, 1, 1, 0.6f});
-    钮图->set_pointer_target(false); // drags must reach the ring
+    图片(摇杆按钮, {1, 1, 1, 0.6f})->set_pointer_target(false); // drags must reach the ring
     auto* 摇杆组件 = 摇杆->add_component<摇杆控制>();
     摇杆组件->摇杆背景 = 平台::Handle<平台::RectTransform>(&平台::RectTransform::of(*摇杆));
     摇杆组件->摇杆按钮 = 平台::Handle<平台::RectTransform>(&平台::RectTransform::of(*摇杆按钮));
@@ -74,13 +52,8 @@ void 标签(平台::Object* 父级, const char* 文字, glm::vec2 大小) {
         跳跃按钮->set_active(false);
     }
 
-    auto* 横幅 = 元素("BOSS文本", 画布, {0.5f, 1.0f}, {0, -170}, {900, 120});
-    auto* 文本 = 横幅->add_component<平台::Text>();
-    文本->set_font_size(72);
-    文本->set_color({1.0f, 0.1f, 0.1f, 1.0f});
-    文本->set_align(平台::TextAlign::MiddleCenter);
-    文本->set_pointer_target(false);
-    return 文本;
+    return 文字(元素("BOSS文本", 画布, {0.5f, 1.0f}, {0, -170}, {900, 120}), "", 72,
+                平台::TextAlign::MiddleCenter, {1.0f, 0.1f, 0.1f, 1.0f});
 }
 
 } // namespace

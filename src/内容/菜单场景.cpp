@@ -10,11 +10,6 @@
 #include "平台/Log.h"
 #include "平台/audio/AudioSource.h"
 #include "平台/ui/Button.h"
-#include "平台/ui/Canvas.h"
-#include "平台/ui/Image.h"
-#include "平台/ui/RectTransform.h"
-#include "平台/ui/Slider.h"
-#include "平台/ui/Text.h"
 #include "脚本/UI/菜单UI.h"
 #include "脚本/存储/新游戏.h"
 
@@ -56,26 +51,12 @@ class 菜单自动开始 : public 平台::Behaviour<菜单自动开始> {
     }
 };
 
-平台::Button* 按钮(const char* 名称, 平台::Object* 父级, glm::vec2 位置, glm::vec2 大小, const char* 标签) {
-    auto* 对象 = 元素(名称, 父级, {0.5f, 0.5f}, 位置, 大小);
-    对象->add_component<平台::Image>()->set_color({0.28f, 0.36f, 0.24f, 1});
-    auto* 标签对象 = 元素("标签", 对象, {0.5f, 0.5f}, {0, 0}, 大小);
-    文字(标签对象, 标签, 28);
-    return 对象->add_component<平台::Button>();
-}
+const 界面::按钮样式 k按钮{{0.28f, 0.36f, 0.24f, 1}, 28};
+const glm::vec2 k中心{0.5f, 0.5f};
 
-平台::Slider* 滑动条(平台::Object* 对象, float 最小, float 最大) {
-    对象->add_component<平台::Image>()->set_color({0.2f, 0.2f, 0.2f, 1});
-    auto* 填充 = 平台::engine().create("填充", 对象);
-    auto& 填充矩形 = 平台::RectTransform::of(*填充);
-    填充矩形.set_size_delta({0, 0});
-    auto* 填充图 = 填充->add_component<平台::Image>();
-    填充图->set_color({0.35f, 0.75f, 0.35f, 1});
-    填充图->set_pointer_target(false);
-    auto* 条 = 对象->add_component<平台::Slider>();
-    条->set_range(最小, 最大);
-    条->set_fill_rect(&填充矩形);
-    return 条;
+// The menu's buttons stand in a column down the middle.
+平台::Button* 按钮(const char* 名称, 平台::Object* 父级, glm::vec2 位置, glm::vec2 大小, const char* 标签) {
+    return 界面::按钮(元素(名称, 父级, k中心, 位置, 大小), 标签, k按钮);
 }
 
 } // namespace
@@ -89,14 +70,8 @@ void 构建菜单场景() {
     界面音效->主音效 = {平台::Handle<平台::AudioSource>(界面音效对象->add_component<平台::AudioSource>())};
     界面音效->音效列表 = {声音::点击()};
 
-    auto* 画布 = 引擎.create("画布");
-    auto* 画布组件 = 画布->add_component<平台::Canvas>();
-    画布组件->set_scale_mode(平台::Canvas::ScaleMode::ScaleWithScreenSize);
-    画布组件->set_reference_resolution({1280.0f, 720.0f});
-    平台::RectTransform::of(*画布);
-    auto* 底图 = 引擎.create("底图", 画布);
-    铺满(底图);
-    底图->add_component<平台::Image>()->set_color({0.10f, 0.16f, 0.11f, 1});
+    auto* 画布 = 界面::画布();
+    图片(铺满("底图", 画布), {0.10f, 0.16f, 0.11f, 1});
 
     文字(元素("标题", 画布, {0.5f, 1.0f}, {0, -130}, {800, 100}), "林野求生", 72);
     auto* 开始 = 按钮("开始游戏按钮", 画布, {0, 60}, {320, 70}, "开始游戏");
@@ -104,34 +79,26 @@ void 构建菜单场景() {
     auto* 设置 = 按钮("游戏设置按钮", 画布, {0, -120}, {320, 70}, "游戏设置");
     auto* 退出 = 按钮("退出游戏按钮", 画布, {0, -210}, {320, 70}, "退出游戏");
 
-    auto* 游戏提示 = 元素("游戏提示", 画布, {0.5f, 0.5f}, {0, 0}, {640, 240});
-    游戏提示->add_component<平台::Image>()->set_color({0.08f, 0.08f, 0.08f, 1.0f});
-    文字(元素("文本", 游戏提示, {0.5f, 0.5f}, {0, 40}, {600, 100}), "", 30);
+    auto* 游戏提示 = 元素("游戏提示", 画布, k中心, {0, 0}, {640, 240});
+    图片(游戏提示, {0.08f, 0.08f, 0.08f, 1.0f});
+    文字(元素("文本", 游戏提示, k中心, {0, 40}, {600, 100}), "", 30);
     按钮("确认按钮", 游戏提示, {0, -70}, {200, 60}, "确认");
     游戏提示->set_active(false);
 
     // The settings panel is modal: it covers the whole screen with a dimming sheet that catches
     // every press, so nothing behind it (the quit button least of all) can be hit while it is up.
-    auto* 设置面板 = 平台::engine().create("游戏设置面板", 画布);
-    铺满(设置面板);
-    设置面板->add_component<平台::Image>()->set_color({0.0f, 0.0f, 0.0f, 0.6f});
+    auto* 设置面板 = 铺满("游戏设置面板", 画布);
+    图片(设置面板, {0.0f, 0.0f, 0.0f, 0.6f});
     // The box itself is tall enough to hide all four menu buttons.
-    auto* 设置框 = 元素("框", 设置面板, {0.5f, 0.5f}, {0, -45}, {700, 440});
-    设置框->add_component<平台::Image>()->set_color({0.08f, 0.08f, 0.08f, 1.0f});
-    文字(元素("标题", 设置面板, {0.5f, 0.5f}, {0, 120}, {600, 60}), "摄像机灵敏度", 34);
-    auto* 滚动条 = 元素("滚动条", 设置面板, {0.5f, 0.5f}, {0, 20}, {500, 30});
-    滑动条(滚动条, 0.1f, 3.0f);
-    文字(元素("文本", 滚动条, {0.5f, 0.5f}, {0, 45}, {200, 40}), "1.00", 28);
+    图片(元素("框", 设置面板, k中心, {0, -45}, {700, 440}), {0.08f, 0.08f, 0.08f, 1.0f});
+    文字(元素("标题", 设置面板, k中心, {0, 120}, {600, 60}), "摄像机灵敏度", 34);
+    auto* 滚动条 = 元素("滚动条", 设置面板, k中心, {0, 20}, {500, 30});
+    界面::滑动条(滚动条, 0.1f, 3.0f);
+    文字(元素("文本", 滚动条, k中心, {0, 45}, {200, 40}), "1.00", 28);
     按钮("返回", 设置面板, {0, -140}, {200, 60}, "返回");
     设置面板->set_active(false);
 
-    auto* 背景 = 引擎.create("背景", 画布);
-    铺满(背景);
-    背景->add_component<平台::Image>()->set_color({0.05f, 0.07f, 0.06f, 1});
-    文字(元素("标题", 背景, {0.5f, 0.5f}, {0, 80}, {600, 60}), "正在加载", 40);
-    auto* 进度条 = 元素("进度条", 背景, {0.5f, 0.5f}, {0, 0}, {800, 24});
-    滑动条(进度条, 0.0f, 1.0f)->set_interactable(false);
-    文字(元素("文本", 背景, {0.5f, 0.5f}, {0, -50}, {300, 40}), "0%", 28);
+    auto* 背景 = 界面::加载画面("背景", 画布);
     背景->set_active(false);
 
     auto* 菜单 = 画布->add_component<菜单UI>();

@@ -9,6 +9,7 @@
 #include "support/Harness.h"
 #include "内容/层.h"
 #include "内容/游戏场景构建.h"
+#include "内容/界面工具.h"
 #include "平台/App.h"
 #include "平台/Engine.h"
 #include "平台/MathUtil.h"
@@ -49,7 +50,7 @@ class 角色测试 : public EngineTest {
             内容::游戏场景上下文 上下文;
             上下文.游戏管理 = e.create("游戏管理");
             上下文.游戏管理->set_tag("游戏管理");
-            上下文.画布 = e.create("画布");
+            上下文.画布 = 内容::界面::画布();
             auto* 地面 = e.create("地面");
             地面->set_layer(内容::层::地面层);
             地面->set_position({0.0f, -0.5f, 0.0f});
