@@ -1,31 +1,26 @@
 // The real executable, headless: a new game scatters and writes the trees and stones; a continue
 // places the saved ones again.
-#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "脚本/测试工具.h"
+#include "support/Executable.h"
+#include "support/测试工具.h"
 
 namespace {
 
-class 世界可执行文件测试 : public ::testing::Test {
+class 世界可执行文件测试 : public 测试::ExecutableTest {
   protected:
-    void SetUp() override {
-        const char* b = std::getenv("LINYE_BINARY");
-        if (!b || !*b) GTEST_SKIP() << "LINYE_BINARY is not set (run through ctest)";
-        程序 = b;
-    }
     int 运行(const std::string& 方式, int 帧数) {
-        const std::string 命令 = "LINYE_AUTOSTART=" + 方式 + " '" + 程序 + "' --headless --frames " +
-                                 std::to_string(帧数) + " --save-dir '" + 目录.path() + "' > /dev/null 2>&1";
-        return std::system(命令.c_str());
+        return 测试::run_game({.args = "--headless --frames " + std::to_string(帧数),
+                               .save_dir = 目录.path(),
+                               .env = "LINYE_AUTOSTART=" + 方式})
+            .status;
     }
     std::string 文件(const std::string& 名) const { return 目录.path() + "/" + 名; }
     平台::Json 读(const std::string& 名) const { return 平台::Json::parse(测试::读文件(文件(名))); }
     std::string 日志() const { return 测试::读文件(文件("linye.log")); }
 
-    std::string 程序;
     测试::TempDir 目录;
 };
 

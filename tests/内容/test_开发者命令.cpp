@@ -2,10 +2,7 @@
 // a line that works (and what it changed in the save files), lines that are script errors on their
 // line, and the working line refused without --dev. `dev time` with a clock that registers itself
 // is checked in-process, since the game has no calendar clock yet.
-#include <sys/wait.h>
-
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,26 +12,17 @@
 #include "内容/开发者命令.h"
 #include "平台/App.h"
 #include "平台/script/ScriptPlayer.h"
-#include "脚本/测试工具.h"
+#include "support/Executable.h"
+#include "support/测试工具.h"
 
 namespace {
 
 const std::string k进入游戏 = "frames 5\nclick 开始游戏按钮\nframes 60\n"; // three lines
 
-struct 运行结果 {
-    int 状态 = -1;
-    std::string 输出;
-};
-
-运行结果 运行(const 测试::TempDir& 目录, const std::string& 脚本, bool 开发者) {
-    const char* 程序 = std::getenv("LINYE_BINARY");
-    const std::string 脚本文件 = 目录.path() + "/脚本.txt";
-    测试::写文件(脚本文件, 脚本);
-    const std::string 命令 = std::string("'") + 程序 + "' --headless --seed 11" + (开发者 ? " --dev" : "") +
-                             " --script '" + 脚本文件 + "' --save-dir '" + 目录.path() + "' > '" +
-                             目录.path() + "/输出.txt' 2>&1";
-    const int s = std::system(命令.c_str());
-    return {WIFEXITED(s) ? WEXITSTATUS(s) : -1, 测试::读文件(目录.path() + "/输出.txt")};
+测试::RunResult 运行(const 测试::TempDir& 目录, const std::string& 脚本, bool 开发者) {
+    return 测试::run_game({.args = std::string("--headless --seed 11") + (开发者 ? " --dev" : ""),
+                           .save_dir = 目录.path(),
+                           .script = 脚本});
 }
 
 平台::Json 读(const 测试::TempDir& 目录, const std::string& 名) {
@@ -68,7 +56,7 @@ void PrintTo(const 命令情形& c, std::ostream* os) {
 class 开发者命令 : public ::testing::TestWithParam<命令情形> {
   protected:
     void SetUp() override {
-        if (!std::getenv("LINYE_BINARY")) GTEST_SKIP() << "LINYE_BINARY is not set (run through ctest)";
+        if (测试::executable().empty()) GTEST_SKIP() << "LINYE_BINARY is not set (run through ctest)";
     }
 };
 
@@ -77,23 +65,23 @@ TEST_P(开发者命令, 好的一行生效坏的一行是脚本错误没有开�
     {
         测试::TempDir 目录;
         auto r = 运行(目录, k进入游戏 + c.好, true);
-        ASSERT_EQ(r.状态, 0) << r.输出.substr(r.输出.size() > 3000 ? r.输出.size() - 3000 : 0);
+        ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
         if (c.检查存档) c.检查存档(目录);
     }
     for (const auto& b : c.坏) {
         测试::TempDir 目录;
         auto r = 运行(目录, b.脚本, true);
-        EXPECT_EQ(r.状态, 2) << b.脚本;
-        EXPECT_NE(r.输出.find("脚本第 " + std::to_string(b.行) + " 行：" + b.原因), std::string::npos)
+        EXPECT_EQ(r.status, 2) << b.脚本;
+        EXPECT_NE(r.output.find("脚本第 " + std::to_string(b.行) + " 行：" + b.原因), std::string::npos)
             << b.脚本 << "\n"
-            << r.输出.substr(r.输出.size() > 2000 ? r.输出.size() - 2000 : 0);
+            << r.output.substr(r.output.size() > 2000 ? r.output.size() - 2000 : 0);
     }
     // Without --dev the first dev line (the fourth, after entering the game) is refused.
     const bool 好的有dev = c.好.find("dev ") != std::string::npos;
     测试::TempDir 目录;
     auto r = 运行(目录, 好的有dev ? k进入游戏 + c.好 : c.坏.front().脚本, false);
-    EXPECT_EQ(r.状态, 2);
-    EXPECT_NE(r.输出.find("脚本第 4 行：dev 命令只在用 --dev 启动时可用"), std::string::npos) << r.输出;
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("脚本第 4 行：dev 命令只在用 --dev 启动时可用"), std::string::npos) << r.output;
 }
 
 float 水平距离(const 平台::Json& a, const 平台::Json& b) {
@@ -183,16 +171,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The task's first goal: thirty wood, the chest recipe, an immediate save.
 TEST(开发者命令存档, 给木头做木宝箱后立即存档) {
-    if (!std::getenv("LINYE_BINARY")) GTEST_SKIP() << "LINYE_BINARY is not set (run through ctest)";
+    if (测试::executable().empty()) GTEST_SKIP() << "LINYE_BINARY is not set (run through ctest)";
     const std::string 脚本 = k进入游戏 +
                              "dev give 木头 30\nclick 打开背包按钮\nframes 2\nclick 木宝箱\nframes 2\n"
                              "click 制作\nframes 2\nexpect-log 成功合成 木宝箱\ndev save\n";
     测试::TempDir 目录;
     auto r = 运行(目录, 脚本, true);
-    ASSERT_EQ(r.状态, 0) << r.输出.substr(r.输出.size() > 3000 ? r.输出.size() - 3000 : 0);
+    ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
     EXPECT_EQ(数量(读(目录, "背包数据.json"), "木宝箱"), 1) << 测试::读文件(目录.path() + "/背包数据.json");
     测试::TempDir 没有开发者;
-    EXPECT_EQ(运行(没有开发者, 脚本, false).状态, 2);
+    EXPECT_EQ(运行(没有开发者, 脚本, false).status, 2);
 }
 
 // A clock registers its setter; `dev time` goes through it, and its refusal is a script error.

@@ -6,17 +6,16 @@
 // The run is headless with a fixed seed, so the world and every drop are the same each time. A first
 // short run writes the placement files the walk is planned from; a second plays to the crafting to
 // learn where the knife lands in the backpack grid; the third plays the whole goal.
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "脚本/测试工具.h"
+#include "support/Executable.h"
+#include "support/界面坐标.h"
+#include "support/测试工具.h"
 
 namespace {
 
@@ -26,28 +25,21 @@ struct 点 {
     float x = 0, z = 0;
 };
 
-class 首个目标测试 : public ::testing::Test {
+class 首个目标测试 : public 测试::ExecutableTest {
   protected:
-    void SetUp() override {
-        const char* b = std::getenv("LINYE_BINARY");
-        if (!b || !*b) GTEST_SKIP() << "LINYE_BINARY is not set (run through ctest)";
-        程序 = b;
-    }
-
-    // Plays the script in 目录 and returns the exit status; the game's stderr goes to 输出.
+    // Plays the script on 目录's saves and returns the exit status; what the game printed goes to
+    // 输出.
     int 运行(const 测试::TempDir& 目录, const std::string& 脚本) {
-        const std::string 脚本文件 = 目录.path() + "/脚本.txt";
-        测试::写文件(脚本文件, 脚本);
-        const std::string 命令 = "'" + 程序 + "' --headless --seed " + k种子 + " --script '" + 脚本文件 +
-                                 "' --save-dir '" + 目录.path() + "' > '" + 目录.path() + "/输出.txt' 2>&1";
-        const int s = std::system(命令.c_str());
-        return WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+        auto r = 测试::run_game(
+            {.args = std::string("--headless --seed ") + k种子, .save_dir = 目录.path(), .script = 脚本});
+        输出 = r.output;
+        return r.status;
     }
     static 平台::Json 读(const 测试::TempDir& 目录, const std::string& 名) {
         return 平台::Json::parse(测试::读文件(目录.path() + "/" + 名));
     }
     static std::string 日志(const 测试::TempDir& 目录) { return 测试::读文件(目录.path() + "/linye.log"); }
-    static std::string 输出(const 测试::TempDir& 目录) { return 测试::读文件(目录.path() + "/输出.txt"); }
+
     static int 次数(const std::string& 文本, const std::string& 片段) {
         int n = 0;
         for (auto i = 文本.find(片段); i != std::string::npos; i = 文本.find(片段, i + 片段.size()))
@@ -55,7 +47,7 @@ class 首个目标测试 : public ::testing::Test {
         return n;
     }
 
-    std::string 程序;
+    std::string 输出; // what the last run printed
 };
 
 // Writes the keyboard walk of a script. "Horizontal" and "Vertical" ramp at 3 per second, so a
@@ -117,7 +109,7 @@ std::vector<点> 最近的平地(const 平台::Json& 列表, std::size_t 个数)
 TEST_F(首个目标测试, 砍树捡木头做木刀装备后存档继续) {
     // The placements of this seed.
     测试::TempDir 世界;
-    ASSERT_EQ(运行(世界, "frames 5\nclick 开始游戏按钮\nframes 30\nquit\n"), 0) << 输出(世界);
+    ASSERT_EQ(运行(世界, "frames 5\nclick 开始游戏按钮\nframes 30\nquit\n"), 0) << 输出;
     const auto 树文件 = 读(世界, "树木数据.json"), 石文件 = 读(世界, "石头数据.json");
     const auto 树 = 最近的平地(树文件["生成列表"], 4);
     const auto 石 = 最近的平地(石文件["生成列表"], 1);
@@ -145,7 +137,7 @@ TEST_F(首个目标测试, 砍树捡木头做木刀装备后存档继续) {
     测试::TempDir 试玩;
     // (the backpack file is written by the autosave, which waits while the window is open).
     ASSERT_EQ(运行(试玩, 做刀 + "click 关闭背包按钮\nframes 1900\nexpect-log 自动存档完成\nquit\n"), 0)
-        << 输出(试玩);
+        << 输出;
     int 格 = -1, 序 = 0;
     const auto 试玩背包 = 读(试玩, "背包数据.json");
     for (const auto& s : 试玩背包["物品列表"]) {
@@ -154,10 +146,7 @@ TEST_F(首个目标测试, 砍树捡木头做木刀装备后存档继续) {
         ++序;
     }
     ASSERT_GE(格, 0) << "the knife was crafted: " << 测试::读文件(试玩.path() + "/背包数据.json");
-    // Five columns of 84-pixel cells 92 apart; the first cell's centre on the 1280 × 720 screen.
-    const int 列 = 格 % 5, 行 = 格 / 5;
-    const std::string 点格 =
-        "mouse click " + std::to_string(123 + 92 * 列) + " " + std::to_string(198 + 92 * 行) + "\n";
+    const std::string 点格 = 测试::点击(测试::背包格子中心(格));
 
     // The whole goal: equip, close the window, play past the 30 s autosave, quit.
     测试::TempDir 存档;
@@ -165,7 +154,7 @@ TEST_F(首个目标测试, 砍树捡木头做木刀装备后存档继续) {
                              "frames 2\nexpect-text 画布/背包背景/背包的子级/物品详细信息/名称 木刀\n"
                              "click 装备\nframes 2\nclick 关闭背包按钮\nframes 2\n"
                              "expect-active 背包的子级 no\nframes 1900\nexpect-log 自动存档完成\nquit\n";
-    ASSERT_EQ(运行(存档, 全程), 0) << 输出(存档);
+    ASSERT_EQ(运行(存档, 全程), 0) << 输出;
     const std::string 记录 = 日志(存档);
     EXPECT_EQ(次数(记录, "攻击 大树(Clone) 造成 5 点伤害!"), 24) << "four trees, six blows each";
     EXPECT_GE(次数(记录, "攻击 岩石(Clone) 造成 5 点伤害!"), 8);
@@ -183,7 +172,7 @@ TEST_F(首个目标测试, 砍树捡木头做木刀装备后存档继续) {
 
     // Continue: the backpack comes back with the knife on, and its bonus is not added a second time.
     ASSERT_EQ(运行(存档, "frames 5\nclick 继续游戏按钮\nframes 120\nexpect-log 背包数据已加载\nquit\n"), 0)
-        << 输出(存档);
+        << 输出;
     EXPECT_TRUE(刀已装备());
     EXPECT_FLOAT_EQ(读(存档, "玩家数据.json")["攻击"].get<float>(), 10.0f);
     EXPECT_EQ(次数(日志(存档), "找不到装备模型"), 0);
@@ -192,7 +181,7 @@ TEST_F(首个目标测试, 砍树捡木头做木刀装备后存档继续) {
 TEST_F(首个目标测试, 饿死后倒计时回到没有存档的菜单) {
     测试::TempDir 存档;
     // A new game is marked saved one second in.
-    ASSERT_EQ(运行(存档, "frames 5\nclick 开始游戏按钮\nframes 120\nquit\n"), 0) << 输出(存档);
+    ASSERT_EQ(运行(存档, "frames 5\nclick 开始游戏按钮\nframes 120\nquit\n"), 0) << 输出;
     EXPECT_EQ(读(存档, "偏好设置.prefs.json")["int"]["存档"], 1);
 
     // Starving with little health left: hunger 0 costs 0.5 per second against 0.2 of regeneration.
@@ -205,7 +194,7 @@ TEST_F(首个目标测试, 饿死后倒计时回到没有存档的菜单) {
                              "expect-text 倒计时文本 秒将回到主界面了哦\\\\\n"
                              "frames 720\nexpect-active 开始游戏按钮 yes\n"
                              "click 继续游戏按钮\nframes 2\nexpect-text 画布/游戏提示/文本 没有存档\nquit\n";
-    ASSERT_EQ(运行(存档, 脚本), 0) << 输出(存档);
+    ASSERT_EQ(运行(存档, 脚本), 0) << 输出;
     EXPECT_EQ(读(存档, "偏好设置.prefs.json")["int"]["存档"], 0);
     const auto 背包 = 读(存档, "背包数据.json");
     for (const auto& s : 背包["物品列表"])

@@ -1,8 +1,6 @@
 // The first frames of a new game in a real window (under xvfb-run): a screenshot of every frame
 // from the press on "开始游戏" on, and the exit screenshot of --screenshot. None shows the death
 // panel or the attribute-point panel; the HUD's health bar shows in the game's frames.
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -11,7 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "平台/render/ImageFile.h"
-#include "脚本/测试工具.h"
+#include "support/Executable.h"
+#include "support/测试工具.h"
 
 namespace {
 
@@ -52,8 +51,7 @@ float 暗灰比例(const 图& p) {
 }
 
 TEST(首帧截图, 新游戏的头几帧不闪出死亡面板和加点面板) {
-    const char* 程序 = std::getenv("LINYE_BINARY");
-    if (!程序 || !*程序) GTEST_SKIP() << "LINYE_BINARY is not set (run through ctest)";
+    if (测试::executable().empty()) GTEST_SKIP() << "LINYE_BINARY is not set (run through ctest)";
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     测试::TempDir 目录;
     const std::string 截图 = 目录.path() + "/../截图";
@@ -63,14 +61,13 @@ TEST(首帧截图, 新游戏的头几帧不闪出死亡面板和加点面板) {
     for (int i = 0; i < 帧数; ++i)
         脚本 += "screenshot " + 截图 + "/" + std::to_string(i) + ".png\nframes 1\n";
     脚本 += "quit\n";
-    测试::写文件(目录.path() + "/../脚本.txt", 脚本);
-    const std::string 命令 = "xvfb-run -a -s '-screen 0 " + std::to_string(k宽) + "x" + std::to_string(k高) +
-                             "x24' '" + 程序 + "' --window " + std::to_string(k宽) + "x" +
-                             std::to_string(k高) + " --mute --seed 7 --save-dir '" + 目录.path() +
-                             "' --script '" + 目录.path() + "/../脚本.txt' --screenshot '" + 截图 +
-                             "/退出.png' > '" + 目录.path() + "/../输出.txt' 2>&1";
-    const int s = std::system(命令.c_str());
-    ASSERT_TRUE(WIFEXITED(s) && WEXITSTATUS(s) == 0) << 测试::读文件(目录.path() + "/../输出.txt");
+    const std::string 尺寸 = std::to_string(k宽) + "x" + std::to_string(k高);
+    const auto r = 测试::run_game({.args = "--window " + 尺寸 + " --mute --seed 7 --screenshot " +
+                                           测试::quote(截图 + "/退出.png"),
+                                   .save_dir = 目录.path(),
+                                   .script = 脚本,
+                                   .wrapper = "xvfb-run -a -s '-screen 0 " + 尺寸 + "x24'"});
+    ASSERT_EQ(r.status, 0) << r.output;
 
     int 游戏帧 = 0;
     std::vector<std::string> 文件;

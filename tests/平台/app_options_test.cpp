@@ -1,13 +1,11 @@
 // The command line: every option is parsed whole and range-checked, and a bad one is one clear line
 // (and exit 2 from the executable) instead of undefined behaviour or a silent fallback.
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/Executable.h"
 #include "support/Harness.h"
 #include "平台/App.h"
 
@@ -93,24 +91,16 @@ TEST(AppOptions, GoodValuesKeepEveryOption) {
 }
 
 TEST(AppOptions, TheExecutableExitsTwoWithTheLine) {
-    const char* bin = std::getenv("LINYE_BINARY");
-    if (!bin) GTEST_SKIP() << "LINYE_BINARY not set";
+    if (测试::executable().empty()) GTEST_SKIP() << "LINYE_BINARY not set";
     const std::pair<const char*, const char*> cases[] = {
         {"--seconds nan --frames 10", "--seconds 需要"},
         {"--window 100x100abc", "--window 需要"},
         {"--save-dir ''", "--save-dir 的值不能为空"},
     };
     for (auto [args, says] : cases) {
-        std::string cmd = std::string("'") + bin + "' --headless " + args + " 2>&1";
-        FILE* p = popen(cmd.c_str(), "r");
-        ASSERT_TRUE(p);
-        std::string out;
-        char buf[4096];
-        while (std::size_t n = std::fread(buf, 1, sizeof buf, p))
-            out.append(buf, n);
-        int st = pclose(p);
-        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 2) << args << "\n" << out;
-        EXPECT_NE(out.find(says), std::string::npos) << args << "\n" << out;
+        const auto r = 测试::run_game({.args = std::string("--headless ") + args});
+        EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
+        EXPECT_NE(r.output.find(says), std::string::npos) << args << "\n" << r.output;
     }
 }
 

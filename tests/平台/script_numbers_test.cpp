@@ -2,15 +2,12 @@
 // its number and echoed at most 200 characters; commands other layers register get the same
 // treatment; expect-log remembers only what the script asks for.
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <stdexcept>
 #include <string>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
+#include "support/Executable.h"
 #include "support/Harness.h"
 #include "平台/Log.h"
 #include "平台/script/ScriptPlayer.h"
@@ -92,21 +89,14 @@ TEST(ScriptNumbers, KeyNamesReadBack) {
 }
 
 TEST(ScriptNumbers, AMegabyteBadLineIsClipped) {
-    const char* bin = std::getenv("LINYE_BINARY");
-    if (!bin) GTEST_SKIP() << "LINYE_BINARY not set";
+    if (测试::executable().empty()) GTEST_SKIP() << "LINYE_BINARY not set";
     测试::TempDir dir;
-    const std::string path = dir.path() + "/脚本.txt";
-    std::ofstream(path) << "frames 1\n" << std::string(1 << 20, 'z') << "\n";
-    std::string cmd = std::string("'") + bin + "' --headless --scene 测试场景 --save-dir '" + dir.path() +
-                      "' --script '" + path + "' 2>&1 >/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_TRUE(p);
-    std::string out;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p))
-        out.append(buf, n);
-    int st = pclose(p);
-    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 2) << out.substr(0, 500);
+    const auto r = 测试::run_game({.args = "--headless --scene 测试场景",
+                                   .save_dir = dir.path(),
+                                   .script = "frames 1\n" + std::string(1 << 20, 'z') + "\n",
+                                   .stderr_only = true});
+    const std::string& out = r.output;
+    EXPECT_EQ(r.status, 2) << out.substr(0, 500);
     EXPECT_NE(out.find("脚本第 2 行：未知的命令：zzz"), std::string::npos) << out.substr(0, 500);
     EXPECT_LT(out.size(), 2000u) << "the bad line is echoed clipped, not whole";
 }

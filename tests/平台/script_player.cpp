@@ -1,42 +1,20 @@
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
+#include "support/Executable.h"
 #include "support/Harness.h"
 
 namespace {
 
-struct Run {
-    int status = -1;
-    std::string output; // stdout and stderr
-};
-
 // Runs the real executable headless on the test scene with the given script.
-Run run_script(const std::string& script, const std::string& extra = "") {
-    const char* bin = std::getenv("LINYE_BINARY");
-    if (!bin) return {};
+测试::RunResult run_script(const std::string& script, const std::string& extra = "") {
     测试::TempDir dir;
-    std::string path = dir.path() + "/脚本.txt";
-    std::ofstream(path) << script;
-    std::string cmd = std::string("'") + bin + "' --headless --scene 测试场景 --save-dir '" + dir.path() +
-                      "' --script '" + path + "' " + extra + " 2>&1";
-    Run r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p))
-        r.output.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    return 测试::run_game({.args = "--headless --scene 测试场景 " + extra, .save_dir = dir.path(), .script = script});
 }
 
 TEST(ScriptPlayer, EveryCommandDrivesTheRealHandlers) {
-    if (!std::getenv("LINYE_BINARY")) GTEST_SKIP() << "LINYE_BINARY not set";
+    if (测试::executable().empty()) GTEST_SKIP() << "LINYE_BINARY not set";
     auto r = run_script(R"(# comment
 frames 2
 wait 0.1
@@ -88,13 +66,13 @@ log 不会运行
 }
 
 TEST(ScriptPlayer, WindowSizeIsTheHeadlessScreen) {
-    if (!std::getenv("LINYE_BINARY")) GTEST_SKIP() << "LINYE_BINARY not set";
+    if (测试::executable().empty()) GTEST_SKIP() << "LINYE_BINARY not set";
     auto r = run_script("mouse click 0 0\nexpect-log 鼠标左键按下 (0, 300)\n", "--window 400x300");
     EXPECT_EQ(r.status, 0) << r.output;
 }
 
 TEST(ScriptPlayer, ErrorsExitWithTheirStatusAndLine) {
-    if (!std::getenv("LINYE_BINARY")) GTEST_SKIP() << "LINYE_BINARY not set";
+    if (测试::executable().empty()) GTEST_SKIP() << "LINYE_BINARY not set";
     struct Case {
         std::string script;
         int status;
@@ -116,12 +94,8 @@ TEST(ScriptPlayer, ErrorsExitWithTheirStatusAndLine) {
         EXPECT_EQ(r.status, c.status) << c.script << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.script << r.output;
     }
-    const char* bin = std::getenv("LINYE_BINARY");
     测试::TempDir dir;
-    std::string cmd = std::string("'") + bin + "' --headless --save-dir '" + dir.path() +
-                      "' --script /没有/这个.txt 2>/dev/null";
-    int st = std::system(cmd.c_str());
-    EXPECT_EQ(WEXITSTATUS(st), 2);
+    EXPECT_EQ(测试::run_game({.args = "--headless --script /没有/这个.txt", .save_dir = dir.path()}).status, 2);
 }
 
 } // namespace

@@ -1,13 +1,11 @@
 // The real executable, headless, played by a script: continue a game whose backpack holds wood and
 // gravel, open the backpack, craft a wooden sword, wear it, take it off and drop it.
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
-#include "脚本/测试工具.h"
+#include "support/Executable.h"
+#include "support/测试工具.h"
 
 namespace {
 
@@ -20,33 +18,25 @@ const std::string 第一格 = 窗口 + "/背包格子/内容/物品格子(Clone)
 // The weapon slot on the spawned character's right hand.
 const std::string 武器挂点 = "骷髅(Clone)/模型/骨盆/躯干/右臂/右前臂/右手/武器挂点";
 
-class 背包窗口脚本测试 : public ::testing::Test {
+class 背包窗口脚本测试 : public 测试::ExecutableTest {
   protected:
     void SetUp() override {
-        const char* b = std::getenv("LINYE_BINARY");
-        if (!b || !*b) GTEST_SKIP() << "LINYE_BINARY is not set (run through ctest)";
-        程序 = b;
+        ExecutableTest::SetUp();
+        if (IsSkipped()) return;
         // A saved game to continue: the preference that says so, and a backpack of materials.
         写文件(文件("偏好设置.prefs.json"), R"({"int":{"存档":1},"float":{},"string":{}})");
         写文件(文件("背包数据.json"),
                R"({"物品列表":[{"物品名称":"木头","数量":7},{"物品名称":"碎石","数量":2}]})");
     }
     int 运行(const std::string& 脚本, std::string& 输出) {
-        写文件(文件("脚本.txt"), 脚本);
-        const std::string 命令 = "LINYE_AUTOSTART=continue '" + 程序 + "' --headless --save-dir '" +
-                                 目录.path() + "' --script '" + 文件("脚本.txt") + "' 2>&1";
-        FILE* p = popen(命令.c_str(), "r");
-        if (!p) return -1;
-        char 缓冲[4096];
-        while (std::size_t n = std::fread(缓冲, 1, sizeof 缓冲, p))
-            输出.append(缓冲, n);
-        const int 状态 = pclose(p);
-        return WIFEXITED(状态) ? WEXITSTATUS(状态) : -1;
+        auto r = 测试::run_game(
+            {.args = "--headless", .save_dir = 目录.path(), .script = 脚本, .env = "LINYE_AUTOSTART=continue"});
+        输出 = r.output;
+        return r.status;
     }
     std::string 文件(const std::string& 名) const { return 目录.path() + "/" + 名; }
     float 攻击() const { return 平台::Json::parse(读文件(文件("玩家数据.json")))["攻击"].get<float>(); }
 
-    std::string 程序;
     测试::TempDir 目录;
 };
 

@@ -3,7 +3,7 @@
 
 #include "内容/资源.h"
 #include "平台/Time.h"
-#include "背包脚本/背包窗口测试.h"
+#include "support/背包窗口测试.h"
 
 namespace {
 

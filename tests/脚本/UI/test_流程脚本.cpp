@@ -1,42 +1,25 @@
 // The whole flow through the real executable and its script player: a new game from the menu,
 // past the first autosave, the backpack, back to the menu and continued; and a starving player's
 // death, countdown and return to a menu with nothing to continue.
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
-#include "脚本/测试工具.h"
+#include "support/Executable.h"
+#include "support/测试工具.h"
 
 namespace {
 
 using 测试::写文件;
 using 测试::读文件;
 
-class 流程脚本测试 : public ::testing::Test {
+class 流程脚本测试 : public 测试::ExecutableTest {
   protected:
-    void SetUp() override {
-        const char* b = std::getenv("LINYE_BINARY");
-        if (!b || !*b) GTEST_SKIP() << "LINYE_BINARY is not set (run through ctest)";
-        程序 = b;
-    }
     // Runs the script headless on the test's save directory; the exit status (0: every expectation held).
     int 运行(const std::string& 脚本) {
-        const std::string 路径 = 目录.path() + "/../脚本.txt";
-        std::ofstream(路径) << 脚本;
-        const std::string 命令 =
-            "'" + 程序 + "' --headless --script '" + 路径 + "' --save-dir '" + 目录.path() + "' 2>&1";
-        输出.clear();
-        FILE* p = popen(命令.c_str(), "r");
-        if (!p) return -1;
-        char 缓冲[4096];
-        while (std::size_t n = std::fread(缓冲, 1, sizeof 缓冲, p))
-            输出.append(缓冲, n);
-        const int 状态 = pclose(p);
-        return WIFEXITED(状态) ? WEXITSTATUS(状态) : -1;
+        auto r = 测试::run_game({.args = "--headless", .save_dir = 目录.path(), .script = 脚本});
+        输出 = r.output;
+        return r.status;
     }
     平台::Json 读(const std::string& 名) const { return 平台::Json::parse(读文件(目录.path() + "/" + 名)); }
     std::string 失败行() const {
@@ -45,7 +28,6 @@ class 流程脚本测试 : public ::testing::Test {
                                       : 输出.substr(i, 300);
     }
 
-    std::string 程序;
     std::string 输出;
     测试::TempDir 目录;
 };

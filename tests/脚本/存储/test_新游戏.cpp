@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "脚本/测试工具.h"
+#include "support/测试工具.h"
 
 namespace {
 

@@ -1,23 +1,21 @@
 // Leaving and continuing through the real executable, as a player would try to profit from it: a
 // sword equipped before leaving must not add its attack a second time after continuing, taking it off
 // must take its bonus off once, and an eaten apple must stay eaten.
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "脚本/测试工具.h"
+#include "support/Executable.h"
+#include "support/界面坐标.h"
+#include "support/测试工具.h"
 
 namespace {
 
-class 离开后继续测试 : public ::testing::Test {
+class 离开后继续测试 : public 测试::ExecutableTest {
   protected:
     void SetUp() override {
-        const char* b = std::getenv("LINYE_BINARY");
-        if (!b || !*b) GTEST_SKIP() << "LINYE_BINARY is not set (run through ctest)";
-        程序 = b;
+        ExecutableTest::SetUp();
+        if (IsSkipped()) return;
         // A game saved a moment ago: the menu offers to continue it.
         ASSERT_EQ(运行("frames 5\nclick 开始游戏按钮\nframes 90\nquit\n"), 0) << 输出();
         ASSERT_EQ(读("偏好设置.prefs.json")["int"]["存档"], 1);
@@ -32,16 +30,13 @@ class 离开后继续测试 : public ::testing::Test {
     }
 
     int 运行(const std::string& 脚本) {
-        const std::string 脚本文件 = 目录.path() + "/脚本.txt";
-        测试::写文件(脚本文件, 脚本);
-        const std::string 命令 = "'" + 程序 + "' --headless --script '" + 脚本文件 + "' --save-dir '" +
-                                 目录.path() + "' > '" + 目录.path() + "/输出.txt' 2>&1";
-        const int s = std::system(命令.c_str());
-        return WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+        auto r = 测试::run_game({.args = "--headless", .save_dir = 目录.path(), .script = 脚本});
+        上次输出 = r.output;
+        return r.status;
     }
     std::string 文件(const std::string& 名) const { return 目录.path() + "/" + 名; }
     平台::Json 读(const std::string& 名) const { return 平台::Json::parse(测试::读文件(文件(名))); }
-    std::string 输出() const { return 测试::读文件(文件("输出.txt")); }
+    const std::string& 输出() const { return 上次输出; }
     std::string 日志() const { return 测试::读文件(文件("linye.log")); }
     平台::Json 背包里的(const std::string& 名称) const {
         const auto 背包 = 读("背包数据.json");
@@ -50,11 +45,8 @@ class 离开后继续测试 : public ::testing::Test {
         return nullptr;
     }
 
-    // The backpack grid's cells on the 1280 × 720 screen: five columns, 92 pixels apart.
-    static std::string 点格(int 格) {
-        return "mouse click " + std::to_string(123 + 92 * (格 % 5)) + " " +
-               std::to_string(198 + 92 * (格 / 5)) + "\nframes 2\n";
-    }
+    // A press on the backpack grid's cell.
+    static std::string 点格(int 格) { return 测试::点击(测试::背包格子中心(格)) + "frames 2\n"; }
     static constexpr const char* 继续 =
         "frames 5\nclick 继续游戏按钮\nframes 60\nexpect-log 背包数据已加载\n";
     static constexpr const char* 打开背包 = "click 打开背包按钮\nframes 2\n";
@@ -63,8 +55,8 @@ class 离开后继续测试 : public ::testing::Test {
         "click 返回菜单按钮\nframes 2\nclick 画布/返回菜单按钮/背景/确认\n"
         "frames 30\nexpect-active 继续游戏按钮 yes\n";
 
-    std::string 程序;
     测试::TempDir 目录;
+    std::string 上次输出;
     float 基础攻击 = 0.0f;
 };
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "脚本/玩家/角色测试场景.h"
+#include "support/角色测试场景.h"
 #include "平台/Format.h"
 #include "平台/anim/Animator.h"
 #include "平台/ui/Button.h"

@@ -1,35 +1,28 @@
 // The real executable, headless, driven by the script player: the keyboard and mouse on a desktop,
 // and with --touch the on-screen joystick and buttons worked by the mouse.
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "脚本/测试工具.h"
+#include "support/Executable.h"
+#include "support/测试工具.h"
 
 namespace {
 
-class 操控可执行文件测试 : public ::testing::Test {
+class 操控可执行文件测试 : public 测试::ExecutableTest {
   protected:
-    void SetUp() override {
-        const char* b = std::getenv("LINYE_BINARY");
-        if (!b || !*b) GTEST_SKIP() << "LINYE_BINARY is not set (run through ctest)";
-        程序 = b;
-    }
     int 运行(const std::string& 脚本, const std::string& 参数 = "") {
-        const std::string 脚本文件 = 目录.path() + "/脚本.txt";
-        测试::写文件(脚本文件, 脚本);
-        const std::string 命令 = "LINYE_AUTOSTART=new '" + 程序 + "' --headless " + 参数 + " --script '" +
-                                 脚本文件 + "' --save-dir '" + 目录.path() + "/存档' > /dev/null 2>&1";
-        return std::system(命令.c_str());
+        return 测试::run_game({.args = "--headless " + 参数,
+                               .save_dir = 目录.path() + "/存档",
+                               .script = 脚本,
+                               .env = "LINYE_AUTOSTART=new"})
+            .status;
     }
     平台::Json 位置() const {
         return 平台::Json::parse(测试::读文件(目录.path() + "/存档/玩家位置.json"))["位置"];
     }
     std::string 日志() const { return 测试::读文件(目录.path() + "/存档/linye.log"); }
 
-    std::string 程序;
     测试::TempDir 目录;
 };
 

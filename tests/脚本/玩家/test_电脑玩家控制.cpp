@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "脚本/玩家/角色测试场景.h"
+#include "support/角色测试场景.h"
 #include "平台/Preferences.h"
 #include "平台/Serializer.h"
 #include "平台/Storage.h"
