@@ -55,8 +55,7 @@ class 自动游玩与回放 : public 测试::ExecutableTest {
 TEST_F(自动游玩与回放, 两个种子各玩三千帧干净结束且存档可读同一种子重玩一样) {
     for (const char* 种子 : {"1", "2"}) {
         测试::TempDir 存档;
-        ASSERT_EQ(运行(存档, std::string("--headless --autoplay ") + 种子 + " --frames 3000"), 0)
-            << 输出;
+        ASSERT_EQ(运行(存档, std::string("--headless --autoplay ") + 种子 + " --frames 3000"), 0) << 输出;
         const std::string 记录 = 输出;
         EXPECT_EQ(记录.find("[错误]"), std::string::npos) << 种子 << "\n"
                                                           << 记录.substr(记录.find("[错误]"), 400);

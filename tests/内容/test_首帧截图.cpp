@@ -62,11 +62,11 @@ TEST(首帧截图, 新游戏的头几帧不闪出死亡面板和加点面板) {
         脚本 += "screenshot " + 截图 + "/" + std::to_string(i) + ".png\nframes 1\n";
     脚本 += "quit\n";
     const std::string 尺寸 = std::to_string(k宽) + "x" + std::to_string(k高);
-    const auto r = 测试::run_game({.args = "--window " + 尺寸 + " --mute --seed 7 --screenshot " +
-                                           测试::quote(截图 + "/退出.png"),
-                                   .save_dir = 目录.path(),
-                                   .script = 脚本,
-                                   .wrapper = "xvfb-run -a -s '-screen 0 " + 尺寸 + "x24'"});
+    const auto r = 测试::run_game(
+        {.args = "--window " + 尺寸 + " --mute --seed 7 --screenshot " + 测试::quote(截图 + "/退出.png"),
+         .save_dir = 目录.path(),
+         .script = 脚本,
+         .wrapper = "xvfb-run -a -s '-screen 0 " + 尺寸 + "x24'"});
     ASSERT_EQ(r.status, 0) << r.output;
 
     int 游戏帧 = 0;

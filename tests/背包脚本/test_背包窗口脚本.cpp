@@ -29,8 +29,10 @@ class 背包窗口脚本测试 : public 测试::ExecutableTest {
                R"({"物品列表":[{"物品名称":"木头","数量":7},{"物品名称":"碎石","数量":2}]})");
     }
     int 运行(const std::string& 脚本, std::string& 输出) {
-        auto r = 测试::run_game(
-            {.args = "--headless", .save_dir = 目录.path(), .script = 脚本, .env = "LINYE_AUTOSTART=continue"});
+        auto r = 测试::run_game({.args = "--headless",
+                                 .save_dir = 目录.path(),
+                                 .script = 脚本,
+                                 .env = "LINYE_AUTOSTART=continue"});
         输出 = r.output;
         return r.status;
     }

@@ -10,7 +10,8 @@ namespace {
 // Runs the real executable headless on the test scene with the given script.
 测试::RunResult run_script(const std::string& script, const std::string& extra = "") {
     测试::TempDir dir;
-    return 测试::run_game({.args = "--headless --scene 测试场景 " + extra, .save_dir = dir.path(), .script = script});
+    return 测试::run_game(
+        {.args = "--headless --scene 测试场景 " + extra, .save_dir = dir.path(), .script = script});
 }
 
 TEST(ScriptPlayer, EveryCommandDrivesTheRealHandlers) {
@@ -95,7 +96,8 @@ TEST(ScriptPlayer, ErrorsExitWithTheirStatusAndLine) {
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.script << r.output;
     }
     测试::TempDir dir;
-    EXPECT_EQ(测试::run_game({.args = "--headless --script /没有/这个.txt", .save_dir = dir.path()}).status, 2);
+    EXPECT_EQ(测试::run_game({.args = "--headless --script /没有/这个.txt", .save_dir = dir.path()}).status,
+              2);
 }
 
 } // namespace
