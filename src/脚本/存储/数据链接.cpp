@@ -12,6 +12,7 @@
 #include "背包脚本/背包存储.h"
 #include "脚本/存储/新游戏.h"
 #include "脚本/属性/玩家属性/玩家属性.h"
+#include "脚本/时间与季节系统/时间与季节系统.h"
 
 void 数据链接::on_create() {
     平台::claim_single(单列, this);
@@ -123,7 +124,11 @@ void 数据链接::on_frame() {
 
 void 数据链接::自动存档() {
     // The fixed order: time, buildings, backpack, crops, chests, trees.
-    // 1. The clock (时间与季节系统::存储, "时间数据.json") saves here once the clock is built.
+    // 1. The clock.
+    if (时间与季节系统)
+        时间与季节系统->存储();
+    else
+        平台::Log::warn("自动存档：没有时钟，跳过时间数据");
     // 2. The building registry (建筑物管理器::保存建筑物数据, "建筑物数据.json") once it is built.
     // 3. The backpack.
     if (背包 && 背包->背包存储)
@@ -182,7 +187,8 @@ std::string 数据链接::当前提示文本() const {
     for (;;) {
         bool 已写入 = true;
         if (背包 && 背包->背包存储) 已写入 = 背包->背包存储->保存背包数据(背包->背包物品);
-        // The chests (宝箱存档管理器) and the clock (时间与季节系统) save here too once they exist.
+        if (已写入 && 时间与季节系统) 已写入 = 时间与季节系统->存储();
+        // The chests (宝箱存档管理器) save here too once they exist.
         if (已写入) break;
         平台::Log::error("新游戏的首次存档失败，稍后重试");
         co_await 平台::WaitGame(延迟时间);
