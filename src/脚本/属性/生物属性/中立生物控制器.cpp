@@ -28,7 +28,8 @@ void 中立生物控制器::on_start() {
 }
 
 void 中立生物控制器::on_frame() {
-    if (!属性) return;
+    // Dead or gone this frame: its object goes at the frame's end and does nothing more.
+    if (!属性 || 属性->是否已死亡()) return;
     // A creature at full health never looks for a target by itself.
     if (!目标 && 属性->生命值 < 属性->最大生命) 目标 = 生物目标::玩家();
     状态方法();
@@ -125,6 +126,7 @@ void 中立生物控制器::更新目标() {
 }
 
 void 中立生物控制器::攻击() {
+    if (属性 && 属性->是否已死亡()) return;
     if (!目标) {
         目标 = 生物目标::玩家();
         return;

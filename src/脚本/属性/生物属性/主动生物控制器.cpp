@@ -18,7 +18,8 @@ void 主动生物控制器::on_start() {
 }
 
 void 主动生物控制器::on_frame() {
-    if (正在攻击) return;
+    // Dead or gone this frame: its object goes at the frame's end and does nothing more.
+    if (正在攻击 || (属性 && 属性->是否已死亡())) return;
     更新目标();
     追击();
 }
@@ -45,6 +46,7 @@ void 主动生物控制器::追击() {
 }
 
 void 主动生物控制器::攻击() {
+    if (属性 && 属性->是否已死亡()) return;
     if (!目标) 目标 = 生物目标::玩家();
     if (!目标) return;
     目标已锁定 = true;
