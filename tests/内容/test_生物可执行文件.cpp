@@ -50,9 +50,11 @@ TEST_F(生物可执行文件测试, 时间随存档写下而继续的夜里僵�
     // zombie, due 15 s in, has reached the player by then.
     写文件(文件("时间数据.json"), R"({"年":1,"月":3,"日":1,"小时":21,"分钟":0,"秒":0})");
     ASSERT_EQ(运行("continue", 60 * 32), 0);
+    // Quitting saves once more, a game minute or two later.
     时间 = 读("时间数据.json");
     EXPECT_EQ(时间["小时"], 21);
-    EXPECT_EQ(时间["分钟"], 30);
+    EXPECT_GE(时间["分钟"].get<int>(), 30);
+    EXPECT_LE(时间["分钟"].get<int>(), 32);
     EXPECT_NE(日志().find("时间数据已存储：{\"年\":1,\"月\":3,\"日\":1,\"小时\":21,\"分钟\":30"),
               std::string::npos);
     const float 生命 = 读("玩家数据.json")["生命值"].get<float>();

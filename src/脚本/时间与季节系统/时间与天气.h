@@ -23,9 +23,10 @@ class 时间与天气 {
     // False (and an error line instead) when the write failed; the old file is then kept.
     bool 存储时间(const 时间与季节系统& 时间);
     // Reads the file into the clock. A missing file keeps the clock's counters with a warning; a
-    // damaged one is moved aside as ".corrupt" and likewise keeps them. Every value read is clamped
-    // into its range (year ≥ 1, month 1–12, day within that month, hour 0–23, minute and second
-    // 0–59), each clamp with a warning.
+    // damaged one is moved aside as ".corrupt" and likewise keeps them. A missing key keeps the
+    // record's default, as does a value that is no whole number; every value read is clamped into
+    // its range (year ≥ 1, month 1–12, day within that month, hour 0–23, minute and second 0–59).
+    // Each such value is warned about, and a copy of the file is kept as ".corrupt".
     void 读取时间(时间与季节系统& 时间);
 
     const std::string& 路径() const { return filePath; }

@@ -231,42 +231,57 @@ TEST_F(时钟测试, 写入失败时报告且保留旧文件) {
     EXPECT_EQ(测试::读文件(文件()), 旧);
 }
 
+// What a damaged file leaves behind: nothing set aside, the file moved aside (it is of no use), or
+// a copy kept beside the file a part of which was of no use.
+enum class 留下 { 无, 移开, 副本 };
+
 struct 读取例 {
     const char* 名;
     const char* 文件内容; // nullptr: no file
     日历 结果;
     const char* 日志;
-    int 警告数;
-    bool 移开;
+    int 警告数; // values warned about, out of range or no whole number
+    留下 副本;
 };
 
 TEST_F(时钟测试, 读取缺失损坏和越界的文件) {
     const 日历 默认{1, 3, 1, 10, 0, 0};
     const 读取例 表[] = {
-        {"missing file", nullptr, 默认, "未找到存档文件，使用默认时间", 0, false},
-        {"not JSON", "{\"年\":2,", 默认, "时间数据已损坏", 0, true},
-        {"not an object", "[1,2,3]", 默认, "时间数据已损坏", 0, true},
-        {"empty file", "", 默认, "时间数据已损坏", 0, true},
-        {"missing keys keep the record's defaults", R"({"年":4,"小时":8})", {4, 3, 1, 8, 0, 0}, "", 0, false},
-        {"values of the wrong kind keep the defaults", R"({"月":"七","日":2.5,"分钟":null})", 默认, "", 0,
-         false},
+        {"missing file", nullptr, 默认, "未找到存档文件，使用默认时间", 0, 留下::无},
+        {"not JSON", "{\"年\":2,", 默认, "时间数据文件已损坏", 0, 留下::移开},
+        {"not an object", "[1,2,3]", 默认, "时间数据文件已损坏", 0, 留下::移开},
+        {"empty file", "", 默认, "时间数据文件已损坏", 0, 留下::移开},
+        {"missing keys keep the record's defaults",
+         R"({"年":4,"小时":8})",
+         {4, 3, 1, 8, 0, 0},
+         "",
+         0,
+         留下::无},
+        {"whole floats are whole numbers", R"({"年":4.0,"月":5e0})", {4, 5, 1, 10, 0, 0}, "", 0, 留下::无},
+        {"values of the wrong kind keep the defaults", R"({"月":"七","日":2.5,"分钟":null,"秒":1e999})", 默认,
+         "不是整数", 4, 留下::副本},
         {"every value out of range",
          R"({"年":0,"月":14,"日":40,"小时":25,"分钟":-3,"秒":99})",
          {1, 12, 31, 23, 0, 59},
          "超出范围",
          6,
-         false},
+         留下::副本},
+        {"a year beyond the counter",
+         R"({"年":99999999999})",
+         {2147483647, 3, 1, 10, 0, 0},
+         "年超出范围",
+         1,
+         留下::副本},
         {"30 February",
          R"({"年":2,"月":2,"日":30,"小时":1,"分钟":2,"秒":3})",
          {2, 2, 28, 1, 2, 3},
          "日超出范围",
          1,
-         false},
-        {"month 0", R"({"月":0,"日":31})", {1, 1, 31, 10, 0, 0}, "月超出范围", 1, false},
+         留下::副本},
+        {"month 0", R"({"月":0,"日":31})", {1, 1, 31, 10, 0, 0}, "月超出范围", 1, 留下::副本},
     };
     for (const auto& e : 表) {
         SCOPED_TRACE(e.名);
-        平台::Storage::write_text(文件(), "x");
         std::filesystem::remove(平台::Storage::to_path(文件()));
         std::filesystem::remove(平台::Storage::to_path(文件() + ".corrupt"));
         if (e.文件内容) 测试::写文件(文件(), e.文件内容);
@@ -275,10 +290,10 @@ TEST_F(时钟测试, 读取缺失损坏和越界的文件) {
         step(1, 0.0);
         EXPECT_EQ(现在(), e.结果);
         if (*e.日志) EXPECT_TRUE(logged(e.日志)) << log_text();
-        EXPECT_EQ(log_count("超出范围"), e.警告数);
-        EXPECT_EQ(平台::Storage::exists(文件() + ".corrupt"), e.移开);
-        if (e.移开) EXPECT_EQ(测试::读文件(文件() + ".corrupt"), e.文件内容);
-        EXPECT_EQ(平台::Storage::exists(文件()), e.文件内容 != nullptr && !e.移开);
+        EXPECT_EQ(log_count("超出范围（") + log_count("不是整数，"), e.警告数) << log_text();
+        EXPECT_EQ(平台::Storage::exists(文件() + ".corrupt"), e.副本 != 留下::无);
+        if (e.副本 != 留下::无) EXPECT_EQ(测试::读文件(文件() + ".corrupt"), e.文件内容);
+        EXPECT_EQ(平台::Storage::exists(文件()), e.文件内容 != nullptr && e.副本 != 留下::移开);
         // The clock runs on from what it has.
         step();
         EXPECT_EQ(钟->秒, e.结果.秒 == 59 ? 0 : e.结果.秒 + 1);
