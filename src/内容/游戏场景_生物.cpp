@@ -1,6 +1,7 @@
 #include "内容/游戏场景构建.h"
 #include "内容/界面工具.h"
 
+#include "内容/开发者命令.h"
 #include "内容/生物模板.h"
 #include "平台/Engine.h"
 #include "平台/Log.h"
@@ -47,6 +48,16 @@ void 构建时间与生物(游戏场景上下文& 上下文) {
     else
         平台::Log::error("游戏场景缺少画布，时间不会显示");
     if (上下文.链接) 上下文.链接->时间与季节系统 = 平台::Handle<时间与季节系统>(钟);
+    // The developer's `dev time` sets this clock; a day the month lacks is refused, not clamped.
+    设置时钟设定器(
+        [时钟 = 平台::Handle<时间与季节系统>(钟)](int 年, int 月, int 日, int 时, int 分) -> std::string {
+            auto* c = 时钟.get();
+            if (!c) return "游戏里没有日历时钟";
+            if (const int 天数 = c->本月天数(月); 日 > 天数)
+                return std::to_string(月) + "月只有 " + std::to_string(天数) + " 天";
+            c->设置时间(年, 月, 日, 时, 分);
+            return "";
+        });
 
     auto* 管理 = 引擎.create("生物管理器")->add_component<生物管理器>();
     管理->中立生物 = {平台::Handle<平台::Object>(生物模板::鹿()),

@@ -63,4 +63,20 @@ TEST_F(生物可执行文件测试, 时间随存档写下而继续的夜里僵�
     EXPECT_EQ(日志().find("[信息] 死亡"), std::string::npos);
 }
 
+TEST_F(生物可执行文件测试, 开发者把时间设到夜里后僵尸出现并打玩家) {
+    // The menu, a new game, then the developer's clock: 22:00 on 1 March, the early window.
+    写文件(文件("脚本.txt"), "frames 5\nclick 开始游戏按钮\nframes 60\ndev time 1 3 1 22 0\n"
+                             "expect-log 时间已设置为 1年 3月 1日 22:00:00\nframes 1700\ndev save\n");
+    const std::string 命令 = "'" + 程序 + "' --headless --seed 11 --dev --script '" + 文件("脚本.txt") +
+                             "' --save-dir '" + 目录.path() + "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(命令.c_str()), 0) << 日志().substr(日志().size() > 2000 ? 日志().size() - 2000 : 0);
+    const auto 时间 = 读("时间数据.json");
+    EXPECT_EQ(时间["日"], 1);
+    EXPECT_EQ(时间["小时"], 22);
+    EXPECT_GE(时间["分钟"].get<int>(), 28);
+    const float 生命 = 读("玩家数据.json")["生命值"].get<float>();
+    EXPECT_LT(生命, 100.0f - 5.0f) << "struck by the night's zombie";
+    EXPECT_GT(生命, 0.0f);
+}
+
 } // namespace
