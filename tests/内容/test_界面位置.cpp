@@ -18,6 +18,7 @@
 #include "平台/ui/ScrollRect.h"
 #include "平台/ui/Text.h"
 #include "平台/ui/UiSystem.h"
+#include "背包脚本/背包UI.h"
 #include "脚本/世界测试工具.h"
 #include "脚本/测试工具.h"
 #include "脚本/物品/物品交互.h"
@@ -206,14 +207,15 @@ TEST_P(界面位置_屏幕, 背包网格滚动而详细信息不挡网格和制�
     平台::Json 列表 = 平台::Json::array();
     const auto& 目录 = 内容::物品目录::全部();
     for (int i = 0; i < 24; ++i)
-        列表.push_back({{"物品名称", 目录[i % 20]->名称},
-                        {"数量", i == 2 ? 2147483647 : i + 1},
-                        {"是否装备", false},
-                        {"耐久度", 0.0}});
+        列表.push_back(
+            {{"物品名称", 目录[i % 20]->名称}, {"数量", i + 1}, {"是否装备", false}, {"耐久度", 0.0}});
     测试::写文件(save_path("背包数据.json"), 平台::Json{{"物品列表", 列表}}.dump(4));
     进入游戏(true);
     step();
     ASSERT_EQ(背包组件().背包物品.size(), 24u);
+    // The loader keeps a count within its stack limit, so the widest count a cell shows is set here.
+    背包组件().背包物品[2]->数量 = 2147483647;
+    找("背包背景")->get_component<背包UI>()->更新背包UI(背包组件().背包物品);
     点(找("打开背包按钮"));
     const std::string 窗 = "背包背景/背包的子级/";
     ASSERT_TRUE(找(窗.substr(0, 窗.size() - 1))->active_self());
