@@ -9,8 +9,10 @@
 #include "平台/ui/Text.h"
 #include "更新属性.h"
 #include "背包脚本/背包.h"
+#include "背包脚本/宝箱存档管理器.h"
 #include "背包脚本/背包存储.h"
 #include "脚本/存储/新游戏.h"
+#include "脚本/建造系统/建筑物管理器.h"
 #include "脚本/属性/玩家属性/玩家属性.h"
 
 void 数据链接::on_create() {
@@ -124,14 +126,22 @@ void 数据链接::on_frame() {
 void 数据链接::自动存档() {
     // The fixed order: time, buildings, backpack, crops, chests, trees.
     // 1. The clock (时间与季节系统::存储, "时间数据.json") saves here once the clock is built.
-    // 2. The building registry (建筑物管理器::保存建筑物数据, "建筑物数据.json") once it is built.
+    // 2. The building registry.
+    if (auto* 建筑 = 建筑物管理器::单列.get())
+        建筑->保存建筑物数据();
+    else
+        平台::Log::warn("自动存档：没有建筑物管理器，跳过建筑物数据");
     // 3. The backpack.
     if (背包 && 背包->背包存储)
         背包->背包存储->保存背包数据(背包->背包物品);
     else
         平台::Log::warn("自动存档：没有背包，跳过背包数据");
     // 4. The crops grow one step and save (种植::植物成长, "种植数据.json") once planting is built.
-    // 5. The chests (宝箱存档管理器::保存所有宝箱数据, "宝箱存档.json") once the chests are built.
+    // 5. The chests.
+    if (宝箱存档管理器)
+        宝箱存档管理器->保存所有宝箱数据();
+    else
+        平台::Log::warn("自动存档：没有宝箱存档管理器，跳过宝箱数据");
     // 6. The trees, only when a live tree spawner exists. The stones are not saved here.
     if (树木生成::单列) 树木生成::单列->保存数据();
     平台::Log::info("自动存档完成");
@@ -182,7 +192,8 @@ std::string 数据链接::当前提示文本() const {
     for (;;) {
         bool 已写入 = true;
         if (背包 && 背包->背包存储) 已写入 = 背包->背包存储->保存背包数据(背包->背包物品);
-        // The chests (宝箱存档管理器) and the clock (时间与季节系统) save here too once they exist.
+        if (宝箱存档管理器) 已写入 = 宝箱存档管理器->保存所有宝箱数据() && 已写入;
+        // The clock (时间与季节系统) saves here too once it exists.
         if (已写入) break;
         平台::Log::error("新游戏的首次存档失败，稍后重试");
         co_await 平台::WaitGame(延迟时间);
