@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "平台/Log.h"
+#include "平台/MathUtil.h"
 #include "平台/Preferences.h"
 #include "平台/Uuid.h"
 #include "平台/input/Input.h"
@@ -121,8 +122,9 @@ void 建造系统::更新预览建筑位置() {
 平台::Vec3 建造系统::对齐到网格(平台::Vec3 位置) const {
     // A grid of no size cannot be snapped to: the point stays as it is.
     if (!(网格大小 > 0.0f) || !std::isfinite(网格大小)) return 位置;
-    // nearbyint in the default rounding mode sends halves to the even neighbour.
-    auto 对齐 = [&](float v) { return std::nearbyint(v / 网格大小) * 网格大小; };
+    auto 对齐 = [&](float v) {
+        return static_cast<float>(平台::MathUtil::round_half_even(v / 网格大小)) * 网格大小;
+    };
     return {对齐(位置.x), 对齐(位置.y), 对齐(位置.z)};
 }
 
