@@ -7,6 +7,7 @@
 #include "背包脚本/宝箱.h"
 #include "背包脚本/背包.h"
 #include "脚本/存储/数据链接.h"
+#include "脚本/建造系统/存档解析.h"
 #include "脚本/建造系统/建筑物管理器.h"
 
 void 宝箱存档表::存入(宝箱保存数据 新记录) {
@@ -82,7 +83,7 @@ void 宝箱存档管理器::加载所有宝箱数据() {
         else
             平台::Log::error("宝箱存档文件已损坏（" + 原因 + "），无法移开：" + 平台::Storage::last_error());
     };
-    auto 解析 = 平台::parse_json(*文本);
+    auto 解析 = 存档解析::解析(*文本);
     if (!解析) return 损坏(解析.error);
     const 平台::Json& 根 = *解析.value;
     if (!根.is_object()) return 损坏("顶层不是对象");

@@ -1,8 +1,5 @@
 #include "脚本/建造系统/建筑物管理器.h"
 
-#include <cfloat>
-#include <cmath>
-
 #include "平台/Format.h"
 #include "平台/Log.h"
 #include "平台/Storage.h"
@@ -11,23 +8,17 @@
 #include "背包脚本/宝箱存档管理器.h"
 #include "脚本/存储/数据链接.h"
 #include "脚本/存储/新游戏.h"
+#include "脚本/建造系统/存档解析.h"
 #include "脚本/建造系统/建造系统.h"
 
 namespace {
-
-// A number the record can hold: finite and inside the float range (1e39 would read as FLT_MAX).
-bool 可用的数(const 平台::Json& 值) {
-    if (!值.is_number()) return false;
-    const double d = 值.get<double>();
-    return std::isfinite(d) && std::fabs(d) <= FLT_MAX;
-}
 
 bool 位置可用(const 平台::Json& 记录) {
     auto 位置 = 记录.find("位置");
     if (位置 == 记录.end() || !位置->is_object()) return false;
     for (const char* 轴 : {"x", "y", "z"}) {
         auto 值 = 位置->find(轴);
-        if (值 == 位置->end() || !可用的数(*值)) return false;
+        if (值 == 位置->end() || !存档解析::是有效浮点(*值)) return false;
     }
     return true;
 }
@@ -88,7 +79,7 @@ void 建筑物管理器::加载建筑物数据() {
         else
             平台::Log::error("建筑物数据已损坏（" + 原因 + "），无法移开：" + 平台::Storage::last_error());
     };
-    auto 解析 = 平台::parse_json(*文本);
+    auto 解析 = 存档解析::解析(*文本);
     if (!解析) return 损坏(解析.error);
     const 平台::Json& 根 = *解析.value;
     if (!根.is_object()) return 损坏("顶层不是对象");
@@ -104,7 +95,7 @@ void 建筑物管理器::加载建筑物数据() {
             ++丢弃;
             continue;
         }
-        if (auto 时间 = 元素.find("销毁时间"); 时间 != 元素.end() && !可用的数(*时间)) {
+        if (auto 时间 = 元素.find("销毁时间"); 时间 != 元素.end() && !存档解析::是有效浮点(*时间)) {
             平台::Log::warn("建筑物记录的销毁时间无效，改为 300：" + 信息.建筑物ID);
             信息.销毁时间 = 300.0f;
         }
