@@ -130,6 +130,7 @@ void 宝箱存档管理器::加载所有宝箱数据() {
                 if (条目.数量 < 1) {
                     平台::Log::warn("宝箱存档里的数量无效，跳过：" + 条目.物品名称 + " " +
                                     std::to_string(条目.数量));
+                    ++跳过;
                     continue;
                 }
                 箱->宝箱物品列表.push_back(std::make_shared<物品>(定义, false, 条目.数量));
@@ -139,7 +140,7 @@ void 宝箱存档管理器::加载所有宝箱数据() {
         宝箱存档字典.存入(std::move(记录));
     }
     if (跳过 > 0) {
-        平台::Log::warn("宝箱存档里有 " + std::to_string(跳过) + " 条记录无法使用，已跳过");
+        平台::Log::warn("宝箱存档里有 " + std::to_string(跳过) + " 条记录或物品无法使用，已跳过");
         // The file as it was stays beside the next save.
         if (!平台::Storage::write_text(路径 + ".corrupt", *文本))
             平台::Log::error("无法保留损坏的宝箱存档副本：" + 平台::Storage::last_error());
