@@ -29,7 +29,8 @@ std::string 宝箱存档管理器::文件路径() {
     return 平台::Storage::join(平台::Storage::save_dir(), "宝箱存档.json");
 }
 
-void 宝箱存档管理器::更新宝箱存档(const std::string& 唯一ID, const std::vector<std::shared_ptr<物品>>& 物品列表) {
+void 宝箱存档管理器::更新宝箱存档(const std::string& 唯一ID,
+                                  const std::vector<std::shared_ptr<物品>>& 物品列表) {
     宝箱保存数据 记录;
     记录.唯一ID = 唯一ID;
     平台::Log::info("更新宝箱存档：" + 唯一ID);
@@ -51,8 +52,9 @@ bool 宝箱存档管理器::保存所有宝箱数据() {
     for (const auto& 记录 : 集合.宝箱列表) {
         平台::Log::info("宝箱ID: " + 记录.唯一ID);
         for (const auto& 条目 : 记录.物品列表)
-            平台::Log::info(平台::format("  物品名称: {0}, 数量: {1}, 是否装备: {2}, 耐久度: {3}", 条目.物品名称,
-                                         条目.数量, 平台::bool_text(条目.是否装备), 条目.耐久度));
+            平台::Log::info(平台::format("  物品名称: {0}, 数量: {1}, 是否装备: {2}, 耐久度: {3}",
+                                         条目.物品名称, 条目.数量, 平台::bool_text(条目.是否装备),
+                                         条目.耐久度));
     }
     const std::string 路径 = 文件路径();
     if (!平台::Storage::write_text(路径, 平台::to_json(集合, 平台::Indent::Pretty))) {

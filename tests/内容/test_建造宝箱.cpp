@@ -21,7 +21,8 @@ using 平台::Json;
 constexpr const char* k地面点 = "760 430";
 // The backpack grid's cells: five columns of 84-pixel cells 92 apart from the first cell's centre.
 std::string 格子(int 序) {
-    return "mouse click " + std::to_string(123 + 92 * (序 % 5)) + " " + std::to_string(198 + 92 * (序 / 5)) + "\n";
+    return "mouse click " + std::to_string(123 + 92 * (序 % 5)) + " " + std::to_string(198 + 92 * (序 / 5)) +
+           "\n";
 }
 
 class 建造宝箱测试 : public ::testing::Test {
@@ -34,8 +35,8 @@ class 建造宝箱测试 : public ::testing::Test {
     int 运行(const std::string& 脚本) {
         const std::string 脚本文件 = 目录.path() + "/脚本.txt";
         测试::写文件(脚本文件, 脚本);
-        const std::string 命令 = "'" + 程序 + "' --headless --seed 7 --script '" + 脚本文件 + "' --save-dir '" +
-                                 目录.path() + "' > '" + 目录.path() + "/输出.txt' 2>&1";
+        const std::string 命令 = "'" + 程序 + "' --headless --seed 7 --script '" + 脚本文件 +
+                                 "' --save-dir '" + 目录.path() + "' > '" + 目录.path() + "/输出.txt' 2>&1";
         const int s = std::system(命令.c_str());
         return WIFEXITED(s) ? WEXITSTATUS(s) : -1;
     }
@@ -66,17 +67,17 @@ TEST_F(建造宝箱测试, 造箱子放下存入物品后继续时都在) {
     写("背包数据.json", R"({"物品列表":[{"物品名称":"木头","数量":30},{"物品名称":"苹果","数量":3}]})");
 
     // The wood is used up, so the apples are the first cell and the chest the second.
-    const std::string 第一局 = "frames 5\nclick 继续游戏按钮\nframes 60\n" + 做箱子并开始建造(1) +
-                               "click 确认建造按钮\nframes 2\nexpect-log 建筑已放置！\n"
-                               "click 关闭背包按钮\nframes 2\n"
-                               // A tap on the placed chest opens it beside the backpack.
-                               "mouse click " +
-                               k地面点 +
-                               "\nframes 2\nexpect-active 宝箱背景 yes\n" + 格子(0) +
-                               "frames 2\nexpect-text 画布/背包背景/背包的子级/物品详细信息/名称 苹果\n"
-                               "click 存入\nframes 2\n"
-                               "expect-text 画布/背包背景/背包的子级/宝箱背景/宝箱格子/内容/物品格子(Clone)/名称 苹果\n"
-                               "click 关闭背包按钮\nframes 1900\nexpect-log 自动存档完成\nquit\n";
+    const std::string 第一局 =
+        "frames 5\nclick 继续游戏按钮\nframes 60\n" + 做箱子并开始建造(1) +
+        "click 确认建造按钮\nframes 2\nexpect-log 建筑已放置！\n"
+        "click 关闭背包按钮\nframes 2\n"
+        // A tap on the placed chest opens it beside the backpack.
+        "mouse click " +
+        k地面点 + "\nframes 2\nexpect-active 宝箱背景 yes\n" + 格子(0) +
+        "frames 2\nexpect-text 画布/背包背景/背包的子级/物品详细信息/名称 苹果\n"
+        "click 存入\nframes 2\n"
+        "expect-text 画布/背包背景/背包的子级/宝箱背景/宝箱格子/内容/物品格子(Clone)/名称 苹果\n"
+        "click 关闭背包按钮\nframes 1900\nexpect-log 自动存档完成\nquit\n";
     ASSERT_EQ(运行(第一局), 0) << 输出();
 
     const auto 建筑 = 读("建筑物数据.json")["建筑物数据"];
@@ -96,19 +97,20 @@ TEST_F(建造宝箱测试, 造箱子放下存入物品后继续时都在) {
     // Continue: the chest is rebuilt where it stood and holds the apples. The wood for a second one
     // is put in the backpack; on the same spot it is refused and build mode stays on.
     写("背包数据.json", R"({"物品列表":[{"物品名称":"木头","数量":30}]})");
-    const std::string 第二局 = "frames 5\nclick 继续游戏按钮\nframes 60\n"
-                               "expect-log 找到匹配的建筑物，唯一ID: " +
-                               ID +
-                               "\nexpect-log 宝箱数据已加载\n"
-                               "mouse click " +
-                               k地面点 +
-                               "\nframes 2\nexpect-active 宝箱背景 yes\n"
-                               "expect-text 画布/背包背景/背包的子级/宝箱背景/宝箱格子/内容/物品格子(Clone)/名称 苹果\n"
-                               "expect-text 画布/背包背景/背包的子级/宝箱背景/宝箱格子/内容/物品格子(Clone)/数量 3\n"
-                               "click 关闭背包按钮\nframes 2\n" +
-                               做箱子并开始建造(0) +
-                               "click 确认建造按钮\nframes 2\nexpect-log 无法放置建筑，位置被占用！\n"
-                               "expect-active 建造按钮 yes\nquit\n";
+    const std::string 第二局 =
+        "frames 5\nclick 继续游戏按钮\nframes 60\n"
+        "expect-log 找到匹配的建筑物，唯一ID: " +
+        ID +
+        "\nexpect-log 宝箱数据已加载\n"
+        "mouse click " +
+        k地面点 +
+        "\nframes 2\nexpect-active 宝箱背景 yes\n"
+        "expect-text 画布/背包背景/背包的子级/宝箱背景/宝箱格子/内容/物品格子(Clone)/名称 苹果\n"
+        "expect-text 画布/背包背景/背包的子级/宝箱背景/宝箱格子/内容/物品格子(Clone)/数量 3\n"
+        "click 关闭背包按钮\nframes 2\n" +
+        做箱子并开始建造(0) +
+        "click 确认建造按钮\nframes 2\nexpect-log 无法放置建筑，位置被占用！\n"
+        "expect-active 建造按钮 yes\nquit\n";
     ASSERT_EQ(运行(第二局), 0) << 输出();
     const std::string 记录 = 日志();
     EXPECT_NE(记录.find("创建建筑物，类型: 木宝箱(Clone), 位置: (" + 平台::fixed(位置["x"].get<double>(), 2)),

@@ -15,7 +15,8 @@ namespace 内容::模型 {
         平台::MeshBuilder b;
         for (int i = 0; i < 3; ++i) {
             const float 角 = glm::radians(120.0f * static_cast<float>(i));
-            b.add(K::cone(0.09f, 0.32f, 5, 色::火焰), glm::vec3(std::sin(角) * 0.06f, 0.0f, std::cos(角) * 0.06f),
+            b.add(K::cone(0.09f, 0.32f, 5, 色::火焰),
+                  glm::vec3(std::sin(角) * 0.06f, 0.0f, std::cos(角) * 0.06f),
                   glm::vec3(std::sin(角) * 12.0f, 0.0f, -std::cos(角) * 12.0f));
         }
         b.add(K::cone(0.07f, 0.45f, 6, 色::火焰芯));

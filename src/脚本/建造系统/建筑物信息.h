@@ -19,7 +19,8 @@ struct 建筑物信息 {
     平台::Handle<平台::Object> 自己;
 
     建筑物信息() = default;
-    建筑物信息(平台::Vec3 位置, std::string 建筑物类型, std::string 建筑物ID, float 销毁时间, 平台::Object* 自己)
+    建筑物信息(平台::Vec3 位置, std::string 建筑物类型, std::string 建筑物ID, float 销毁时间,
+               平台::Object* 自己)
         : 销毁时间(销毁时间), 建筑物ID(std::move(建筑物ID)), 位置(位置), 建筑物类型(std::move(建筑物类型)),
           自己(自己) {}
 

@@ -91,7 +91,8 @@ void 建筑物管理器::加载建筑物数据() {
     for (const auto& 元素 : *列表) {
         建筑物信息 信息;
         if (!元素.is_object() || !平台::read_record(元素, 信息) || !位置可用(元素)) {
-            平台::Log::warn("建筑物记录的位置无效，已丢弃：" + (元素.is_object() ? 元素.dump() : std::string("?")));
+            平台::Log::warn("建筑物记录的位置无效，已丢弃：" +
+                            (元素.is_object() ? 元素.dump() : std::string("?")));
             ++丢弃;
             continue;
         }

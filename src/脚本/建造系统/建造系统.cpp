@@ -107,8 +107,8 @@ void 建造系统::更新预览建筑位置() {
     if (!平台::UiSystem::get().pointer_over_ui()) {
         if (auto* 摄像机 = 平台::Camera::main()) {
             const auto 射线 = 摄像机->screen_point_to_ray(平台::Input::get().mouse_position());
-            if (auto 命中 = 平台::Physics::get().raycast(射线.origin, 射线.direction, 平台::Physics::kUnlimited,
-                                                          可建造层)) {
+            if (auto 命中 = 平台::Physics::get().raycast(射线.origin, 射线.direction,
+                                                         平台::Physics::kUnlimited, 可建造层)) {
                 const 平台::Vec3 点 = 对齐到网格(命中->point);
                 预览->set_position(点);
                 设置预览建筑颜色(*预览, 检测建筑是否可以放置(点) ? 可放置颜色 : 不可放置颜色);
@@ -136,7 +136,8 @@ bool 建造系统::检测建筑是否可以放置(平台::Vec3 位置) const {
         半尺寸 = 碰撞体->world_bounds().size() * (1.0f - 检测偏移) * 0.5f;
     else
         平台::Log::warn("预览建筑没有碰撞体，只检测放置点：" + 预览->name());
-    const auto 碰到 = 平台::Physics::get().overlap_box(位置, 半尺寸, 预览->rotation(), 平台::kAllLayers, true);
+    const auto 碰到 =
+        平台::Physics::get().overlap_box(位置, 半尺寸, 预览->rotation(), 平台::kAllLayers, true);
     for (auto* 碰撞体 : 碰到) {
         auto& 对象 = 碰撞体->object();
         if (&对象 == 预览 || 对象.is_descendant_of(预览)) continue;
