@@ -52,6 +52,13 @@ TEST_F(宝箱存档测试, 空字典写出空列表) {
     EXPECT_EQ(读文件(), Json::parse(R"({"宝箱列表": []})"));
 }
 
+TEST_F(宝箱存档测试, 新游戏一秒后写出空的宝箱存档) {
+    // An earlier game's chests must not come back with this one's continue.
+    测试::写文件(文件(), R"({"宝箱列表": [{"唯一ID": "旧的", "物品列表": []}]})");
+    step(70);
+    EXPECT_EQ(读文件(), Json::parse(R"({"宝箱列表": []})"));
+}
+
 TEST_F(宝箱存档测试, 按首次报告的顺序写出每个箱子的当前内容) {
     auto* 甲 = 放箱子({3, 0, 3});
     auto* 乙 = 放箱子({-3, 0, 3});
