@@ -205,6 +205,7 @@ int run_app(const AppOptions& options) {
         if (e.quit_requested()) break;
     }
     Log::info("游戏退出");
+    e.notify_app_event(Engine::AppEvent::Quit);
     e.shutdown();
     Preferences::flush_if_dirty();
     Log::flush();

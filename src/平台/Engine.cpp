@@ -719,6 +719,22 @@ void Engine::run_frame(double real_dt) {
 
 void Engine::add_end_of_frame(std::function<void()> f) { end_of_frame_.push_back(std::move(f)); }
 
+std::uint64_t Engine::add_app_event_handler(std::function<void(AppEvent)> handler) {
+    const std::uint64_t id = next_app_event_handler_++;
+    app_event_handlers_.emplace(id, std::move(handler));
+    return id;
+}
+
+void Engine::remove_app_event_handler(std::uint64_t id) { app_event_handlers_.erase(id); }
+
+void Engine::notify_app_event(AppEvent event) {
+    // A copy: a handler may add or remove handlers.
+    auto handlers = app_event_handlers_;
+    for (auto& [id, handler] : handlers)
+        if (app_event_handlers_.count(id))
+            guarded(nullptr, event == AppEvent::Quit ? "退出" : "切到后台", [&] { handler(event); });
+}
+
 void Engine::shutdown() {
     if (shut_down_) return;
     shut_down_ = true;

@@ -105,6 +105,15 @@ public:
     // Destroys everything (destruction hooks run), flushes the preferences, shuts modules down.
     void shutdown();
 
+    // --- application events ---
+    // Quit: the application is about to end (run_app, before shutdown and every destruction hook).
+    // Background: it is going to the background, where a phone may end it without another frame.
+    enum class AppEvent { Quit, Background };
+    std::uint64_t add_app_event_handler(std::function<void(AppEvent)> handler);
+    void remove_app_event_handler(std::uint64_t id);
+    // Calls every handler in the order they were added; a fault in one does not stop the others.
+    void notify_app_event(AppEvent event);
+
     // --- routines ---
     RoutineId start_routine(Component* owner, Routine routine);
     void stop_routine(RoutineId id);
@@ -195,6 +204,8 @@ private:
     std::set<RoutineId> killed_running_;
     bool resuming_ = false;
     std::vector<std::function<void()>> end_of_frame_;
+    std::map<std::uint64_t, std::function<void(AppEvent)>> app_event_handlers_;
+    std::uint64_t next_app_event_handler_ = 1;
 };
 
 inline Engine& engine() { return Engine::get(); }

@@ -6,8 +6,8 @@
 #include "平台/input/Input.h"
 #include "背包脚本/宝箱.h"
 #include "背包脚本/背包.h"
+#include "脚本/存储/存档文件.h"
 #include "脚本/存储/数据链接.h"
-#include "脚本/建造系统/存档解析.h"
 #include "脚本/建造系统/建筑物管理器.h"
 
 void 宝箱存档表::存入(宝箱保存数据 新记录) {
@@ -79,13 +79,8 @@ void 宝箱存档管理器::加载所有宝箱数据() {
     }
     // A damaged file is kept aside as .corrupt and treated as missing, so the next save cannot
     // silently destroy what is left of it.
-    auto 损坏 = [&](const std::string& 原因) {
-        if (平台::Storage::move_aside_corrupt(路径))
-            平台::Log::error("宝箱存档文件已损坏，已移至 " + 路径 + ".corrupt：" + 原因);
-        else
-            平台::Log::error("宝箱存档文件已损坏（" + 原因 + "），无法移开：" + 平台::Storage::last_error());
-    };
-    auto 解析 = 存档解析::解析(*文本);
+    auto 损坏 = [&](const std::string& 原因) { 存档文件::移开损坏文件(路径, "宝箱存档文件", 原因); };
+    auto 解析 = 存档文件::解析(*文本);
     if (!解析) return 损坏(解析.error);
     const 平台::Json& 根 = *解析.value;
     if (!根.is_object()) return 损坏("顶层不是对象");
@@ -141,12 +136,10 @@ void 宝箱存档管理器::加载所有宝箱数据() {
         }
         宝箱存档字典.存入(std::move(记录));
     }
-    if (跳过 > 0) {
-        平台::Log::warn("宝箱存档里有 " + std::to_string(跳过) + " 条记录或物品无法使用，已跳过");
-        // The file as it was stays beside the next save.
-        if (!平台::Storage::write_text(路径 + ".corrupt", *文本))
-            平台::Log::error("无法保留损坏的宝箱存档副本：" + 平台::Storage::last_error());
-    }
+    // The file as it was stays beside the next save, which writes it without what was skipped.
+    if (跳过 > 0)
+        存档文件::保留原文件(路径, "宝箱存档文件",
+                             "跳过了 " + std::to_string(跳过) + " 条无法使用的记录或物品");
     平台::Log::info("宝箱数据已加载：" + 路径);
 }
 

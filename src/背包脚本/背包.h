@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "平台/Engine.h"
+#include "平台/Storage.h"
 #include "背包脚本/物品.h"
 
 class 背包UI;
@@ -35,11 +36,37 @@ class 背包 : public 平台::Behaviour<背包> {
     bool 检查物品足够(const std::string& 物品名称, std::int32_t 需要数量) const;
     std::shared_ptr<const 物品数据> 获取物品数据(const std::string& 物品名称) const;
 
+    // Writes the stacks to the backpack file through 背包存储 (the autosave, leaving the game). False
+    // when the file was not written. Once a reset has ended the game nothing is written, which is
+    // not a failure.
+    bool 保存背包(平台::Durability 方式 = 平台::Durability::Durable);
+    // Whether a stack was added, removed or moved, or a count or an equipped flag changed, since the
+    // file was last written. A torch's durability alone does not count: the autosave carries it.
+    bool 有未保存的变化() const;
+    // The game-data reset has written the emptied file, which must stand: the game is over.
+    void 停止保存() { 已停止保存 = true; }
+    bool 是否已停止保存() const { return 已停止保存; }
+
     // Starts before the backpack panel, which rebuilds the equipment from the loaded stacks.
     int execution_priority() const override { return -90; }
     void on_start() override;
+    // At the end of every frame in which the stacks changed, the file follows, written like the
+    // player's attributes in the same frame: quitting or a kill cannot pair an old backpack with
+    // newer attributes (an apple eaten twice, a sword's bonus counted twice).
+    void on_after_frame() override;
 
   private:
+    // What the file records of one stack, durability aside.
+    struct 存档内容 {
+        const 物品数据* 定义 = nullptr;
+        std::int32_t 数量 = 0;
+        bool 是否装备 = false;
+        bool operator==(const 存档内容&) const = default;
+    };
+    std::vector<存档内容> 当前内容() const;
+    std::vector<存档内容> 已写入的内容;
+    bool 已停止保存 = false;
+
     void 更新背包UI();
     // The first stack of this definition that still takes more, skipping the one about to be emptied.
     物品* 可叠加的物品(const 物品数据* 数据, const 物品* 跳过 = nullptr) const;

@@ -465,7 +465,10 @@ void 背包UI::重建装备() {
         }
         auto* 模型 = 内容::资源::加载(模型路径(数据));
         if (!模型) {
+            // Without its model the slot reads as free: a stack left marked worn would let a second
+            // item into the same slot. It goes back to the backpack unworn, as above.
             平台::Log::error("找不到装备模型：" + 模型路径(数据) + "，无法还原装备");
+            格->是否装备 = false;
             continue;
         }
         平台::engine().instantiate(模型, 栏.位置);

@@ -1,7 +1,11 @@
 #include "背包脚本/背包存储.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "平台/Log.h"
 #include "平台/Storage.h"
+#include "脚本/存储/存档文件.h"
 
 std::string 背包存储::背包文件路径() {
     return 平台::Storage::save_dir() + "/背包数据.json";
@@ -11,16 +15,18 @@ void 背包存储::on_create() {
     存档路径 = 背包文件路径();
 }
 
-bool 背包存储::写入背包文件(const 背包数据& 数据, const std::string& 路径) {
-    if (!平台::Storage::write_text(路径, 平台::to_json(数据, 平台::Indent::Pretty))) {
-        平台::Log::error("背包数据保存失败：" + 路径 + "（" + 平台::Storage::last_error() + "）");
+bool 背包存储::写入背包文件(const 背包数据& 数据, const std::string& 路径, 平台::Durability 方式,
+                            bool 报告失败) {
+    if (!平台::Storage::write_text(路径, 平台::to_json(数据, 平台::Indent::Pretty), 方式)) {
+        if (报告失败)
+            平台::Log::error("背包数据保存失败：" + 路径 + "（" + 平台::Storage::last_error() + "）");
         return false;
     }
     平台::Log::info("背包数据已保存：" + 路径);
     return true;
 }
 
-bool 背包存储::保存背包数据(const std::vector<std::shared_ptr<物品>>& 背包物品) {
+bool 背包存储::保存背包数据(const std::vector<std::shared_ptr<物品>>& 背包物品, 平台::Durability 方式) {
     if (存档路径.empty()) 存档路径 = 背包文件路径();
     背包数据 数据;
     for (const auto& 格 : 背包物品) {
@@ -32,7 +38,9 @@ bool 背包存储::保存背包数据(const std::vector<std::shared_ptr<物品>>
         条目.耐久度 = 格->耐久度;
         数据.物品列表.push_back(std::move(条目));
     }
-    return 写入背包文件(数据, 存档路径);
+    const bool 成功 = 写入背包文件(数据, 存档路径, 方式, !上次失败);
+    上次失败 = !成功;
+    return 成功;
 }
 
 std::vector<std::shared_ptr<物品>>
@@ -50,32 +58,62 @@ std::vector<std::shared_ptr<物品>>
     }
     // A damaged file is kept aside as .corrupt so that the next save cannot destroy what is left of it.
     auto 损坏 = [&](const std::string& 原因) {
-        平台::Storage::move_aside_corrupt(存档路径);
-        平台::Log::error("背包存档文件已损坏，已移至 " + 存档路径 + ".corrupt：" + 原因);
+        存档文件::移开损坏文件(存档路径, "背包存档文件", 原因);
         return std::vector<std::shared_ptr<物品>>{};
     };
-    auto 解析 = 平台::parse_json(*文本);
+    auto 解析 = 存档文件::解析(*文本);
     if (!解析) return 损坏(解析.error);
     const 平台::Json& 根 = *解析.value;
     if (!根.is_object()) return 损坏("顶层不是对象");
     auto 列表 = 根.find("物品列表");
     if (列表 == 根.end() || !列表->is_array()) return 损坏("缺少\"物品列表\"数组");
 
+    int 跳过 = 0, 减到上限 = 0;
     for (const auto& 元素 : *列表) {
-        物品保存数据 条目;
-        if (!平台::read_record(元素, 条目)) continue;
-        // A count that is missing, not a whole number or not positive leaves nothing to restore.
-        if (条目.数量 <= 0) continue;
+        const auto 名称 = 元素.is_object() ? 元素.find("物品名称") : 元素.end();
+        const auto 数量 = 元素.is_object() ? 元素.find("数量") : 元素.end();
+        if (!元素.is_object() || 名称 == 元素.end() || !名称->is_string() || 数量 == 元素.end()) {
+            ++跳过;
+            continue;
+        }
+        // A whole number of at least 0 (a float with no fraction counts); anything else is damage.
+        const auto 个数 = 平台::detail::integral_clamped(*数量, 0, INT32_MAX);
+        const bool 负数 = 数量->is_number() && 数量->get<double>() < 0.0;
+        if (!个数 || 负数) {
+            ++跳过;
+            continue;
+        }
+        // An emptied stack (a reset leaves them) holds nothing to restore.
+        if (*个数 == 0) continue;
         std::shared_ptr<const 物品数据> 定义;
         for (const auto& 数据 : 所有物品数据)
-            if (数据 && 数据->名称 == 条目.物品名称) {
+            if (数据 && 数据->名称 == 名称->get<std::string>()) {
                 定义 = 数据;
                 break;
             }
-        if (!定义) continue;
-        // Only equipment and torches are ever worn; an old file may carry the flag on anything else.
+        if (!定义) {
+            ++跳过;
+            continue;
+        }
+        std::int32_t 数目 = static_cast<std::int32_t>(*个数);
+        const std::int32_t 上限 = std::max<std::int32_t>(1, 定义->叠加上限);
+        if (数目 > 上限) {
+            数目 = 上限;
+            ++减到上限;
+        }
+        const auto 装备 = 元素.find("是否装备");
+        const bool 已装备 = 装备 != 元素.end() && 装备->is_boolean() && 装备->get<bool>();
+        // Only equipment and torches are ever worn; a loot chest that was used carries the flag too.
         const bool 可装备 = 定义->类型 == 物品类型::装备 || 定义->类型 == 物品类型::火把;
-        结果.push_back(std::make_shared<物品>(定义, 条目.是否装备 && 可装备, 条目.数量));
+        结果.push_back(std::make_shared<物品>(定义, 已装备 && 可装备, 数目));
+    }
+    if (跳过 > 0 || 减到上限 > 0) {
+        std::string 细节;
+        if (跳过 > 0) 细节 += "有 " + std::to_string(跳过) + " 个条目无法还原，已跳过";
+        if (减到上限 > 0)
+            细节 += std::string(跳过 > 0 ? "，" : "") + "有 " + std::to_string(减到上限) +
+                    " 个条目的数量超过叠加上限，已减到上限";
+        存档文件::保留原文件(存档路径, "背包存档文件", 细节);
     }
     平台::Log::info("背包数据已加载");
     return 结果;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "平台/Engine.h"
+#include "平台/Storage.h"
 #include "背包脚本/物品.h"
 
 class 背包UI;
@@ -14,9 +15,13 @@ class 背包存储 : public 平台::Behaviour<背包存储> {
   public:
     平台::Handle<::背包UI> 背包UI;
 
-    // True when the file was written; a failed write logs an error and keeps the old file.
-    bool 保存背包数据(const std::vector<std::shared_ptr<物品>>& 背包物品);
-    // A missing or damaged file gives an empty list (a damaged one is moved aside first).
+    // True when the file was written; a failed write keeps the old file and logs an error, once for
+    // a run of failures (the backpack retries every frame while it has changes to write).
+    bool 保存背包数据(const std::vector<std::shared_ptr<物品>>& 背包物品,
+                      平台::Durability 方式 = 平台::Durability::Durable);
+    // A missing or damaged file gives an empty list (a damaged one is moved aside first). Entries
+    // that cannot be restored are skipped and counts held to the item's 叠加上限; either is logged,
+    // and the file is first copied aside, so the next save cannot lose what was dropped.
     std::vector<std::shared_ptr<物品>>
     读取背包数据(const std::vector<std::shared_ptr<const 物品数据>>& 所有物品数据);
 
@@ -26,8 +31,10 @@ class 背包存储 : public 平台::Behaviour<背包存储> {
 
     // Shared with the game-data reset, which rewrites the same file.
     static std::string 背包文件路径();
-    static bool 写入背包文件(const 背包数据& 数据, const std::string& 路径);
+    static bool 写入背包文件(const 背包数据& 数据, const std::string& 路径,
+                             平台::Durability 方式 = 平台::Durability::Durable, bool 报告失败 = true);
 
   private:
     std::string 存档路径;
+    bool 上次失败 = false;
 };

@@ -45,21 +45,22 @@ TEST_F(背包测试, 叠加规则) {
         bool 期望结果;
         std::vector<int> 期望木头堆; // counts of the 木头 stacks afterwards, in order
         std::size_t 期望格数;
+        int 期望加入; // what the "添加" line reports: what actually went in
     };
     const 情形 表[] = {
-        {"低于上限的一堆吃下全部，可超过上限", "木头", 98, 0, 5, true, {103}, 1},
-        {"满堆旁追加新堆", "木头", 99, 18, 1, true, {99, 1}, 20},
-        {"满堆加十九堆：背包已满", "木头", 99, 19, 1, false, {99}, 20},
-        {"二十堆无木头：背包已满", "木头", 0, 20, 3, false, {}, 20},
-        {"上限极大的堆计数饱和于 2^31-1", "沙子", INT_MAX - 10, 0, 100, false, {INT_MAX}, 1},
+        {"低于上限的一堆吃下全部，可超过上限", "木头", 98, 0, 5, true, {103}, 1, 5},
+        {"满堆旁追加新堆", "木头", 99, 18, 1, true, {99, 1}, 20, 1},
+        {"满堆加十九堆：背包已满", "木头", 99, 19, 1, false, {99}, 20, 0},
+        {"二十堆无木头：背包已满", "木头", 0, 20, 3, false, {}, 20, 0},
+        {"上限极大的堆计数饱和于 2^31-1", "沙子", INT_MAX - 10, 0, 100, false, {INT_MAX}, 1, 10},
     };
     for (const auto& c : 表) {
         SCOPED_TRACE(c.说明);
         包->背包物品.clear();
-        平台::Log::clear_capture();
         if (c.已有木头)
             包->背包物品.push_back(std::make_shared<物品>(包->获取物品数据(c.名称), false, c.已有木头));
         装满(c.其他格数);
+        平台::Log::clear_capture();
         EXPECT_EQ(包->添加物品(c.名称, c.添加), c.期望结果);
         std::vector<int> 木头;
         for (auto& g : 包->背包物品)
@@ -67,14 +68,16 @@ TEST_F(背包测试, 叠加规则) {
         EXPECT_EQ(木头, c.期望木头堆);
         EXPECT_EQ(包->背包物品.size(), c.期望格数);
         EXPECT_EQ(logged("背包已满，无法添加物品！"), c.期望格数 == 20 && !c.期望结果);
-        EXPECT_TRUE(logged("添加" + std::to_string(c.添加)));
+        EXPECT_EQ(log_count("添加" + std::to_string(c.期望加入)), 1) << log_text();
+        if (c.期望加入 != c.添加) EXPECT_FALSE(logged("添加" + std::to_string(c.添加)));
     }
 }
 
 TEST_F(背包测试, 未知名称不添加但仍记录且数量为零的堆先被填上) {
     EXPECT_FALSE(包->添加物品("不存在", 4));
     EXPECT_TRUE(包->背包物品.empty());
-    EXPECT_TRUE(logged("添加4"));
+    EXPECT_TRUE(logged("添加0")) << "nothing went in";
+    EXPECT_FALSE(logged("添加4"));
 
     包->背包物品.push_back(std::make_shared<物品>(包->获取物品数据("木头"), false, 0));
     EXPECT_TRUE(包->添加物品("木头", 2));
@@ -118,6 +121,21 @@ TEST_F(背包测试, 能放入与添加物品一致并计入将用完的一堆) 
     // Without anything being emptied, the answer matches what 添加物品 does.
     EXPECT_EQ(包->能放入("木头", 1), 包->添加物品("木头", 1));
     EXPECT_EQ(包->能放入("货币", 5), 包->添加物品("货币", 5));
+}
+
+TEST_F(背包测试, 超过容量的背包仍能往已有的堆里放) {
+    // A file of 25 entries loads 25 stacks, five more than the capacity.
+    for (int i = 0; i < 24; ++i)
+        包->背包物品.push_back(std::make_shared<物品>(包->获取物品数据("剑" + std::to_string(i)), false, 1));
+    包->背包物品.push_back(std::make_shared<物品>(包->获取物品数据("货币"), false, 1));
+    ASSERT_EQ(包->背包物品.size(), 25u);
+    const auto 货币堆 = 格(24);
+    EXPECT_TRUE(包->能放入("货币", 5));
+    EXPECT_TRUE(包->能全部放入({{"货币", 5}, {"货币", 2}}));
+    EXPECT_FALSE(包->能放入("木头", 1)) << "a new stack still finds no room";
+    EXPECT_FALSE(包->能放入("木头", 1, 货币堆.get())) << "emptying one of 25 leaves 24: still full";
+    EXPECT_EQ(包->能放入("货币", 5), 包->添加物品("货币", 5));
+    EXPECT_EQ(货币堆->数量, 6);
 }
 
 TEST_F(背包测试, 多种物品同时放入各需一格) {

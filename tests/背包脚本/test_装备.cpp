@@ -235,10 +235,37 @@ TEST_F(继续游戏装备测试, 继续游戏跳过非装备和占用的部位) 
     EXPECT_FALSE(列表[2]->是否装备) << "the weapon slot was taken";
     EXPECT_TRUE(logged("装备位置已被占用，不再还原：暗黑之刃"));
     EXPECT_TRUE(logged("找不到装备模型：装备/木甲"));
+    EXPECT_FALSE(列表[3]->是否装备) << "without its model the armour goes back unworn";
     ASSERT_EQ(模型数("武器位置"), 1u);
     EXPECT_EQ(背包UI::有效子级(engine().find_by_tag("武器位置"))[0]->name(), "木刀(Clone)");
     EXPECT_EQ(面板().武器图标->sprite()->name, "图标/木刀");
     EXPECT_EQ(模型数("身体"), 1u);
+}
+
+TEST_F(继续游戏装备测试, 模型缺失的武器不再占着标记让第二把也穿上) {
+    测试::写文件(save_path("背包数据.json"), R"({"物品列表":[
+        {"物品名称":"木刀","数量":1,"是否装备":true},
+        {"物品名称":"暗黑之刃","数量":1,"是否装备":false}]})");
+    进入游戏(true);
+    auto* 木刀模型 = 内容::资源::加载("装备/木刀");
+    内容::资源::注册("装备/木刀", nullptr); // as if its model were missing
+    step();
+    内容::资源::注册("装备/木刀", 木刀模型);
+    const auto 列表 = 背包组件().背包物品;
+    ASSERT_EQ(列表.size(), 2u);
+    EXPECT_FALSE(列表[0]->是否装备);
+    EXPECT_EQ(模型数("武器位置"), 0u);
+    // The slot is free and shows it: the other weapon goes on, and only one stack is worn.
+    面板().背包物品点击(列表[1]);
+    面板().装备方法(列表[1]);
+    EXPECT_TRUE(列表[1]->是否装备);
+    int 穿着 = 0;
+    for (const auto& g : 列表)
+        穿着 += g->是否装备 ? 1 : 0;
+    EXPECT_EQ(穿着, 1);
+    面板().背包物品点击(列表[0]);
+    面板().装备方法(列表[0]);
+    EXPECT_FALSE(列表[0]->是否装备) << "the slot is taken now";
 }
 
 } // namespace

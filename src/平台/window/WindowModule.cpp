@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include "平台/Log.h"
+#include "平台/Preferences.h"
 #include "平台/gl/FrameTarget.h"
 #include "平台/gl/SceneRenderer.h"
 #include "平台/gl/UiRenderer.h"
@@ -68,6 +69,19 @@ void WindowModule::poll_input() {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                 update_screen();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            // Both arrive for one trip to the background; the game is told once.
+            if (!in_background_) {
+                in_background_ = true;
+                Engine::get().notify_app_event(Engine::AppEvent::Background);
+                Preferences::flush_if_dirty();
+            }
+            break;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND:
+            in_background_ = false;
             break;
         case SDL_KEYDOWN:
             if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {

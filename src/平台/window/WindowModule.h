@@ -62,6 +62,7 @@ class WindowModule : public Module {
     bool paced_once_ = false;
     int frames_ = 0;
     bool down_ = false;
+    bool in_background_ = false;
 };
 
 } // namespace 平台

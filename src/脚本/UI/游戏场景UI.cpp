@@ -204,6 +204,11 @@ void 游戏场景UI::确认返回菜单() {
     // twice: the first request is the one that loads.
     if (正在离开) return;
     正在离开 = true;
+    // Everything is written before the menu loads, so a continue resumes from this moment.
+    if (auto* 链接 = 数据链接::单列.get())
+        链接->离开前存档("返回菜单");
+    else
+        平台::Log::warn("没有找到数据链接，返回菜单前没有存档");
     全局UI音效管理::播放点击音效();
     平台::Time::set_scale(1.0f);
     是否死亡 = false;

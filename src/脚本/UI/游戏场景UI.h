@@ -32,7 +32,8 @@ class 游戏场景UI : public 平台::Behaviour<游戏场景UI> {
     void on_start() override;
     void on_frame() override { 更新玩家属性UI(); }
 
-    // Back to the menu through the loading screen. Only the first request of the scene loads.
+    // Back to the menu through the loading screen, after every save of the autosave has run. Only
+    // the first request of the scene loads.
     void 确认返回菜单();
 
     bool 是否正在离开() const { return 正在离开; }

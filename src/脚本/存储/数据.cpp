@@ -9,6 +9,7 @@
 #include "背包脚本/背包存储.h"
 #include "脚本/存储/数据链接.h"
 #include "脚本/存储/新游戏.h"
+#include "脚本/存储/存档文件.h"
 #include "脚本/属性/玩家属性/玩家属性.h"
 
 namespace {
@@ -32,14 +33,28 @@ namespace {
     return 数据;
 }
 
-// A value from the file, or the player's own when the file's is not a finite number.
-float 取值(float 文件值, float 原值) {
-    return std::isfinite(文件值) ? 文件值 : 原值;
-}
+// One saved value: its key and the player's field it fills.
+struct 存档字段 {
+    const char* 键;
+    float 玩家属性::*字段;
+};
 // A maximum must stay above 0 (the bars divide by it, and health 0 is death).
-float 取最大值(float 文件值, float 原值) {
-    return std::isfinite(文件值) && 文件值 > 0.0f ? 文件值 : 原值;
-}
+constexpr 存档字段 最大值字段[] = {
+    {"最大攻击", &玩家属性::最大攻击}, {"最大防御", &玩家属性::最大防御},
+    {"最大生命", &玩家属性::最大生命}, {"最大饥饿值", &玩家属性::最大饥饿值},
+    {"最大移动", &玩家属性::最大移动},
+};
+constexpr 存档字段 当前值字段[] = {
+    {"攻击", &玩家属性::攻击},
+    {"防御", &玩家属性::防御},
+    {"生命值", &玩家属性::生命值},
+    {"饥饿值", &玩家属性::饥饿值},
+    {"移动速度", &玩家属性::移动速度},
+    {"生活点", &玩家属性::生活点},
+    {"恢复", &玩家属性::恢复},
+    {"属性点", &玩家属性::属性点},
+    {"已获得的属性", &玩家属性::已获得的属性},
+};
 
 } // namespace
 
@@ -79,32 +94,25 @@ void 玩家数据::加载玩家属性(玩家属性& 玩家) {
         玩家.填充当前值();
         return;
     }
-    auto 解析 = 平台::parse_json(*文本);
+    auto 解析 = 存档文件::解析(*文本);
     if (!解析 || !解析.value->is_object()) {
-        平台::Storage::move_aside_corrupt(路径);
-        平台::Log::error("玩家数据文件已损坏，已移至 " + 路径 + ".corrupt：" +
-                         (解析 ? std::string("顶层不是对象") : 解析.error));
+        存档文件::移开损坏文件(路径, "玩家数据文件", 解析 ? std::string("顶层不是对象") : 解析.error);
         玩家.填充当前值();
         return;
     }
-    // Start from the player's own values, so a key the file lacks keeps what the player has.
-    const 玩家数据 原值 = 复制自(玩家);
-    玩家数据 数据 = 原值;
-    平台::read_record(*解析.value, 数据);
-    玩家.最大攻击 = 取最大值(数据.最大攻击, 原值.最大攻击);
-    玩家.最大防御 = 取最大值(数据.最大防御, 原值.最大防御);
-    玩家.最大生命 = 取最大值(数据.最大生命, 原值.最大生命);
-    玩家.最大饥饿值 = 取最大值(数据.最大饥饿值, 原值.最大饥饿值);
-    玩家.最大移动 = 取最大值(数据.最大移动, 原值.最大移动);
-    玩家.攻击 = 取值(数据.攻击, 原值.攻击);
-    玩家.防御 = 取值(数据.防御, 原值.防御);
-    玩家.生命值 = 取值(数据.生命值, 原值.生命值);
-    玩家.饥饿值 = 取值(数据.饥饿值, 原值.饥饿值);
-    玩家.移动速度 = 取值(数据.移动速度, 原值.移动速度);
-    玩家.生活点 = 取值(数据.生活点, 原值.生活点);
-    玩家.恢复 = 取值(数据.恢复, 原值.恢复);
-    玩家.属性点 = 取值(数据.属性点, 原值.属性点);
-    玩家.已获得的属性 = 取值(数据.已获得的属性, 原值.已获得的属性);
+    // A key that is missing, or whose value is no usable float (a string, a number outside the
+    // float range), keeps the player's own value, which the template set.
+    const 平台::Json& 对象 = *解析.value;
+    for (const auto& f : 最大值字段)
+        if (auto v = 存档文件::读浮点(对象, f.键); v && *v > 0.0f) 玩家.*f.字段 = *v;
+    for (const auto& f : 当前值字段)
+        if (auto v = 存档文件::读浮点(对象, f.键)) 玩家.*f.字段 = *v;
+    // A continued game never holds health at 0 or below (death marks the game as gone before
+    // anything else), so such a value is damage; taken as it is, it would end the game at once.
+    if (!(玩家.生命值 > 0.0f)) {
+        平台::Log::warn("玩家数据中的生命值不大于 0，按最大生命值恢复");
+        玩家.生命值 = 玩家.最大生命;
+    }
 }
 
 void 重置游戏数据::重置方法() {
@@ -116,6 +124,8 @@ void 重置游戏数据::重置方法() {
     auto* 链接 = 数据链接::单列.get();
     if (链接) 链接->取消游戏的存档();
     if (链接 && 链接->背包) {
+        // The emptied file is this game's last word: nothing of this scene writes the backpack again.
+        链接->背包->停止保存();
         重(链接->背包->背包物品);
     } else {
         平台::Log::warn("没有找到背包，背包存档未重置");

@@ -32,7 +32,8 @@ struct 玩家数据 {
     // Writes the file; a frame whose text equals the last one written skips the disk.
     void 存储玩家属性(玩家属性& 玩家);
     // Reads the file into the player. A missing or damaged file fills the current values from the
-    // maxima; a missing or unusable key keeps the value the player already has.
+    // maxima; a missing or unusable key (not a number a float holds) keeps the value the player
+    // already has, and health at or below 0 becomes the maximum.
     void 加载玩家属性(玩家属性& 玩家);
 
     static std::string 文件路径();

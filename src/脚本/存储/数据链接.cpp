@@ -3,6 +3,8 @@
 #include "全局UI音效管理.h"
 #include "游戏场景音效管理.h"
 
+#include <algorithm>
+
 #include "平台/Log.h"
 #include "平台/Preferences.h"
 #include "平台/Time.h"
@@ -13,6 +15,7 @@
 #include "背包脚本/背包存储.h"
 #include "脚本/存储/新游戏.h"
 #include "脚本/建造系统/建筑物管理器.h"
+#include "脚本/建造系统/建造系统.h"
 #include "脚本/属性/玩家属性/玩家属性.h"
 
 void 数据链接::on_create() {
@@ -43,6 +46,17 @@ void 数据链接::on_start() {
     注册按钮事件("关闭", 绑定(&数据链接::关闭));
     if (打开按钮) 打开按钮->add_click_handler(绑定(&数据链接::打开));
     if (按钮父物体) 按钮父物体->set_active(false);
+
+    // Quitting or going to the background may end the process without another frame.
+    应用事件 = 平台::engine().add_app_event_handler([自身](平台::Engine::AppEvent 事件) {
+        if (!自身) return;
+        自身->离开前存档(事件 == 平台::Engine::AppEvent::Quit ? "退出游戏" : "切到后台");
+    });
+}
+
+void 数据链接::on_destroy() {
+    if (应用事件) 平台::engine().remove_app_event_handler(应用事件);
+    应用事件 = 0;
 }
 
 void 数据链接::注册按钮事件(const std::string& 按钮名称, std::function<void()> 点击事件) {
@@ -123,28 +137,62 @@ void 数据链接::on_frame() {
     时间 = 0.0f;
 }
 
-void 数据链接::自动存档() {
+std::vector<std::string> 数据链接::保存全部() {
+    std::vector<std::string> 失败;
     // The fixed order: time, buildings, backpack, crops, chests, trees.
     // 1. The clock (时间与季节系统::存储, "时间数据.json") saves here once the clock is built.
     // 2. The building registry.
-    if (auto* 建筑 = 建筑物管理器::单列.get())
-        建筑->保存建筑物数据();
-    else
+    if (auto* 建筑 = 建筑物管理器::单列.get()) {
+        if (!建筑->保存建筑物数据()) 失败.push_back("建筑物数据.json");
+    } else {
         平台::Log::warn("自动存档：没有建筑物管理器，跳过建筑物数据");
+    }
     // 3. The backpack.
-    if (背包 && 背包->背包存储)
-        背包->背包存储->保存背包数据(背包->背包物品);
-    else
+    if (背包) {
+        if (!背包->保存背包()) 失败.push_back("背包数据.json");
+    } else {
         平台::Log::warn("自动存档：没有背包，跳过背包数据");
+    }
     // 4. The crops grow one step and save (种植::植物成长, "种植数据.json") once planting is built.
     // 5. The chests.
-    if (宝箱存档管理器)
-        宝箱存档管理器->保存所有宝箱数据();
-    else
+    if (宝箱存档管理器) {
+        if (!宝箱存档管理器->保存所有宝箱数据()) 失败.push_back("宝箱存档.json");
+    } else {
         平台::Log::warn("自动存档：没有宝箱存档管理器，跳过宝箱数据");
+    }
     // 6. The trees, only when a live tree spawner exists. The stones are not saved here.
-    if (树木生成::单列) 树木生成::单列->保存数据();
-    平台::Log::info("自动存档完成");
+    if (auto* 树木 = 树木生成::单列.get())
+        if (!树木->保存数据()) 失败.push_back(树木->文件名);
+    return 失败;
+}
+
+namespace {
+std::string 连接(const std::vector<std::string>& 名称) {
+    std::string 文本;
+    for (const auto& n : 名称)
+        文本 += (文本.empty() ? "" : "、") + n;
+    return 文本;
+}
+} // namespace
+
+void 数据链接::自动存档() {
+    const auto 失败 = 保存全部();
+    if (失败.empty())
+        平台::Log::info("自动存档完成");
+    else
+        平台::Log::error("自动存档失败，未能写入：" + 连接(失败));
+}
+
+bool 数据链接::离开前存档(const std::string& 场合) {
+    // A building still being placed is out of the backpack until it stands: it goes back first.
+    if (auto* 建造 = 建造系统::单列.get()) 建造->离开前退还();
+    const auto 失败 = 保存全部();
+    if (失败.empty()) {
+        平台::Log::info(场合 + "前的存档完成");
+        return true;
+    }
+    平台::Log::error(场合 + "前的存档失败，未能写入：" + 连接(失败));
+    return false;
 }
 
 void 数据链接::取消游戏的存档() {
@@ -188,16 +236,22 @@ std::string 数据链接::当前提示文本() const {
 平台::Routine 数据链接::游戏的存档(float 延迟时间) {
     co_await 平台::WaitGame(延迟时间);
     // A new game first writes the files it has not written yet, so that a continue right after the
-    // marker never mixes this game with files left by an earlier one.
+    // marker never mixes this game with files left by an earlier one. A disk that refuses is asked
+    // again after 1, 2, 4 … up to 30 seconds, and the log hears of it once, not at every try.
+    float 等待 = 1.0f;
+    bool 失败过 = false;
     for (;;) {
         bool 已写入 = true;
-        if (背包 && 背包->背包存储) 已写入 = 背包->背包存储->保存背包数据(背包->背包物品);
+        if (背包 && 背包->背包存储) 已写入 = 背包->保存背包();
         if (宝箱存档管理器) 已写入 = 宝箱存档管理器->保存所有宝箱数据() && 已写入;
         // The clock (时间与季节系统) saves here too once it exists.
         if (已写入) break;
-        平台::Log::error("新游戏的首次存档失败，稍后重试");
-        co_await 平台::WaitGame(延迟时间);
+        if (!失败过) 平台::Log::error("新游戏的首次存档失败，稍后重试");
+        失败过 = true;
+        co_await 平台::WaitGame(等待);
+        等待 = std::min(等待 * 2.0f, 30.0f);
     }
+    if (失败过) 平台::Log::info("新游戏的首次存档已完成");
     if (auto* 新游戏实例 = 新游戏::单列.get()) 新游戏实例->是否有存档 = true;
     平台::Preferences::set_int("存档", 1);
     if (!平台::Preferences::save()) 平台::Log::error("偏好设置保存失败");

@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "平台/Engine.h"
 #include "平台/ui/Button.h"
@@ -62,15 +64,25 @@ class 数据链接 : public 平台::Behaviour<数据链接> {
     void 打开();
     void 关闭();
 
+    // The saves of the autosave, in their fixed order; the names of the files that could not be
+    // written (empty when all were).
+    std::vector<std::string> 保存全部();
+    // Leaving the game scene (the return prompt, the death panel, quitting, closing the window) and
+    // the app going to the background run every save first: a continue must find this moment, not
+    // the last autosave. True when every file was written.
+    bool 离开前存档(const std::string& 场合);
+
     void on_create() override;
     void on_start() override;
     // The autosave timer, in game time.
     void on_frame() override;
+    void on_destroy() override;
 
   private:
     平台::Handle<平台::Button> 关闭按钮, 增加攻击按钮, 增加防御按钮, 增加移速按钮, 增加生命按钮, 增加饥饿按钮,
         增加生活点按钮, 增加腿力按钮, 增加恢复按钮;
     平台::RoutineId 首次存档 = 0;
+    std::uint64_t 应用事件 = 0;
 
     平台::Routine 延迟隐藏();
     平台::Routine 游戏的存档(float 延迟时间);

@@ -6,6 +6,7 @@
 #include "平台/Resources.h"
 #include "平台/Serializer.h"
 #include "平台/Storage.h"
+#include "脚本/存储/存档文件.h"
 #include "脚本/存储/数据.h"
 #include "脚本/存储/新游戏.h"
 
@@ -13,6 +14,10 @@ namespace {
 // A character that fell out of the world comes back from above.
 constexpr float k坠落高度 = -5.0f;
 constexpr float k重生高度 = 20.0f;
+// How far past the terrain's edges, and above its highest ground, a saved position may lie. The
+// walls stand at the edges, and no jump reaches that high.
+constexpr float k水平余量 = 5.0f;
+constexpr float k高度余量 = 100.0f;
 
 bool 有限(平台::Vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -31,9 +36,15 @@ void 玩家位置管理::on_start() {
         平台::Log::error("找不到角色资源：" + 角色资源路径);
         return;
     }
+    if (!地形) 地形 = 平台::Handle<平台::Terrain>(平台::engine().find_component<平台::Terrain>());
     平台::Vec3 出生点{0.0f};
     if (是否有存档) {
         出生点 = 读取玩家位置();
+        // Far off the ground the character would fall for good, and be saved so every frame.
+        if (!在地形范围内(出生点)) {
+            平台::Log::warn("保存的玩家位置超出地形范围，从出生点开始");
+            出生点 = 平台::Vec3(0.0f);
+        }
         if (出生点.y <= k坠落高度) 出生点.y = k重生高度;
     }
     角色对象 = 平台::engine().instantiate(模板, 出生点, 平台::Quat(1.0f, 0.0f, 0.0f, 0.0f));
@@ -75,17 +86,29 @@ void 玩家位置管理::保存玩家位置(平台::Vec3 位置) {
         平台::Log::error("无法读取玩家位置数据文件：" + 路径 + "（" + 平台::Storage::last_error() + "）");
         return 平台::Vec3(0.0f);
     }
-    auto 解析 = 平台::parse_json(*文本);
+    auto 解析 = 存档文件::解析(*文本);
     if (!解析 || !解析.value->is_object()) {
-        平台::Storage::move_aside_corrupt(路径);
-        平台::Log::error("玩家位置数据文件已损坏，已移至 " + 路径 + ".corrupt：" +
-                         (解析 ? std::string("顶层不是对象") : 解析.error));
+        存档文件::移开损坏文件(路径, "玩家位置数据文件", 解析 ? std::string("顶层不是对象") : 解析.error);
         return 平台::Vec3(0.0f);
     }
-    玩家数据 数据;
-    平台::read_record(*解析.value, 数据);
-    平台::Vec3 位置 = 数据.位置;
-    for (int i = 0; i < 3; ++i)
-        if (!std::isfinite(位置[i])) 位置[i] = 0.0f;
-    return 位置;
+    auto 位置 = 解析.value->find("位置");
+    if (位置 == 解析.value->end()) return 平台::Vec3(0.0f);
+    // Every coordinate must be a number a float holds; one that is not (a string, 1e39, 1e999) says
+    // nothing about where the character stood, so the whole position counts as missing.
+    auto x = 存档文件::读浮点(*位置, "x"), y = 存档文件::读浮点(*位置, "y"), z = 存档文件::读浮点(*位置, "z");
+    if (!x || !y || !z) {
+        平台::Log::warn("保存的玩家位置不是有效的数，从出生点开始");
+        return 平台::Vec3(0.0f);
+    }
+    return {*x, *y, *z};
+}
+
+bool 玩家位置管理::在地形范围内(平台::Vec3 位置) const {
+    if (!有限(位置)) return false;
+    const auto* t = 地形.get();
+    if (!t) return true;
+    const 平台::Vec3 角 = t->object().position();
+    const 平台::Vec3 尺寸 = t->size();
+    return 位置.x >= 角.x - k水平余量 && 位置.x <= 角.x + 尺寸.x + k水平余量 && 位置.z >= 角.z - k水平余量 &&
+           位置.z <= 角.z + 尺寸.z + k水平余量 && 位置.y <= 角.y + 尺寸.y + k高度余量;
 }

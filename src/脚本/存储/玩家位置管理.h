@@ -2,6 +2,7 @@
 #include <string>
 
 #include "平台/Engine.h"
+#include "平台/terrain/Terrain.h"
 
 // Spawns the character when the game scene starts (at the origin in a new game, at the saved
 // position when continuing) and keeps its position in "玩家位置.json", which the controllers
@@ -10,11 +11,17 @@ class 玩家位置管理 : public 平台::Behaviour<玩家位置管理> {
   public:
     std::string 文件名 = "玩家位置.json";
     std::string 角色资源路径 = "角色/骷髅";
+    // The ground a saved position must lie over; when unset, the scene's terrain is looked up on start.
+    平台::Handle<平台::Terrain> 地形;
 
     // Replaces the file with this position (compact 玩家数据 record, only 位置 filled).
     void 保存玩家位置(平台::Vec3 位置);
-    // The saved position; (0, 0, 0) when there is no usable file.
+    // The saved position; (0, 0, 0) when there is no usable file, or when a coordinate is not a
+    // number a float holds.
     平台::Vec3 读取玩家位置();
+    // Whether a saved position lies over the terrain (with a margin, and not far above it). True
+    // when there is no terrain to measure against.
+    bool 在地形范围内(平台::Vec3 位置) const;
 
     // The spawned character, none before start or when the template is missing.
     平台::Object* 角色() const { return 角色对象.get(); }

@@ -6,9 +6,9 @@
 #include "平台/Uuid.h"
 #include "背包脚本/宝箱.h"
 #include "背包脚本/宝箱存档管理器.h"
+#include "脚本/存储/存档文件.h"
 #include "脚本/存储/数据链接.h"
 #include "脚本/存储/新游戏.h"
-#include "脚本/建造系统/存档解析.h"
 #include "脚本/建造系统/建造系统.h"
 
 namespace {
@@ -18,7 +18,7 @@ bool 位置可用(const 平台::Json& 记录) {
     if (位置 == 记录.end() || !位置->is_object()) return false;
     for (const char* 轴 : {"x", "y", "z"}) {
         auto 值 = 位置->find(轴);
-        if (值 == 位置->end() || !存档解析::是有效浮点(*值)) return false;
+        if (值 == 位置->end() || !存档文件::是有效浮点(*值)) return false;
     }
     return true;
 }
@@ -73,13 +73,8 @@ void 建筑物管理器::加载建筑物数据() {
         return;
     }
     // A damaged file is moved aside as .corrupt and counts as missing: the list stays as it is.
-    auto 损坏 = [&](const std::string& 原因) {
-        if (平台::Storage::move_aside_corrupt(路径))
-            平台::Log::error("建筑物数据已损坏，已移至 " + 路径 + ".corrupt：" + 原因);
-        else
-            平台::Log::error("建筑物数据已损坏（" + 原因 + "），无法移开：" + 平台::Storage::last_error());
-    };
-    auto 解析 = 存档解析::解析(*文本);
+    auto 损坏 = [&](const std::string& 原因) { 存档文件::移开损坏文件(路径, "建筑物数据", 原因); };
+    auto 解析 = 存档文件::解析(*文本);
     if (!解析) return 损坏(解析.error);
     const 平台::Json& 根 = *解析.value;
     if (!根.is_object()) return 损坏("顶层不是对象");
@@ -96,7 +91,7 @@ void 建筑物管理器::加载建筑物数据() {
             ++丢弃;
             continue;
         }
-        if (auto 时间 = 元素.find("销毁时间"); 时间 != 元素.end() && !存档解析::是有效浮点(*时间)) {
+        if (auto 时间 = 元素.find("销毁时间"); 时间 != 元素.end() && !存档文件::是有效浮点(*时间)) {
             平台::Log::warn("建筑物记录的销毁时间无效，改为 300：" + 信息.建筑物ID);
             信息.销毁时间 = 300.0f;
         }
@@ -109,8 +104,8 @@ void 建筑物管理器::加载建筑物数据() {
         读到.push_back(std::move(信息));
     }
     // A file that lost records keeps a copy of itself, since the next save rewrites it without them.
-    if (丢弃 > 0 && !平台::Storage::write_text(路径 + ".corrupt", *文本))
-        平台::Log::error("无法保留建筑物数据的副本：" + 平台::Storage::last_error());
+    if (丢弃 > 0)
+        存档文件::保留原文件(路径, "建筑物数据", "丢弃了 " + std::to_string(丢弃) + " 条无效的建筑物记录");
     建筑物数据 = std::move(读到);
 
     auto* 父物体 = 平台::engine().find_by_name("建筑物父物体名称");

@@ -49,6 +49,10 @@ class 建造系统 : public 平台::Behaviour<建造系统>, public I建造模�
     // Whether the preview may stand at the point: no other object tagged "建筑物" inside its box.
     bool 检测建筑是否可以放置(平台::Vec3 位置) const;
 
+    // Leaving the game while a preview is up: build mode ends as a cancel does, so the item is in the
+    // backpack when the leaving saves run (with a full backpack it stays out, and a line says so).
+    void 离开前退还();
+
     平台::Object* 当前预览() const { return 当前预览建筑.get(); }
     bool 是否正在建造() const { return 正在建造; }
 

@@ -11,6 +11,7 @@
 #include "平台/ui/Text.h"
 #include "脚本/UI/慢加载.h"
 #include "脚本/UI/游戏场景UI.h"
+#include "脚本/地图/树木生成.h"
 #include "脚本/测试工具.h"
 
 namespace {
@@ -233,6 +234,79 @@ TEST_F(游戏场景UI测试, 血量条读属性面板的玩家) {
     数据链接::单列->更新属性->属性 = 平台::Handle<玩家属性>(&另一个);
     step();
     EXPECT_NEAR(界面().血量图片->fill_amount(), 0.1f, 0.01f);
+}
+
+// Leaving the game scene runs every save of the autosave first: what only the autosave writes (the
+// trees, a torch's durability) is then as fresh as what is written every frame.
+class 离开前存档测试 : public 游戏场景UI测试 {
+  protected:
+    void SetUp() override {
+        游戏场景UI测试::SetUp();
+        step_seconds(1.5); // past the first-save marker
+        auto& 包 = 背包组件();
+        包.添加物品("火把", 1);
+        包.背包物品.back()->是否装备 = true; // burns from here on
+        step();
+        // A felled tree leaves the list at once, the file at the next save.
+        auto& 树 = *树木生成::单列;
+        ASSERT_FALSE(树.生成列表.empty());
+        树数 = 树.生成列表.size();
+        树.销毁生成(树.生成列表.front().位置);
+        step_seconds(2);
+    }
+    std::size_t 文件里的树() {
+        return 平台::Json::parse(测试::读文件(save_path("树木数据.json")))["生成列表"].size();
+    }
+    float 文件里的火把耐久() {
+        auto j = 平台::Json::parse(测试::读文件(save_path("背包数据.json")));
+        return j["物品列表"][0]["耐久度"].get<float>();
+    }
+    std::size_t 树数 = 0;
+};
+
+TEST_F(离开前存档测试, 确认返回菜单先写下全部) {
+    ASSERT_EQ(文件里的树(), 树数) << "the autosave has not run yet";
+    ASSERT_GT(文件里的火把耐久(), 299.9f) << "durability alone is not written every frame";
+    按下("返回菜单按钮");
+    按下("返回菜单按钮/背景/确认");
+    EXPECT_TRUE(logged("返回菜单前的存档完成"));
+    EXPECT_EQ(文件里的树(), 树数 - 1);
+    EXPECT_LT(文件里的火把耐久(), 299.0f);
+    EXPECT_EQ(加载->次数, 1);
+}
+
+TEST_F(离开前存档测试, 死亡后返回不改动重置后的背包) {
+    玩家().受伤(1000);
+    step();
+    按下("游戏结束界面/按钮");
+    EXPECT_TRUE(logged("返回菜单前的存档完成"));
+    auto j = 平台::Json::parse(测试::读文件(save_path("背包数据.json")));
+    ASSERT_EQ(j["物品列表"].size(), 1u);
+    EXPECT_EQ(j["物品列表"][0]["数量"], 0) << "the reset's file stands";
+    EXPECT_EQ(测试::磁盘上的存档值(), 0);
+}
+
+TEST_F(离开前存档测试, 退出或切到后台时也写下全部且不打乱自动存档) {
+    const float 计时 = 数据链接::单列->时间;
+    engine().notify_app_event(平台::Engine::AppEvent::Background);
+    EXPECT_TRUE(logged("切到后台前的存档完成"));
+    EXPECT_EQ(文件里的树(), 树数 - 1);
+    EXPECT_LT(文件里的火把耐久(), 299.0f);
+    EXPECT_FLOAT_EQ(数据链接::单列->时间, 计时) << "the 30 s rhythm goes on";
+    engine().notify_app_event(平台::Engine::AppEvent::Quit);
+    EXPECT_TRUE(logged("退出游戏前的存档完成"));
+}
+
+TEST_F(离开前存档测试, 场景卸载后不再响应) {
+    加载.reset();
+    内容::注册场景();
+    按下("返回菜单按钮");
+    按下("返回菜单按钮/背景/确认");
+    step(10);
+    ASSERT_EQ(engine().current_scene(), "菜单场景");
+    平台::Log::clear_capture();
+    engine().notify_app_event(平台::Engine::AppEvent::Quit);
+    EXPECT_FALSE(logged("存档完成")) << "the game scene's hub is gone";
 }
 
 } // namespace

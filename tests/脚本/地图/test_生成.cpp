@@ -96,37 +96,58 @@ TEST_F(生成测试, 新游戏撒满地形并写出文件) {
 }
 
 TEST_F(生成测试, 继续游戏按文件放回) {
+    // What becomes of the file: left alone, moved aside whole (then regenerated), or copied aside
+    // because some of its records were dropped.
+    enum 去向 { 不动, 移开, 复制 };
     struct 例 {
         const char* 名;
         const char* 文件;   // null: no file at all
         std::size_t 放置数; // objects placed
         bool 重新生成;      // regenerated as a new game would
-        bool 移为损坏;
+        去向 文件去向;
         std::vector<Vec3> 缩放; // of the placed objects, in order
     };
-    // JSON has no infinities: a number past the float range (1e300) is what reads back as one.
+    // JSON has no infinities: a number past the float range (1e300) is what reads back as one, and
+    // one past the double range (1e999) cannot even be parsed as a number.
     const 例 表[] = {
         {"有效",
          R"({"生成列表":[{"名称":"生成0","位置":{"x":1,"y":2,"z":3},"类型":"生成","缩放":{"x":2,"y":2,"z":2}},
                          {"名称":"生成1","位置":{"x":4,"y":5,"z":6},"类型":"生成","缩放":{"x":1,"y":0,"z":1}},
                          {"名称":"生成2","位置":{"x":7,"y":8,"z":9},"类型":"生成","缩放":{"x":1,"y":-3,"z":1}},
-                         {"名称":"生成3","位置":{"x":0,"y":0,"z":0},"类型":"生成","缩放":{"x":1e300,"y":1,"z":1}}]})",
-         4,
+                         {"名称":"生成3","位置":{"x":0,"y":0,"z":0},"类型":"生成","缩放":{"x":1e300,"y":1,"z":1}},
+                         {"名称":"生成4","位置":{"x":0,"y":1,"z":0},"类型":"生成","缩放":{"x":1e999,"y":3,"z":3}}]})",
+         5,
          false,
-         false,
-         {Vec3(2), Vec3(1), Vec3(1), Vec3(1)}},
+         不动,
+         {Vec3(2), Vec3(1), Vec3(1), Vec3(1), Vec3(1)}},
         {"位置无效的记录被跳过",
          R"({"生成列表":[{"名称":"生成0","位置":{"x":1e300,"y":0,"z":0}},{"名称":"生成1","位置":{"x":1,"y":"高","z":0}},
                          {"名称":"生成2"},{"名称":"生成3","位置":{"x":1,"y":1,"z":1}}]})",
          1,
          false,
-         false,
+         复制,
          {Vec3(1)}},
-        {"没有列表", R"({"别的":1})", 0, false, false, {}},
-        {"缺失", nullptr, 12, true, false, {}},
-        {"损坏", R"({"生成列表":[{"名称":)", 12, true, true, {}},
-        {"列表不是数组", R"({"生成列表":"树"})", 12, true, true, {}},
-        {"根不是对象", R"([1,2])", 12, true, true, {}},
+        {"一个溢出的数只跳过那一条",
+         R"({"生成列表":[{"名称":"生成0","位置":{"x":1e999,"y":0,"z":0}},{"名称":"生成1","位置":{"x":2,"y":1,"z":2}},
+                         {"名称":"生成2","位置":{"x":3,"y":1,"z":3}}]})",
+         2,
+         false,
+         复制,
+         {Vec3(1), Vec3(1)}},
+        {"空列表就是没有", R"({"生成列表":[]})", 0, false, 不动, {}},
+        {"没有列表", R"({"别的":1})", 12, true, 移开, {}},
+        {"空对象", R"({})", 12, true, 移开, {}},
+        {"列表为空值", R"({"生成列表":null})", 12, true, 移开, {}},
+        {"记录全都无效",
+         R"({"生成列表":[{"名称":"生成0","位置":{"x":1e999,"y":0,"z":0}},{"名称":"生成1"},7]})",
+         12,
+         true,
+         移开,
+         {}},
+        {"缺失", nullptr, 12, true, 不动, {}},
+        {"损坏", R"({"生成列表":[{"名称":)", 12, true, 移开, {}},
+        {"列表不是数组", R"({"生成列表":"树"})", 12, true, 移开, {}},
+        {"根不是对象", R"([1,2])", 12, true, 移开, {}},
     };
     for (const auto& e : 表) {
         SCOPED_TRACE(e.名);
@@ -141,7 +162,17 @@ TEST_F(生成测试, 继续游戏按文件放回) {
         for (std::size_t i = 0; i < e.缩放.size(); ++i)
             EXPECT_EQ(父->child(i)->local_scale(), e.缩放[i]);
         EXPECT_EQ(logged("按新游戏重新生成"), e.重新生成);
-        EXPECT_EQ(平台::Storage::exists(路径 + ".corrupt"), e.移为损坏);
+        EXPECT_EQ(平台::Storage::exists(路径 + ".corrupt"), e.文件去向 != 不动);
+        if (e.文件去向 != 不动) {
+            EXPECT_EQ(测试::读文件(路径 + ".corrupt"), e.文件) << "the damaged text is kept";
+        }
+        if (e.文件去向 == 移开) {
+            EXPECT_TRUE(logged("已损坏，已移至")) << log_text();
+        }
+        if (e.文件去向 == 复制) {
+            EXPECT_EQ(log_count("跳过了位置无效的生成记录"), 1) << log_text();
+            EXPECT_TRUE(logged("原文件已复制为"));
+        }
         if (e.文件 == nullptr) {
             EXPECT_TRUE(logged("数据文件不存在!"));
         }
@@ -156,6 +187,17 @@ TEST_F(生成测试, 继续游戏按文件放回) {
     进入<树木生成>(true, 12);
     EXPECT_EQ(父->child(0)->position(), Vec3(1.5f, 2, -3));
     EXPECT_EQ(父->child(0)->local_scale(), Vec3(1)) << "a missing scale is (1, 1, 1)";
+}
+
+TEST_F(生成测试, 移不开损坏的文件时如实记录并照样重新生成) {
+    const std::string 路径 = save_path("树木数据.json");
+    测试::写文件(路径, R"({"别的":1})");
+    // A directory where the damaged file would go: the move fails.
+    std::filesystem::create_directories(平台::Storage::to_path(路径 + ".corrupt") / "占位");
+    进入<树木生成>(true, 12);
+    EXPECT_TRUE(logged("但无法移至")) << log_text();
+    EXPECT_FALSE(logged("已损坏，已移至"));
+    EXPECT_EQ(父->child_count(), 12u) << "the game goes on with a new forest";
 }
 
 TEST_F(生成测试, 销毁生成只去掉第一条匹配的记录且不写文件) {

@@ -67,17 +67,21 @@ TEST_F(可执行文件测试, 新游戏写出存档而继续游戏恢复它们) 
     EXPECT_NE(日志().find("背包数据已加载"), std::string::npos);
     EXPECT_EQ(读("偏好设置.prefs.json")["int"]["存档"], 1);
 
-    // A continued game whose player is already at 0 dies at once; the reset lists the restored stacks.
+    // A damaged file whose player stands at 0 health does not kill on loading, nor erase the save.
     玩家["生命值"] = 0.0;
     写文件(文件("玩家数据.json"), 玩家.dump());
+    std::filesystem::remove(平台::Storage::to_path(文件("linye.log")));
     ASSERT_EQ(运行("continue", 30), 0);
+    EXPECT_NE(日志().find("玩家数据中的生命值不大于 0，按最大生命值恢复"), std::string::npos);
+    EXPECT_EQ(日志().find("死亡"), std::string::npos);
+    EXPECT_NEAR(读("玩家数据.json")["生命值"].get<float>(), 110.0f, 0.01f) << "the maximum of the file";
     auto 背包 = 读("背包数据.json")["物品列表"];
     ASSERT_EQ(背包.size(), 2u);
     EXPECT_EQ(背包[0]["物品名称"], "木头");
-    EXPECT_EQ(背包[0]["数量"], 0);
+    EXPECT_EQ(背包[0]["数量"], 12);
     EXPECT_EQ(背包[1]["物品名称"], "木刀");
-    EXPECT_EQ(读("偏好设置.prefs.json")["int"]["存档"], 0);
-    EXPECT_EQ(读("偏好设置.prefs.json")["string"]["是否击败"], "没有");
+    EXPECT_EQ(背包[1]["是否装备"], true);
+    EXPECT_EQ(读("偏好设置.prefs.json")["int"]["存档"], 1);
 }
 
 } // namespace

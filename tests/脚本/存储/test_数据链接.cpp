@@ -40,17 +40,25 @@ TEST_F(数据链接测试, 首次存档等游戏时间) {
     EXPECT_TRUE(新游戏::单列->是否有存档);
 }
 
-TEST_F(数据链接测试, 背包写不进去时不标记存档并稍后重试) {
+TEST_F(数据链接测试, 背包写不进去时不标记存档且越来越慢地重试只报一次错) {
     std::filesystem::create_directories(平台::Storage::to_path(save_path("背包数据.json")) / "占位");
     进入游戏(false);
     step_seconds(2.5);
     EXPECT_FALSE(新游戏::单列->是否有存档);
     EXPECT_EQ(测试::磁盘上的存档值(), 0);
-    EXPECT_TRUE(logged("新游戏的首次存档失败"));
+    step_seconds(97.5);
+    EXPECT_FALSE(新游戏::单列->是否有存档);
+    // One line for the run of failures, from the marker and from the backpack file alike.
+    EXPECT_EQ(log_count("新游戏的首次存档失败"), 1);
+    EXPECT_EQ(log_count("背包数据保存失败"), 1);
+    // Tries at 1, 2, 4, 8, 16 and 32 s, then every 30 s: 62, 92, 122.
     std::filesystem::remove_all(平台::Storage::to_path(save_path("背包数据.json")));
-    step_seconds(1.1);
+    step_seconds(20);
+    EXPECT_FALSE(新游戏::单列->是否有存档) << "no try between 92 and 122 s";
+    step_seconds(4);
     EXPECT_TRUE(新游戏::单列->是否有存档);
     EXPECT_EQ(测试::磁盘上的存档值(), 1);
+    EXPECT_EQ(log_count("新游戏的首次存档已完成"), 1);
 }
 
 TEST_F(数据链接测试, 继续游戏不运行首次存档) {

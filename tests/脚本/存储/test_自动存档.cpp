@@ -73,4 +73,19 @@ TEST_F(自动存档测试, 写出当时的背包且顺序固定) {
     EXPECT_LT(树木位置, 日志.find("自动存档完成"));
 }
 
+TEST_F(自动存档测试, 有文件写不进去时报出哪些文件而不报完成) {
+    链接().保存时间 = 5.0f;
+    for (const char* 名 : {"树木数据.json", "背包数据.json"}) {
+        std::filesystem::remove(平台::Storage::to_path(save_path(名)));
+        std::filesystem::create_directories(平台::Storage::to_path(save_path(名)) / "占位");
+    }
+    step_seconds(5.1);
+    EXPECT_EQ(存档次数(), 0);
+    EXPECT_EQ(log_count("自动存档失败，未能写入：背包数据.json、树木数据.json"), 1) << log_text();
+    std::filesystem::remove_all(平台::Storage::to_path(save_path("树木数据.json")));
+    std::filesystem::remove_all(平台::Storage::to_path(save_path("背包数据.json")));
+    step_seconds(5.1);
+    EXPECT_EQ(存档次数(), 1);
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include "平台/Serializer.h"
 #include "平台/Storage.h"
 #include "平台/terrain/Terrain.h"
+#include "脚本/存储/存档文件.h"
 #include "脚本/存储/新游戏.h"
 
 // A placement record: its five properties, read and written through references.
@@ -36,6 +37,9 @@ namespace 生成文件 {
 bool 位置可用(const 平台::Json& 记录);
 // A scale that is not finite or not above 0 on some axis becomes (1, 1, 1).
 平台::Vec3 修正缩放(平台::Vec3 缩放);
+// The record's "缩放": (1, 1, 1) when it is missing, or when an axis is present but no usable
+// positive float (a string, a number past the float range); a missing axis is 1.
+平台::Vec3 读取缩放(const 平台::Json& 记录);
 } // namespace 生成文件
 
 // Scatters copies of one template over a terrain on a new game and writes their placements to a file
@@ -80,16 +84,17 @@ template <class T位置, class T数据容器> class 生成基类 : public 平台
         平台::Log::info("保存数据被调用: " + 文件名);
     }
 
-    // Writes the whole list to the file.
-    virtual void 保存数据() {
+    // Writes the whole list to the file; false (after an error line) when it could not be written.
+    virtual bool 保存数据() {
         T数据容器 容器;
         容器.生成列表 = 生成列表;
         平台::Log::info("生成完成，生成列表数量: " + std::string(T数据容器::类型名称));
         const std::string 文本 = 平台::to_json(容器, 平台::Indent::Pretty);
-        if (!平台::Storage::write_text(文件路径(), 文本))
-            平台::Log::error("写入" + 文件名 + "失败: " + 平台::Storage::last_error());
+        const bool 成功 = 平台::Storage::write_text(文件路径(), 文本);
+        if (!成功) 平台::Log::error("写入" + 文件名 + "失败: " + 平台::Storage::last_error());
         平台::Log::info("保存时的生成列表数量: " + std::to_string(容器.生成列表.size()));
         平台::Log::info("保存时的生成列表内容: " + 文本);
+        return 成功;
     }
 
     // Forgets the first record at that position; the file learns of it at the next save.
@@ -123,7 +128,10 @@ template <class T位置, class T数据容器> class 生成基类 : public 平台
         平台::Log::info("生成完成，生成列表实际数量: " + std::to_string(生成列表.size()));
     }
 
-    // False when the file is missing or cannot be read (a damaged one is moved aside first).
+    // False when the file is missing, cannot be read or is damaged (then it is moved aside first):
+    // the caller regenerates. A file without its list, or whose records are all unusable, is damaged;
+    // an empty list is a world without this resource. Unusable records among good ones are skipped,
+    // and the file is first copied aside.
     virtual bool 加载数据() {
         const std::string 路径 = 文件路径();
         if (!平台::Storage::exists(路径)) {
@@ -135,35 +143,35 @@ template <class T位置, class T数据容器> class 生成基类 : public 平台
             平台::Log::warn("数据文件无法读取: " + 路径 + " (" + 平台::Storage::last_error() + ")");
             return false;
         }
-        auto 解析 = 平台::parse_json(*文本);
-        const bool 是对象 = 解析 && 解析.value->is_object();
-        const 平台::Json* 列表 = nullptr;
-        if (是对象) {
-            auto it = 解析.value->find("生成列表");
-            if (it != 解析.value->end() && !it->is_null()) 列表 = &*it;
+        const std::string 说明 = "生成数据文件 " + 文件名 + " ";
+        auto 解析 = 存档文件::解析(*文本);
+        if (!解析 || !解析.value->is_object()) {
+            存档文件::移开损坏文件(路径, 说明, 解析 ? std::string("顶层不是对象") : 解析.error);
+            return false;
         }
-        if (!是对象 || (列表 && !列表->is_array())) {
-            平台::Log::warn("数据文件已损坏，已移为 .corrupt: " + 路径 +
-                            (解析 ? std::string() : " (" + 解析.error + ")"));
-            if (!平台::Storage::move_aside_corrupt(路径))
-                平台::Log::error("无法移开损坏的数据文件: " + 平台::Storage::last_error());
+        auto it = 解析.value->find("生成列表");
+        if (it == 解析.value->end() || !it->is_array()) {
+            存档文件::移开损坏文件(路径, 说明, "缺少\"生成列表\"数组");
             return false;
         }
         std::vector<T位置> 读到的;
         int 跳过 = 0;
-        if (列表) {
-            for (const auto& j : *列表) {
-                if (!生成文件::位置可用(j)) {
-                    ++跳过;
-                    continue;
-                }
-                T位置 记录;
-                平台::read_record(j, 记录);
-                记录.缩放属性() = 生成文件::修正缩放(记录.缩放属性());
-                读到的.push_back(std::move(记录));
+        for (const auto& j : *it) {
+            if (!生成文件::位置可用(j)) {
+                ++跳过;
+                continue;
             }
+            T位置 记录;
+            平台::read_record(j, 记录);
+            记录.缩放属性() = 生成文件::读取缩放(j);
+            读到的.push_back(std::move(记录));
         }
-        if (跳过 > 0) 平台::Log::warn("跳过了位置无效的生成记录: " + std::to_string(跳过) + " 条");
+        if (跳过 > 0 && 读到的.empty()) {
+            存档文件::移开损坏文件(路径, 说明, "全部 " + std::to_string(跳过) + " 条生成记录的位置都无效");
+            return false;
+        }
+        if (跳过 > 0)
+            存档文件::保留原文件(路径, 说明, "跳过了位置无效的生成记录: " + std::to_string(跳过) + " 条");
         生成列表 = std::move(读到的);
         for (auto& 记录 : 生成列表) {
             if (!预制体) break;

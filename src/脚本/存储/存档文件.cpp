@@ -1,0 +1,118 @@
+#include "脚本/存储/存档文件.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "平台/Log.h"
+#include "平台/Storage.h"
+
+namespace 存档文件 {
+namespace {
+
+bool 是数字字符(char c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+// Whether a number token lies beyond the range of a double. A tiny number (1e-999) only underflows
+// to 0, which the parser accepts; an overflow is a huge mantissa or a positive exponent.
+bool 超出双精度范围(std::string_view 记号) {
+    double 值 = 0.0;
+    const char* 头 = 记号.data();
+    const char* 尾 = 头 + 记号.size();
+    if (*头 == '-') ++头;
+    auto [结束, 错误] = std::from_chars(头, 尾, 值);
+    if (结束 != 尾) return false; // not a number after all: leave the parser to report it
+    if (错误 != std::errc::result_out_of_range) return !std::isfinite(值);
+    const auto e = 记号.find_first_of("eE");
+    return e == std::string_view::npos || e + 1 >= 记号.size() || 记号[e + 1] != '-';
+}
+
+} // namespace
+
+平台::JsonParse 解析(std::string_view 文本) {
+    平台::JsonParse 结果 = 平台::parse_json(文本);
+    if (结果) return 结果;
+    // Only an out-of-range number is forgiven; any other fault stays a parse failure.
+    std::string 改写;
+    改写.reserve(文本.size());
+    bool 改过 = false;
+    bool 在字符串中 = false;
+    for (std::size_t i = 0; i < 文本.size();) {
+        const char c = 文本[i];
+        if (在字符串中) {
+            if (c == '\\' && i + 1 < 文本.size()) {
+                改写.append(文本.substr(i, 2));
+                i += 2;
+                continue;
+            }
+            if (c == '"') 在字符串中 = false;
+            改写 += c;
+            ++i;
+            continue;
+        }
+        if (c == '"') {
+            在字符串中 = true;
+            改写 += c;
+            ++i;
+            continue;
+        }
+        if (c == '-' || (c >= '0' && c <= '9')) {
+            std::size_t j = i + 1;
+            while (j < 文本.size() && 是数字字符(文本[j]))
+                ++j;
+            const std::string_view 记号 = 文本.substr(i, j - i);
+            if (超出双精度范围(记号)) {
+                改写 += "null";
+                改过 = true;
+            } else {
+                改写.append(记号);
+            }
+            i = j;
+            continue;
+        }
+        改写 += c;
+        ++i;
+    }
+    if (!改过) return 结果;
+    平台::JsonParse 再次 = 平台::parse_json(改写);
+    // Still broken elsewhere: report the original text's error, which points into the real file.
+    return 再次 ? 再次 : 结果;
+}
+
+bool 是有效浮点(const 平台::Json& 值) {
+    if (!值.is_number()) return false;
+    const double d = 值.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
+std::optional<float> 读浮点(const 平台::Json& 对象, const char* 键) {
+    if (!对象.is_object()) return std::nullopt;
+    auto it = 对象.find(键);
+    if (it == 对象.end() || !是有效浮点(*it)) return std::nullopt;
+    return static_cast<float>(it->get<double>());
+}
+
+bool 移开损坏文件(const std::string& 路径, const std::string& 说明, const std::string& 原因) {
+    if (平台::Storage::move_aside_corrupt(路径)) {
+        平台::Log::error(说明 + "已损坏，已移至 " + 路径 + ".corrupt：" + 原因);
+        return true;
+    }
+    平台::Log::error(说明 + "已损坏（" + 原因 + "），但无法移至 " + 路径 + ".corrupt（" +
+                     平台::Storage::last_error() + "），文件留在原处");
+    return false;
+}
+
+bool 保留原文件(const std::string& 路径, const std::string& 说明, const std::string& 细节) {
+    const std::string 副本 = 路径 + ".corrupt";
+    auto 文本 = 平台::Storage::read_text(路径);
+    if (文本 && 平台::Storage::write_text(副本, *文本)) {
+        平台::Log::warn(说明 + "中" + 细节 + "；原文件已复制为 " + 副本);
+        return true;
+    }
+    平台::Log::error(说明 + "中" + 细节 + "；无法把原文件复制为 " + 副本 + "（" +
+                     平台::Storage::last_error() + "）");
+    return false;
+}
+
+} // namespace 存档文件

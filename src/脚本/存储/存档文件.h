@@ -1,0 +1,34 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "平台/Serializer.h"
+
+// What the loaders of the save files share: a parse that one out-of-range number cannot fail, the
+// test every saved float must pass, and setting a damaged file aside with a log line that says what
+// really happened.
+namespace 存档文件 {
+
+// Like 平台::parse_json, except that a number beyond the range of a double (1e999), which would fail
+// the whole text, reads as null: only the value holding it is lost, and it then reads like a missing
+// or unusable one.
+平台::JsonParse 解析(std::string_view 文本);
+
+// A JSON number that a float holds as it is: finite and within ±FLT_MAX. A number outside that
+// range is no more usable than a non-finite one (a float read would clamp it to ±FLT_MAX).
+bool 是有效浮点(const 平台::Json& 值);
+// The member 键 of 对象 as a float, none when it is missing or not a usable float.
+std::optional<float> 读浮点(const 平台::Json& 对象, const char* 键);
+
+// Moves a damaged file to <路径>.corrupt, so that no later save overwrites it, and logs one error
+// line naming it (说明, e.g. "背包存档文件") and what is wrong (原因). When the move fails (a read-only
+// folder) the file stays where it is, the line says so, and false is returned.
+bool 移开损坏文件(const std::string& 路径, const std::string& 说明, const std::string& 原因);
+
+// A loader that dropped or changed part of a file (细节 says what) keeps a copy of the whole file as
+// <路径>.corrupt before anything rewrites it, and logs one warning line for the file. False when the
+// copy could not be made (the line says so).
+bool 保留原文件(const std::string& 路径, const std::string& 说明, const std::string& 细节);
+
+} // namespace 存档文件
