@@ -1,7 +1,11 @@
 #include <cstdio>
 
 #include "内容/内容注册.h"
+#include "内容/开发者命令.h"
+#include "内容/自动游玩.h"
 #include "平台/App.h"
+#include "平台/script/AutoPlayer.h"
+#include "平台/script/Recorder.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -11,5 +15,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     内容::注册内容(*options);
+    内容::注册开发者命令();
+    内容::配置自动游玩();
+    平台::install_autoplayer();
+    平台::install_recorder();
     return 平台::run_app(*options);
 }

@@ -1,10 +1,11 @@
 #include "平台/App.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <thread>
+#include <filesystem>
+#include <random>
 
 #include <SDL.h>
 
@@ -13,6 +14,8 @@
 #include "平台/Preferences.h"
 #include "平台/Random.h"
 #include "平台/Storage.h"
+#include "平台/Uuid.h"
+#include "平台/script/StrictParse.h"
 
 namespace 平台 {
 
@@ -20,6 +23,10 @@ namespace {
 AppOptions& current_options() {
     static AppOptions o;
     return o;
+}
+std::optional<std::uint64_t>& current_id_seed() {
+    static std::optional<std::uint64_t> s;
+    return s;
 }
 } // namespace
 
@@ -30,39 +37,68 @@ void set_app_options(const AppOptions& options) {
     current_options() = options;
 }
 
+void reseed(std::uint64_t seed, std::optional<std::uint64_t> ids) {
+    Random::seed(seed);
+    current_options().seed = seed;
+    if (ids) {
+        Uuid::seed(*ids);
+        current_id_seed() = ids;
+    }
+}
+
+std::optional<std::uint64_t> id_seed() {
+    return current_id_seed();
+}
+
 AppHooks& app_hooks() {
     static AppHooks hooks;
     return hooks;
 }
 
 namespace {
-bool parse_long(const char* s, long& out) {
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(s, &end, 10);
-    if (errno || !end || *end || end == s) return false;
-    out = v;
+
+// "1280x720": two decimal numbers joined by one 'x', nothing else.
+bool parse_window(std::string_view v, int& w, int& h) {
+    auto x = v.find('x');
+    if (x == std::string_view::npos) return false;
+    long long a = 0, b = 0;
+    if (!parse_integer(v.substr(0, x), kMinWindowSide, kMaxWindowSide, a) ||
+        !parse_integer(v.substr(x + 1), kMinWindowSide, kMaxWindowSide, b))
+        return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
     return true;
 }
-bool parse_double(const char* s, double& out) {
-    char* end = nullptr;
-    double v = std::strtod(s, &end);
-    if (!end || *end || end == s) return false;
-    out = v;
-    return true;
+
+bool same_file(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec) && !ec;
 }
+
 } // namespace
 
 std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& error) {
     AppOptions o;
     for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](const char* name) -> const char* {
+        const std::string a = argv[i];
+        const char* raw = nullptr;
+        // The option's value; false (with the error set) when it is missing or empty.
+        auto value = [&]() -> bool {
             if (i + 1 >= argc) {
-                error = std::string(name) + " 需要一个值";
-                return nullptr;
+                error = a + " 需要一个值";
+                return false;
             }
-            return argv[++i];
+            raw = argv[++i];
+            if (!*raw) {
+                error = a + " 的值不能为空";
+                return false;
+            }
+            return true;
+        };
+        auto bad = [&](const std::string& want) {
+            error = a + " 需要" + want + "，收到：" + clip_text(raw ? raw : "");
+            return std::nullopt;
         };
         if (a == "--headless") {
             o.headless = true;
@@ -73,68 +109,56 @@ std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& 
         } else if (a == "--dev") {
             o.developer = true;
         } else if (a == "--frames") {
-            const char* v = value("--frames");
-            long n;
-            if (!v || !parse_long(v, n) || n < 0) {
-                if (error.empty()) error = "--frames 需要一个非负整数";
-                return std::nullopt;
-            }
-            o.frames = n;
+            if (!value()) return std::nullopt;
+            long long n = 0;
+            if (!parse_integer(raw, 0, kMaxFrames, n)) return bad(" 0 到 1000000000 之间的整数");
+            o.frames = static_cast<long>(n);
         } else if (a == "--seconds") {
-            const char* v = value("--seconds");
-            double s;
-            if (!v || !parse_double(v, s) || s < 0) {
-                if (error.empty()) error = "--seconds 需要一个非负数";
-                return std::nullopt;
-            }
+            if (!value()) return std::nullopt;
+            double s = 0.0;
+            if (!parse_real(raw, 0.0, kMaxSeconds, s)) return bad(" 0 到 16666666 之间的秒数");
             o.seconds = s;
-        } else if (a == "--save-dir") {
-            const char* v = value("--save-dir");
-            if (!v) return std::nullopt;
-            o.save_dir = v;
-        } else if (a == "--seed") {
-            const char* v = value("--seed");
-            long n;
-            if (!v || !parse_long(v, n)) {
-                if (error.empty()) error = "--seed 需要一个整数";
-                return std::nullopt;
-            }
-            o.seed = static_cast<unsigned long long>(n);
-        } else if (a == "--script") {
-            const char* v = value("--script");
-            if (!v) return std::nullopt;
-            o.script = v;
-        } else if (a == "--screenshot") {
-            const char* v = value("--screenshot");
-            if (!v) return std::nullopt;
-            o.screenshot = v;
+        } else if (a == "--seed" || a == "--autoplay") {
+            if (!value()) return std::nullopt;
+            unsigned long long n = 0;
+            if (!parse_unsigned(raw, n)) return bad(" 0 到 18446744073709551615 之间的整数");
+            (a == "--seed" ? o.seed : o.autoplay) = n;
         } else if (a == "--window") {
-            const char* v = value("--window");
-            int w = 0, h = 0;
-            if (!v || std::sscanf(v, "%dx%d", &w, &h) != 2 || w < 16 || h < 16) {
-                if (error.empty()) error = "--window 需要 宽x高，例如 1280x720";
-                return std::nullopt;
-            }
-            o.window_width = w;
-            o.window_height = h;
-        } else if (a == "--scene") {
-            const char* v = value("--scene");
-            if (!v) return std::nullopt;
-            o.start_scene = v;
+            if (!value()) return std::nullopt;
+            if (!parse_window(raw, o.window_width, o.window_height))
+                return bad(" 宽x高（各 16 到 16384），例如 1280x720");
+        } else if (a == "--save-dir" || a == "--script" || a == "--screenshot" || a == "--record" ||
+                   a == "--scene") {
+            if (!value()) return std::nullopt;
+            if (a == "--save-dir") o.save_dir = raw;
+            if (a == "--script") o.script = raw;
+            if (a == "--screenshot") o.screenshot = raw;
+            if (a == "--record") o.record = raw;
+            if (a == "--scene") o.start_scene = raw;
         } else if (a == "--help" || a == "-h") {
-            error = "用法：linye [--headless] [--frames N | --seconds S] [--save-dir 目录] [--seed N] "
-                    "[--script 文件] [--window 宽x高] [--screenshot 文件] [--mute] [--touch] [--dev]";
+            error = "用法：linye [--headless] [--frames N] [--seconds S] [--save-dir 目录] [--seed N] "
+                    "[--script 文件 | --autoplay 种子] [--record 文件] [--window 宽x高] [--screenshot 文件] "
+                    "[--mute] [--touch] [--dev] [--scene 场景]";
             return std::nullopt;
         } else {
-            error = "未知参数：" + a;
+            error = "未知参数：" + clip_text(a);
             return std::nullopt;
         }
+    }
+    if (o.script && o.autoplay) {
+        error = "--script 和 --autoplay 不能同时使用：两者都要驱动输入";
+        return std::nullopt;
+    }
+    if (o.script && o.record && same_file(*o.script, *o.record)) {
+        error = "--record 不能写到正在播放的脚本文件：" + clip_text(*o.record);
+        return std::nullopt;
     }
     return o;
 }
 
 int run_app(const AppOptions& options) {
     set_app_options(options);
+    current_id_seed().reset();
     std::string dir;
     if (options.save_dir)
         dir = *options.save_dir;
@@ -147,7 +171,20 @@ int run_app(const AppOptions& options) {
         }
     }
     Log::open_file(Storage::join(Storage::save_dir(), "linye.log"));
-    if (options.seed) Random::seed(*options.seed);
+
+    // A random player's run repeats from its seed alone; a recording fixes both generators and
+    // writes their seeds down, so its replay draws the same numbers and ids.
+    std::optional<std::uint64_t> seed = options.seed;
+    if (!seed && options.autoplay) seed = *options.autoplay;
+    std::optional<std::uint64_t> ids;
+    if (options.record) {
+        std::random_device device;
+        if (!seed)
+            seed = (static_cast<std::uint64_t>(device()) << 32) ^ device() ^
+                   static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+        ids = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    }
+    if (seed) reseed(*seed, ids);
     Preferences::load();
 
     Engine& e = Engine::get();
@@ -169,21 +206,46 @@ int run_app(const AppOptions& options) {
             return 2;
         }
     }
+    if (options.autoplay) {
+        if (!hooks.start_autoplay || !hooks.start_autoplay(options)) {
+            Log::flush();
+            return 2;
+        }
+    }
+    // After the script: a replayed recording may have set the seeds the new recording writes down.
+    if (options.record) {
+        if (!hooks.start_recording || !hooks.start_recording(options)) {
+            Log::flush();
+            return 2;
+        }
+    }
 
     std::string first = options.start_scene.empty() ? std::string("启动场景") : options.start_scene;
     if (!e.load_scene_now(first)) {
+        if (hooks.run_ended) hooks.run_ended();
         Log::flush();
         return 1;
     }
 
     const double step = 1.0 / 60.0;
+    // Whichever budget ends first ends the run.
     long frame_budget = -1;
     if (options.frames) frame_budget = *options.frames;
-    if (options.seconds) frame_budget = static_cast<long>(*options.seconds * 60.0 + 0.5);
+    if (options.seconds) {
+        long from_seconds = std::lround(*options.seconds * 60.0);
+        frame_budget = frame_budget < 0 ? from_seconds : std::min(frame_budget, from_seconds);
+    }
 
     int status = 0;
     auto last = std::chrono::steady_clock::now();
     for (long frame = 0; frame_budget < 0 || frame < frame_budget; ++frame) {
+        if (hooks.before_frame) {
+            int s = hooks.before_frame();
+            if (s >= 0) {
+                status = s;
+                break;
+            }
+        }
         double dt = step;
         if (windowed) {
             if (hooks.pace_frame) {
@@ -194,7 +256,10 @@ int run_app(const AppOptions& options) {
                 last = now;
             }
         }
+        if (hooks.frame_time)
+            if (auto fixed = hooks.frame_time()) dt = *fixed;
         e.run_frame(dt);
+        if (hooks.frame_done) hooks.frame_done(dt);
         if (hooks.after_frame) {
             int s = hooks.after_frame();
             if (s >= 0) {
@@ -204,6 +269,7 @@ int run_app(const AppOptions& options) {
         }
         if (e.quit_requested()) break;
     }
+    if (hooks.run_ended) hooks.run_ended();
     Log::info("游戏退出");
     e.notify_app_event(Engine::AppEvent::Quit);
     e.shutdown();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,23 +14,39 @@ struct AppOptions {
     std::optional<unsigned long long> seed;
     std::optional<std::string> script;
     std::optional<std::string> screenshot;
+    // A seeded random player (soak and fuzz runs); its seed also seeds the game unless --seed is given.
+    std::optional<unsigned long long> autoplay;
+    // Writes what the player does, frame by frame, as a script that --script plays back.
+    std::optional<std::string> record;
     int window_width = 1280;
     int window_height = 720;
     bool mute = false;
     // Touch controls on a desktop: on-screen joystick and buttons, the mouse as the first touch.
     bool touch = false;
-    // Developer keys (reset, chest save/reload) are off unless asked for.
+    // Developer keys (reset, chest save/reload) and the script's `dev` commands are off unless asked for.
     bool developer = false;
     std::string start_scene;
     std::string title = "林野求生";
 };
 
-// Parses the command line; on a bad argument returns nullopt and fills error.
+// Limits of the command line and of script numbers: about 190 days of frames at 60 per second.
+constexpr long kMaxFrames = 1000000000L;
+constexpr double kMaxSeconds = kMaxFrames / 60.0;
+constexpr int kMinWindowSide = 16;
+constexpr int kMaxWindowSide = 16384;
+
+// Parses the command line; on a bad argument returns nullopt and fills error (one line).
 std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& error);
 
 // The options of this run (defaults until run_app or set_app_options is called).
 const AppOptions& app_options();
 void set_app_options(const AppOptions& options);
+
+// Seeds the game's random numbers (and, when given, the id generator) and notes the seed in the
+// options of this run, so a recording can write it down.
+void reseed(std::uint64_t seed, std::optional<std::uint64_t> id_seed = std::nullopt);
+// The id generator's seed of this run, when one was fixed (a recording or its replay).
+std::optional<std::uint64_t> id_seed();
 
 // Prepares storage, logging, random numbers and preferences, then runs the frame loop until
 // the frame/second budget is used, the script ends or the game quits. Returns the exit status.
@@ -43,10 +60,22 @@ struct AppHooks {
     std::function<bool(const AppOptions&)> open_window;
     // Installs headless modules (null video/audio).
     std::function<void(const AppOptions&)> open_headless;
+    // Called once per frame before the frame runs; returns an exit status to stop with, or -1.
+    std::function<int()> before_frame;
+    // The time step the next frame must take (a replay takes the recorded ones), or none.
+    std::function<std::optional<double>()> frame_time;
+    // Called right after each frame ran, with the time step it took (the recorder).
+    std::function<void(double real_dt)> frame_done;
     // Called once per frame after the frame ran; returns an exit status to stop with, or -1.
     std::function<int()> after_frame;
+    // Called once when the frame loop has ended, before the engine shuts down.
+    std::function<void()> run_ended;
     // Installs the script player; returns false if the script cannot be read.
     std::function<bool(const AppOptions&)> start_script;
+    // Starts the random player (--autoplay); false after one clear line.
+    std::function<bool(const AppOptions&)> start_autoplay;
+    // Opens the recording (--record); false after one clear line.
+    std::function<bool(const AppOptions&)> start_recording;
     // Waits for the next frame in windowed mode and returns the real frame time.
     std::function<double()> pace_frame;
     // Writes the last presented frame as PNG; false (after logging) when there is no frame to save.

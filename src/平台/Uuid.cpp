@@ -5,12 +5,23 @@
 
 namespace 平台 {
 
-std::string Uuid::v4() {
+namespace {
+std::mt19937_64& generator() {
     static std::mt19937_64 engine = [] {
         std::random_device device;
         std::seed_seq seq{device(), device(), device(), device(), device(), device(), device(), device()};
         return std::mt19937_64(seq);
     }();
+    return engine;
+}
+} // namespace
+
+void Uuid::seed(std::uint64_t n) {
+    generator().seed(n);
+}
+
+std::string Uuid::v4() {
+    auto& engine = generator();
     std::uint8_t bytes[16];
     for (int half = 0; half < 2; ++half) {
         std::uint64_t v = engine();

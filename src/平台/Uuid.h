@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace 平台 {
@@ -9,6 +10,9 @@ class Uuid {
   public:
     // Lowercase 8-4-4-4-12 hexadecimal, version nibble 4, variant bits 10xx.
     static std::string v4();
+    // Only a recording and its replay fix this seed (a fresh one per recording), so a replay makes
+    // the same ids as the run it repeats and no other run does.
+    static void seed(std::uint64_t n);
 };
 
 } // namespace 平台

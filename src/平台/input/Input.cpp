@@ -182,6 +182,7 @@ void Input::clear_held() {
 }
 
 void Input::apply(const Event& e) {
+    if (observer_) observer_(e);
     switch (e.type) {
     case Event::Type::Key:
         if (e.code <= 0 || e.code >= SDL_NUM_SCANCODES) return;

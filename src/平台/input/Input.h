@@ -2,6 +2,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -86,15 +87,19 @@ class Input : public Module {
     void poll_input() override;
     void dispatch_ui() override;
 
-  private:
+    // One input event as it is applied to the frame's state (what a recording writes down).
     struct Event {
         enum class Type { Key, MouseMove, MouseButton, Wheel, Touch, Focus } type;
-        int code = 0;
-        bool down = false;
-        glm::vec2 pos{0.0f};
+        int code = 0;        // scancode or mouse button
+        bool down = false;   // key/button down, focus gained
+        glm::vec2 pos{0.0f}; // pixels from the bottom left; wheel: the scroll
         std::int64_t finger = 0;
         PointerAction::Kind kind = PointerAction::Kind::Move;
     };
+    // Sees every event as it is applied, in order (none to stop).
+    void set_observer(std::function<void(const Event&)> observer) { observer_ = std::move(observer); }
+
+  private:
     struct TouchState {
         Touch t;
         std::int64_t device = 0;
@@ -108,6 +113,7 @@ class Input : public Module {
     glm::vec2 flip(float x, float y) const { return {x, screen_h_ - y}; }
 
     std::vector<Event> queue_;
+    std::function<void(const Event&)> observer_;
     std::bitset<SDL_NUM_SCANCODES> held_, pressed_, released_;
     std::array<bool, 3> mouse_held_{}, mouse_pressed_{}, mouse_released_{};
     glm::vec2 mouse_pos_{0.0f}, mouse_frame_start_{0.0f}, scroll_{0.0f};

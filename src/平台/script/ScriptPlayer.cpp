@@ -1,19 +1,21 @@
 #include "平台/script/ScriptPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
-
-#include <SDL.h>
 
 #include "平台/Engine.h"
 #include "平台/Log.h"
 #include "平台/Time.h"
 #include "平台/audio/Audio.h"
 #include "平台/input/Input.h"
+#include "平台/render/Screen.h"
+#include "平台/script/StrictParse.h"
 #include "平台/ui/RectTransform.h"
 #include "平台/ui/Text.h"
 #include "平台/ui/UiSystem.h"
@@ -21,17 +23,44 @@
 namespace 平台 {
 
 namespace {
-constexpr std::int64_t kScriptFinger = 1ll << 40; // the primary pointer on a mobile platform
-
-bool to_float(const std::string& s, float& out) {
-    char* end = nullptr;
-    out = std::strtof(s.c_str(), &end);
-    return end && *end == 0 && end != s.c_str() && std::isfinite(out);
+// A registered command's follow-up check, with the same guard as the command.
+std::string run_check(const std::function<std::string()>& check) {
+    try {
+        return check();
+    } catch (const std::exception& e) {
+        return std::string("命令出错：") + e.what();
+    }
 }
-bool to_long(const std::string& s, long& out) {
-    char* end = nullptr;
-    out = std::strtol(s.c_str(), &end, 10);
-    return end && *end == 0 && end != s.c_str();
+
+constexpr std::int64_t kScriptFinger = 1ll << 40; // the primary pointer on a mobile platform
+// A failure message never carries more than this of the script's own text.
+constexpr std::size_t kMaxMessage = 400;
+
+std::map<std::string, ScriptPlayer::Command>& commands() {
+    static std::map<std::string, ScriptPlayer::Command> c;
+    return c;
+}
+std::function<void(const std::string&)>& command_observer() {
+    static std::function<void(const std::string&)> o;
+    return o;
+}
+
+bool coordinate(const std::string& s, double& out) {
+    return parse_real(s, -ScriptPlayer::kMaxCoordinate, ScriptPlayer::kMaxCoordinate, out);
+}
+bool is_coordinate(const std::string& s) {
+    double d;
+    return coordinate(s, d);
+}
+double number(const std::string& s) {
+    double d = 0.0;
+    parse_real(s, -1e300, 1e300, d);
+    return d;
+}
+long long integer(const std::string& s) {
+    long long v = 0;
+    parse_integer(s, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max(), v);
+    return v;
 }
 std::string trim(const std::string& s) {
     auto b = s.find_first_not_of(" \t");
@@ -49,6 +78,9 @@ std::string after_words(const std::string& line, int n) {
         if (i == std::string::npos) return "";
     }
     return trim(line.substr(i));
+}
+int mouse_button(const std::string& w) {
+    return w == "left" ? 0 : w == "right" ? 1 : w == "middle" ? 2 : -1;
 }
 void collect_path(Object* o, std::string_view path, std::vector<Object*>& out) {
     if (path.empty()) {
@@ -84,7 +116,41 @@ std::vector<Object*> matching(const std::string& name) {
 bool usable(Object* o) {
     return o && o->alive() && o->active_in_hierarchy() && !o->marked_for_destruction();
 }
+void set_screen(int w, int h, float scale) {
+    Screen::set(w, h, scale);
+    Input::get().set_screen_size(Screen::width(), Screen::height());
+    Input::get().set_window_pixel_scale(Screen::dpi_scale(), Screen::dpi_scale());
+}
 } // namespace
+
+void ScriptPlayer::register_command(const std::string& name, Command command) {
+    commands()[name] = std::move(command);
+}
+void ScriptPlayer::unregister_command(const std::string& name) {
+    commands().erase(name);
+}
+void ScriptPlayer::set_command_observer(std::function<void(const std::string& line)> observer) {
+    command_observer() = std::move(observer);
+}
+
+std::string ScriptPlayer::key_name(SDL_Scancode k) {
+    const char* n = SDL_GetScancodeName(k);
+    // A name with its own scancode reads back; others (unnamed or shared) go by number.
+    if (n && *n && SDL_GetScancodeFromName(n) == k && n[0] != '#') return n;
+    return std::string("#") += std::to_string(static_cast<int>(k));
+}
+
+std::optional<SDL_Scancode> ScriptPlayer::key_from_name(const std::string& name) {
+    if (name.size() > 1 && name[0] == '#') {
+        long long v = 0;
+        if (!parse_integer(std::string_view(name).substr(1), 1, SDL_NUM_SCANCODES - 1, v))
+            return std::nullopt;
+        return static_cast<SDL_Scancode>(v);
+    }
+    SDL_Scancode k = SDL_GetScancodeFromName(name.c_str());
+    if (k == SDL_SCANCODE_UNKNOWN) return std::nullopt;
+    return k;
+}
 
 Object* ScriptPlayer::find_element(const std::string& name) {
     for (Object* o : matching(name))
@@ -105,13 +171,17 @@ ScriptPlayer::~ScriptPlayer() {
 
 void ScriptPlayer::begin() {
     if (sink_ >= 0) return;
-    sink_ = Log::add_sink([this](LogLevel, std::string_view line) { log_.emplace_back(line); });
+    sink_ = Log::add_sink([this](LogLevel, std::string_view line) {
+        ++log_lines_;
+        for (auto& w : watched_)
+            if (!w.seen && line.find(w.text) != std::string_view::npos) w.seen = true;
+    });
 }
 
 bool ScriptPlayer::load_file(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = "无法读取脚本文件：" + path;
+        error = "无法读取脚本文件：" + clip_text(path);
         return false;
     }
     std::stringstream ss;
@@ -121,14 +191,18 @@ bool ScriptPlayer::load_file(const std::string& path, std::string& error) {
 
 bool ScriptPlayer::load_text(const std::string& text, std::string& error) {
     lines_.clear();
+    watched_.clear();
     pc_ = 0;
+    header_end_ = 0;
+    replay_ = false;
     std::string src = text;
     if (src.rfind("\xEF\xBB\xBF", 0) == 0) src.erase(0, 3);
     std::istringstream in(src);
     std::string raw;
     int number = 0;
+    bool in_header = false;
     auto bad = [&](const std::string& why) {
-        error = "脚本第 " + std::to_string(number) + " 行：" + why;
+        error = clip_text("脚本第 " + std::to_string(number) + " 行：" + why, kMaxMessage);
         return false;
     };
     while (std::getline(in, raw)) {
@@ -138,51 +212,79 @@ bool ScriptPlayer::load_text(const std::string& text, std::string& error) {
         if (t.empty() || t[0] == '#') continue;
         Line l;
         l.number = number;
+        l.text = t;
         std::istringstream ws(t);
         for (std::string w; ws >> w;)
             l.words.push_back(w);
         l.rest = after_words(t, 1);
         const std::string& c = l.words[0];
         const std::size_t n = l.words.size();
-        float f;
-        long v;
+        const bool first = lines_.empty();
+        double d = 0.0;
+        long long v = 0;
+        unsigned long long u = 0;
+        if (c != "seed" && c != "screen" && c != "options") in_header = false;
+        // A recording states each frame's input; commands that wait by themselves do not fit in it.
+        if (replay_ &&
+            (c == "frames" || c == "wait" || c == "click" || c == "drag" ||
+             ((c == "key" || c == "mouse") && n > 1 && (l.words[1] == "press" || l.words[1] == "click"))))
+            return bad(c + " 不能用在录制回放里（每帧的输入已经写明）");
         if (c == "frames") {
-            if (n != 2 || !to_long(l.words[1], v) || v < 0) return bad("frames 需要一个非负整数");
+            if (n != 2 || !parse_integer(l.words[1], 0, kMaxFrames, v))
+                return bad("frames 需要 0 到 1000000000 之间的整数");
         } else if (c == "wait") {
-            if (n != 2 || !to_float(l.words[1], f) || f < 0) return bad("wait 需要一个非负的秒数");
+            if (n != 2 || !parse_real(l.words[1], 0.0, kMaxSeconds, d))
+                return bad("wait 需要 0 到 16666666 之间的秒数");
         } else if (c == "key") {
-            if (n != 3 || (l.words[1] != "down" && l.words[1] != "up" && l.words[1] != "press"))
+            if (n < 3 || (l.words[1] != "down" && l.words[1] != "up" && l.words[1] != "press"))
                 return bad("用法：key down|up|press 键名");
-            if (SDL_GetScancodeFromName(l.words[2].c_str()) == SDL_SCANCODE_UNKNOWN)
-                return bad("未知的键名：" + l.words[2]);
+            std::string name = after_words(t, 2);
+            if (!key_from_name(name)) return bad("未知的键名：" + clip_text(name));
         } else if (c == "mouse") {
-            if (n < 2) return bad("用法：mouse move X Y 或 mouse down|up|click [left|right] [X Y]");
+            if (n < 2)
+                return bad("用法：mouse move X Y、mouse wheel DX DY 或 mouse down|up|click "
+                           "[left|right|middle] [X Y]");
             const std::string& a = l.words[1];
-            if (a == "move") {
-                if (n != 4 || !to_float(l.words[2], f) || !to_float(l.words[3], f))
-                    return bad("用法：mouse move X Y");
+            if (a == "move" || a == "wheel") {
+                if (n != 4 || !is_coordinate(l.words[2]) || !is_coordinate(l.words[3]))
+                    return bad("用法：mouse " + a + (a == "move" ? " X Y" : " DX DY") +
+                               "（绝对值不超过 1000000）");
             } else if (a == "down" || a == "up" || a == "click") {
                 std::size_t i = 2;
-                if (i < n && (l.words[i] == "left" || l.words[i] == "right")) ++i;
-                if (!(n == i || (n == i + 2 && to_float(l.words[i], f) && to_float(l.words[i + 1], f))))
-                    return bad("用法：mouse " + a + " [left|right] [X Y]");
+                if (i < n && mouse_button(l.words[i]) >= 0) ++i;
+                if (!(n == i || (n == i + 2 && is_coordinate(l.words[i]) && is_coordinate(l.words[i + 1]))))
+                    return bad("用法：mouse " + a + " [left|right|middle] [X Y]");
             } else {
-                return bad("未知的鼠标动作：" + a);
+                return bad("未知的鼠标动作：" + clip_text(a));
             }
         } else if (c == "touch") {
-            if (n != 5 || (l.words[1] != "down" && l.words[1] != "move" && l.words[1] != "up") ||
-                !to_long(l.words[2], v) || v < 0 || !to_float(l.words[3], f) || !to_float(l.words[4], f))
-                return bad("用法：touch down|move|up 编号 X Y");
+            if (n != 5 ||
+                (l.words[1] != "down" && l.words[1] != "move" && l.words[1] != "up" &&
+                 l.words[1] != "cancel") ||
+                !parse_integer(l.words[2], 0, kMaxTouchId, v) || !is_coordinate(l.words[3]) ||
+                !is_coordinate(l.words[4]))
+                return bad("用法：touch down|move|up|cancel 编号(0 到 1000000) X Y");
+        } else if (c == "focus") {
+            if (n != 2 || (l.words[1] != "lost" && l.words[1] != "gained"))
+                return bad("用法：focus lost|gained");
         } else if (c == "click") {
             if (n < 2) return bad("用法：click 名称");
         } else if (c == "drag") {
-            if (n < 5 || !to_float(l.words[n - 3], f) || !to_float(l.words[n - 2], f) ||
-                !to_float(l.words[n - 1], f) || f < 0)
-                return bad("用法：drag 名称 DX DY 秒数");
+            if (n < 5 || !is_coordinate(l.words[n - 3]) || !is_coordinate(l.words[n - 2]) ||
+                !parse_real(l.words[n - 1], 0.0, kMaxDragSeconds, d))
+                return bad("用法：drag 名称 DX DY 秒数（秒数 0 到 600）");
         } else if (c == "screenshot") {
             if (n < 2) return bad("用法：screenshot 文件");
         } else if (c == "log" || c == "expect-log") {
             if (l.rest.empty() && c == "expect-log") return bad("用法：expect-log 文字");
+            if (c == "expect-log") {
+                for (std::size_t k = 0; k < watched_.size() && l.watch < 0; ++k)
+                    if (watched_[k].text == l.rest) l.watch = static_cast<int>(k);
+                if (l.watch < 0) {
+                    l.watch = static_cast<int>(watched_.size());
+                    watched_.push_back({l.rest, false});
+                }
+            }
         } else if (c == "expect-text") {
             if (n < 3) return bad("用法：expect-text 名称 文字");
         } else if (c == "expect-active") {
@@ -190,16 +292,78 @@ bool ScriptPlayer::load_text(const std::string& text, std::string& error) {
                 return bad("用法：expect-active 名称 yes|no");
         } else if (c == "quit") {
             if (n != 1) return bad("quit 不带参数");
+        } else if (c == "replay") {
+            if (!first) return bad("replay 必须是脚本的第一条命令");
+            if (n != 1) return bad("replay 不带参数");
+            replay_ = true;
+            in_header = true;
+        } else if (c == "seed") {
+            if (!in_header) return bad("seed 只能紧跟在开头的 replay 之后");
+            if (n < 2 || n > 3 || !parse_unsigned(l.words[1], u) ||
+                (n == 3 && !parse_unsigned(l.words[2], u)))
+                return bad("用法：seed 种子 [编号种子]（0 到 18446744073709551615）");
+        } else if (c == "options") {
+            if (!in_header) return bad("options 只能紧跟在开头的 replay 之后");
+        } else if (c == "screen") {
+            if ((n != 3 && n != 4) || !parse_integer(l.words[1], kMinWindowSide, kMaxWindowSide, v) ||
+                !parse_integer(l.words[2], kMinWindowSide, kMaxWindowSide, v) ||
+                (n == 4 && (!parse_real(l.words[3], 0.0, 16.0, d) || d <= 0.0)))
+                return bad("用法：screen 宽 高 [缩放]（宽高 16 到 16384，缩放大于 0、不超过 16）");
+        } else if (c == "step") {
+            if (!replay_) return bad("step 只能用在以 replay 开头的录制里");
+            if ((n != 2 && n != 3) || !parse_real(l.words[1], 0.0, kMaxStep, d) ||
+                (n == 3 && !parse_integer(l.words[2], 1, kMaxFrames, v)))
+                return bad("用法：step 秒数 [帧数]（秒数 0 到 3600，帧数 1 到 1000000000）");
+        } else if (auto it = commands().find(c); it != commands().end()) {
+            if (it->second.check) {
+                std::string why = it->second.check(l.words);
+                if (!why.empty()) return bad(why);
+            }
         } else {
-            return bad("未知的命令：" + c);
+            return bad("未知的命令：" + clip_text(c));
         }
+        if (in_header) header_end_ = lines_.size() + 1;
         lines_.push_back(std::move(l));
     }
     return true;
 }
 
-glm::vec2 ScriptPlayer::to_screen(float x, float y) const {
-    return {x, static_cast<float>(Input::get().screen_height()) - y};
+void ScriptPlayer::apply_header() {
+    if (!replay_) return;
+    for (std::size_t i = 1; i < header_end_ && i < lines_.size(); ++i) {
+        const Line& l = lines_[i];
+        const auto& w = l.words;
+        if (w[0] == "seed") {
+            unsigned long long s = 0, ids = 0;
+            parse_unsigned(w[1], s);
+            std::optional<std::uint64_t> id_seed;
+            if (w.size() == 3 && parse_unsigned(w[2], ids)) id_seed = ids;
+            if (app_options().seed && *app_options().seed != s)
+                Log::warn("回放使用录制时的种子 " + w[1] + "，而不是 --seed " +
+                          std::to_string(*app_options().seed));
+            reseed(s, id_seed);
+        } else if (w[0] == "screen") {
+            float scale = w.size() == 4 ? static_cast<float>(number(w[3])) : 1.0f;
+            set_screen(static_cast<int>(integer(w[1])), static_cast<int>(integer(w[2])), scale);
+        } else if (w[0] == "options") {
+            // A replay plays the same controls only under the same switches.
+            bool touch = false, dev = false;
+            for (std::size_t k = 1; k < w.size(); ++k) {
+                touch |= w[k] == "--touch";
+                dev |= w[k] == "--dev";
+            }
+            if (touch != app_options().touch)
+                Log::warn(std::string("录制时") + (touch ? "用了" : "没有用") + " --touch，这次" +
+                          (app_options().touch ? "用了" : "没有用") + "：回放会走样");
+            if (dev && !app_options().developer) Log::warn("录制时用了 --dev，这次没有：回放会走样");
+        }
+    }
+    pc_ = header_end_;
+}
+
+glm::vec2 ScriptPlayer::to_screen(double x, double y) const {
+    // In double, so a recording's coordinates (written from the top) come back to the very float.
+    return {static_cast<float>(x), static_cast<float>(static_cast<double>(Input::get().screen_height()) - y)};
 }
 
 void ScriptPlayer::press_primary(glm::vec2 p) {
@@ -226,11 +390,45 @@ void ScriptPlayer::release_primary() {
         in.inject_mouse_button(0, false);
 }
 
-int ScriptPlayer::fail(int status, const Line& l, const std::string& why) {
-    failure_ = "脚本第 " + std::to_string(l.number) + " 行：" + why;
+int ScriptPlayer::fail_at(int status, int line, const std::string& why) {
+    failure_ = clip_text("脚本第 " + std::to_string(line) + " 行：" + why, kMaxMessage);
     std::fprintf(stderr, "%s\n", failure_.c_str());
     Log::error(failure_);
-    return status + 10;
+    return status;
+}
+
+int ScriptPlayer::fail(int status, const Line& l, const std::string& why) {
+    return fail_at(status, l.number, why) + 10;
+}
+
+int ScriptPlayer::run_registered(const Line& l) {
+    auto it = commands().find(l.words[0]);
+    if (it == commands().end() || !it->second.run)
+        return fail(kScriptError, l, "未知的命令：" + clip_text(l.words[0]));
+    if (command_observer()) command_observer()(l.text);
+    CommandResult r;
+    // A command that trips over the game's state is a script error on its line, not a crash.
+    try {
+        r = it->second.run(l.words);
+    } catch (const std::exception& e) {
+        r.error = std::string("命令出错：") + e.what();
+    }
+    if (!r.error.empty()) return fail(kScriptError, l, r.error);
+    if (r.frames <= 0) {
+        if (r.then) {
+            std::string why = run_check(r.then);
+            if (!why.empty()) return fail(kScriptError, l, why);
+        }
+        return 0;
+    }
+    if (replay_) {
+        // A recording carries on frame by frame; the check waits beside it.
+        if (r.then) deferred_.push_back({r.frames, std::move(r.then), l.number});
+        return 0;
+    }
+    wait_frames_ = r.frames;
+    if (r.then) then_ = Deferred{r.frames, std::move(r.then), l.number};
+    return 1;
 }
 
 int ScriptPlayer::run(const Line& l) {
@@ -239,17 +437,23 @@ int ScriptPlayer::run(const Line& l) {
     const std::string& c = w[0];
     const std::size_t n = w.size();
     if (c == "frames") {
-        wait_frames_ = std::strtol(w[1].c_str(), nullptr, 10);
+        wait_frames_ = static_cast<long>(integer(w[1]));
         return wait_frames_ > 0 ? 1 : 0;
     }
     if (c == "wait") {
-        double s = std::strtod(w[1].c_str(), nullptr);
+        double s = number(w[1]);
         if (s <= 0) return 0;
         wait_until_ = Time::real_time() + s;
         return 1;
     }
+    if (c == "step") {
+        step_dt_ = number(w[1]);
+        step_left_ = n == 3 ? static_cast<long>(integer(w[2])) - 1 : 0;
+        next_dt_ = step_dt_;
+        return 1;
+    }
     if (c == "key") {
-        SDL_Scancode k = SDL_GetScancodeFromName(w[2].c_str());
+        SDL_Scancode k = *key_from_name(after_words(l.text, 2));
         if (w[1] == "press") {
             in.inject_key(k, true);
             steps_.push_back([k] { Input::get().inject_key(k, false); });
@@ -261,16 +465,17 @@ int ScriptPlayer::run(const Line& l) {
     }
     if (c == "mouse") {
         if (w[1] == "move") {
-            in.inject_mouse_move(
-                to_screen(std::strtof(w[2].c_str(), nullptr), std::strtof(w[3].c_str(), nullptr)));
+            in.inject_mouse_move(to_screen(number(w[2]), number(w[3])));
+            return 0;
+        }
+        if (w[1] == "wheel") {
+            in.inject_mouse_wheel({static_cast<float>(number(w[2])), static_cast<float>(number(w[3]))});
             return 0;
         }
         std::size_t i = 2;
         int button = 0;
-        if (i < n && (w[i] == "left" || w[i] == "right")) button = w[i++] == "right" ? 1 : 0;
-        if (i + 2 == n)
-            in.inject_mouse_move(
-                to_screen(std::strtof(w[i].c_str(), nullptr), std::strtof(w[i + 1].c_str(), nullptr)));
+        if (i < n && mouse_button(w[i]) >= 0) button = mouse_button(w[i++]);
+        if (i + 2 == n) in.inject_mouse_move(to_screen(number(w[i]), number(w[i + 1])));
         if (w[1] == "click") {
             in.inject_mouse_button(button, true);
             steps_.push_back([button] { Input::get().inject_mouse_button(button, false); });
@@ -281,13 +486,23 @@ int ScriptPlayer::run(const Line& l) {
         return 0;
     }
     if (c == "touch") {
-        auto kind = w[1] == "down" ? PointerAction::Kind::Down
-                    : w[1] == "up" ? PointerAction::Kind::Up
-                                   : PointerAction::Kind::Move;
-        in.inject_touch(std::strtol(w[2].c_str(), nullptr, 10), kind,
-                        to_screen(std::strtof(w[3].c_str(), nullptr), std::strtof(w[4].c_str(), nullptr)));
+        auto kind = w[1] == "down"     ? PointerAction::Kind::Down
+                    : w[1] == "up"     ? PointerAction::Kind::Up
+                    : w[1] == "cancel" ? PointerAction::Kind::Cancel
+                                       : PointerAction::Kind::Move;
+        in.inject_touch(integer(w[2]), kind, to_screen(number(w[3]), number(w[4])));
         return 0;
     }
+    if (c == "focus") {
+        in.inject_focus(w[1] == "gained");
+        return 0;
+    }
+    if (c == "screen") {
+        set_screen(static_cast<int>(integer(w[1])), static_cast<int>(integer(w[2])),
+                   n == 4 ? static_cast<float>(number(w[3])) : 1.0f);
+        return 0;
+    }
+    if (c == "replay" || c == "seed" || c == "options") return 0; // the header, applied before the scene
     if (c == "click" || c == "drag") {
         std::string name = c == "click" ? l.rest : std::string();
         if (c == "drag") {
@@ -295,15 +510,15 @@ int ScriptPlayer::run(const Line& l) {
                 name += (name.empty() ? "" : " ") + w[k];
         }
         Object* o = find_element(name);
-        if (!o) return fail(kScriptError, l, "找不到活动的界面元素：" + name);
+        if (!o) return fail(kScriptError, l, "找不到活动的界面元素：" + clip_text(name));
         UiSystem::get().layout();
         glm::vec2 centre = o->get_component<RectTransform>()->world_rect().center();
         press_primary(centre);
         if (c == "click") {
             steps_.push_back([this] { release_primary(); });
         } else {
-            glm::vec2 d{std::strtof(w[n - 3].c_str(), nullptr), -std::strtof(w[n - 2].c_str(), nullptr)};
-            double secs = std::strtod(w[n - 1].c_str(), nullptr);
+            glm::vec2 d{static_cast<float>(number(w[n - 3])), -static_cast<float>(number(w[n - 2]))};
+            double secs = number(w[n - 1]);
             long frames = std::max(1l, std::lround(secs * 60.0));
             for (long k = 1; k <= frames; ++k) {
                 glm::vec2 p = centre + d * (static_cast<float>(k) / frames);
@@ -318,9 +533,9 @@ int ScriptPlayer::run(const Line& l) {
         std::string file = l.rest;
         auto& hook = app_hooks().screenshot;
         if (hook) {
-            if (!hook(file)) Log::warn("截图失败：" + file);
+            if (!hook(file)) Log::warn("截图失败：" + clip_text(file));
         } else {
-            Log::warn("没有可截图的画面（无窗口运行）：" + file);
+            Log::warn("没有可截图的画面（无窗口运行）：" + clip_text(file));
         }
         return 0;
     }
@@ -329,22 +544,23 @@ int ScriptPlayer::run(const Line& l) {
         return 0;
     }
     if (c == "expect-log") {
-        for (auto& line : log_)
-            if (line.find(l.rest) != std::string::npos) return 0;
+        if (l.watch >= 0 && watched_[l.watch].seen) return 0;
         return fail(kExpectFailed, l,
-                    "日志中没有：" + l.rest + "（共 " + std::to_string(log_.size()) + " 行）");
+                    "日志中没有：" + clip_text(l.rest) + "（共 " + std::to_string(log_lines_) + " 行）");
     }
     if (c == "expect-text") {
         const std::string& name = w[1];
         std::string want = after_words(l.rest, 1);
         Object* o = find_element(name);
-        if (!o) return fail(kExpectFailed, l, "找不到活动的界面元素：" + name);
+        if (!o) return fail(kExpectFailed, l, "找不到活动的界面元素：" + clip_text(name));
         Text* t = o->get_component<Text>();
         if (!t) t = o->get_component_in_children<Text>();
-        if (!t) return fail(kExpectFailed, l, "界面元素没有文字：" + name);
+        if (!t) return fail(kExpectFailed, l, "界面元素没有文字：" + clip_text(name));
         if (t->text().find(want) != std::string::npos || t->visible_text().find(want) != std::string::npos)
             return 0;
-        return fail(kExpectFailed, l, name + " 的文字是“" + t->text() + "”，不含“" + want + "”");
+        return fail(kExpectFailed, l,
+                    clip_text(name) + " 的文字是“" + clip_text(t->text()) + "”，不含“" + clip_text(want) +
+                        "”");
     }
     if (c == "expect-active") {
         std::string name;
@@ -353,19 +569,61 @@ int ScriptPlayer::run(const Line& l) {
         bool want = w[n - 1] == "yes";
         bool found = find_active(name) != nullptr;
         if (found == want) return 0;
-        return fail(kExpectFailed, l, want ? "没有活动的对象：" + name : "对象仍然活动：" + name);
+        return fail(kExpectFailed, l,
+                    want ? "没有活动的对象：" + clip_text(name) : "对象仍然活动：" + clip_text(name));
     }
     if (c == "quit") {
         quitting_ = true;
         Engine::get().request_quit();
         return 1;
     }
-    return fail(kScriptError, l, "未知的命令：" + c);
+    return run_registered(l);
+}
+
+int ScriptPlayer::check_deferred() {
+    for (std::size_t i = 0; i < deferred_.size();) {
+        if (--deferred_[i].frames > 0) {
+            ++i;
+            continue;
+        }
+        Deferred d = std::move(deferred_[i]);
+        deferred_.erase(deferred_.begin() + static_cast<long>(i));
+        std::string why = run_check(d.check);
+        if (!why.empty()) return fail_at(kScriptError, d.line, why);
+    }
+    return -1;
+}
+
+int ScriptPlayer::before_frame() {
+    if (!replay_) return -1;
+    next_dt_.reset();
+    if (quitting_) return 0;
+    if (step_left_ > 0) {
+        --step_left_;
+        next_dt_ = step_dt_;
+        return -1;
+    }
+    while (pc_ < lines_.size()) {
+        const Line& l = lines_[pc_++];
+        // A recording ends where it says so: no extra frame after its last step.
+        if (l.words[0] == "quit") return 0;
+        int r = run(l);
+        if (r >= 10) return r - 10;
+        if (r == 1) return -1;
+    }
+    return 0;
 }
 
 int ScriptPlayer::after_frame() {
     if (quitting_) return 0;
+    if (replay_) return check_deferred();
     if (wait_frames_ > 0 && --wait_frames_ > 0) return -1;
+    if (then_) {
+        Deferred d = std::move(*then_);
+        then_.reset();
+        std::string why = run_check(d.check);
+        if (!why.empty()) return fail_at(kScriptError, d.line, why);
+    }
     if (wait_until_) {
         if (Time::real_time() < *wait_until_ - 1e-6) return -1;
         wait_until_.reset();
@@ -403,8 +661,23 @@ void install_script_player() {
             return false;
         }
         p->begin();
+        p->apply_header();
         player_slot() = std::move(p);
         return true;
+    };
+    auto previous_before = hooks.before_frame;
+    hooks.before_frame = [previous_before]() {
+        if (previous_before) {
+            int s = previous_before();
+            if (s >= 0) return s;
+        }
+        return player_slot() ? player_slot()->before_frame() : -1;
+    };
+    auto previous_time = hooks.frame_time;
+    hooks.frame_time = [previous_time]() -> std::optional<double> {
+        if (player_slot())
+            if (auto t = player_slot()->frame_time()) return t;
+        return previous_time ? previous_time() : std::nullopt;
     };
     auto previous = hooks.after_frame;
     hooks.after_frame = [previous]() {

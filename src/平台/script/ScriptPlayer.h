@@ -1,10 +1,12 @@
 #pragma once
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <SDL.h>
 #include <glm/glm.hpp>
 
 #include "平台/App.h"
@@ -17,14 +19,43 @@ class Object;
 // `#` at the start of a line is a comment. Input goes through the same Input and UI pipeline a
 // player's does. Exit status: 0 at the end or on `quit`, 2 for a script error, 3 for a failed
 // expectation; the line number and reason go to stderr.
+//
+// A script whose first command is `replay` is a recording (see Recorder): its leading `seed`,
+// `screen` and `options` lines apply before the first scene is built, each frame's input comes
+// before that frame, and `step DT [N]` runs the frame(s) with exactly the recorded time step.
 class ScriptPlayer {
   public:
     static constexpr int kScriptError = 2;
     static constexpr int kExpectFailed = 3;
 
+    // What a registered command did.
+    struct CommandResult {
+        std::string error; // not empty: a script error on that line
+        long frames = 0;   // frames to let pass before the script goes on
+        // Checked once those frames have passed: "" or an error (e.g. "the save did not run").
+        std::function<std::string()> then;
+    };
+    // A command another layer adds to the language (the content's `dev`). words[0] is its name.
+    struct Command {
+        // When the script loads: "" or what is wrong with the line.
+        std::function<std::string(const std::vector<std::string>& words)> check;
+        std::function<CommandResult(const std::vector<std::string>& words)> run;
+    };
+    static void register_command(const std::string& name, Command command);
+    static void unregister_command(const std::string& name);
+    // Told of every registered command as it runs, with the line's text (a recording copies it).
+    static void set_command_observer(std::function<void(const std::string& line)> observer);
+
     // Parses the whole script; false (and `error` set, with the line number) when it cannot.
     bool load_text(const std::string& text, std::string& error);
     bool load_file(const std::string& path, std::string& error);
+    // A recording's leading lines (seeds, screen size, options); call before the scene is built.
+    void apply_header();
+    bool is_replay() const { return replay_; }
+    // Called before every frame (replays run their input here). Returns an exit status or -1.
+    int before_frame();
+    // The time step the coming frame must take (a replay's `step`), or none.
+    std::optional<double> frame_time() const { return next_dt_; }
     // Called after every frame: runs commands until one needs frames to pass. Returns an exit
     // status to stop with, or -1 to go on.
     int after_frame();
@@ -38,32 +69,64 @@ class ScriptPlayer {
     static Object* find_element(const std::string& name);
     // The first active object of that name or path, UI or not.
     static Object* find_active(const std::string& name);
+    // The key's script name ("W", "Left Shift", or "#231" for a key SDL has no unique name for).
+    static std::string key_name(SDL_Scancode k);
+    static std::optional<SDL_Scancode> key_from_name(const std::string& name);
+
+    // Bounds of script numbers.
+    static constexpr double kMaxCoordinate = 1.0e6;
+    static constexpr double kMaxDragSeconds = 600.0;
+    static constexpr double kMaxStep = 3600.0;
+    static constexpr long long kMaxTouchId = 1000000;
 
   private:
     struct Line {
         int number = 0;
         std::vector<std::string> words; // the command and its arguments
         std::string rest;               // everything after the command (for texts and names)
+        std::string text;               // the whole line, trimmed
+        int watch = -1;                 // expect-log: its entry in watched_
+    };
+    struct Watched {
+        std::string text;
+        bool seen = false;
+    };
+    struct Deferred {
+        long frames = 0;
+        std::function<std::string()> check;
+        int line = 0;
     };
     int run(const Line& l); // 0 done, 1 needs frames, or an exit status + 10
+    int run_registered(const Line& l);
     int fail(int status, const Line& l, const std::string& why);
-    glm::vec2 to_screen(float x, float y) const; // window pixels, top-left → bottom-left
+    int fail_at(int status, int line, const std::string& why);
+    int check_deferred(); // replays: the checks of registered commands; exit status or -1
+    glm::vec2 to_screen(double x, double y) const; // window pixels, top-left → bottom-left
     void press_primary(glm::vec2 p);
     void release_primary();
     void move_primary(glm::vec2 p);
 
     std::vector<Line> lines_;
     std::size_t pc_ = 0;
+    std::size_t header_end_ = 0; // replays: the first line after the header
+    bool replay_ = false;
     long wait_frames_ = 0;
     std::optional<double> wait_until_;
+    std::optional<Deferred> then_; // a registered command's check, once its frames have passed
+    std::vector<Deferred> deferred_;
+    std::optional<double> next_dt_;
+    double step_dt_ = 0.0;
+    long step_left_ = 0;
     std::deque<std::function<void()>> steps_; // one per frame
-    std::vector<std::string> log_;
+    // Only the texts expect-log asks for, and whether a line held them: the log itself is not kept.
+    std::vector<Watched> watched_;
+    std::size_t log_lines_ = 0;
     int sink_ = -1;
     bool quitting_ = false;
     std::string failure_;
 };
 
-// Sets app_hooks().start_script / after_frame to play `--script FILE`.
+// Sets app_hooks().start_script / before_frame / frame_time / after_frame to play `--script FILE`.
 void install_script_player();
 // Adds the input, UI and audio modules for this run (screen size from --window, the audio
 // device unless headless or --mute).

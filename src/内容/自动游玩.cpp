@@ -1,0 +1,61 @@
+#include "内容/自动游玩.h"
+
+#include <string>
+
+#include "平台/Engine.h"
+#include "平台/script/AutoPlayer.h"
+#include "脚本/物品/物品交互.h"
+
+namespace 内容 {
+
+namespace {
+// Pickups nearby first (what was just felled), else the nearest thing to strike.
+constexpr float k拾取物范围 = 15.0f;
+constexpr float k目标范围 = 80.0f;
+} // namespace
+
+void 配置自动游玩() {
+    auto& 设置 = 平台::AutoPlayer::settings();
+    设置.play_scene = "游戏场景";
+    设置.button_weight = [](const 平台::Object& 按钮) {
+        const std::string& 名 = 按钮.name();
+        // Quitting would end a soak run early; leaving for the menu now and then is worth testing.
+        if (名 == "退出游戏按钮") return 0.0;
+        if (名 == "返回菜单按钮") return 0.15;
+        // From the menu into a game, and what lies at the character's feet into the backpack.
+        if (名 == "开始游戏按钮" || 名 == "继续游戏按钮") return 4.0;
+        if (名 == "拾取按钮(Clone)") return 6.0;
+        // Panels that only pause the game are opened less; a stack's actions and crafting more.
+        if (名 == "属性按钮" || 名 == "打开商店按钮") return 0.5;
+        if (名 == "物品格子(Clone)" || 名 == "使用" || 名 == "丢弃按钮" || 名 == "装备" || 名 == "制作")
+            return 2.0;
+        return 1.0;
+    };
+    设置.avatar = [] { return 平台::engine().find_by_tag("玩家"); };
+    设置.view = [] { return 平台::engine().find_by_tag("MainCamera"); };
+    设置.target = [](平台::Vec3 从) -> std::optional<平台::Vec3> {
+        auto 水平距离 = [&](平台::Vec3 p) { return glm::length(平台::Vec2(p.x - 从.x, p.z - 从.z)); };
+        std::optional<平台::Vec3> 最好;
+        float 最近 = k拾取物范围;
+        for (auto* 拾取物 : 平台::engine().find_components<物品交互>()) {
+            if (拾取物->玩家已在区域内) continue; // its button is already in the list
+            const 平台::Vec3 p = 拾取物->object().position();
+            if (float d = 水平距离(p); d < 最近) {
+                最近 = d;
+                最好 = p;
+            }
+        }
+        if (最好) return 最好;
+        最近 = k目标范围;
+        for (auto* o : 平台::engine().find_all_by_tag("敌人")) {
+            const 平台::Vec3 p = o->position();
+            if (float d = 水平距离(p); d < 最近) {
+                最近 = d;
+                最好 = p;
+            }
+        }
+        return 最好;
+    };
+}
+
+} // namespace 内容

@@ -1,0 +1,117 @@
+// The command line: every option is parsed whole and range-checked, and a bad one is one clear line
+// (and exit 2 from the executable) instead of undefined behaviour or a silent fallback.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/Harness.h"
+#include "平台/App.h"
+
+namespace {
+
+std::optional<平台::AppOptions> parse(std::vector<std::string> args, std::string& error) {
+    args.insert(args.begin(), "linye");
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    error.clear();
+    return 平台::parse_app_options(static_cast<int>(argv.size()), argv.data(), error);
+}
+
+struct BadCase {
+    std::vector<std::string> args;
+    std::string says;
+};
+
+TEST(AppOptions, BadValuesAreOneClearError) {
+    const std::string huge(1 << 20, 'x');
+    const BadCase cases[] = {
+        {{"--seconds", "nan"}, "--seconds 需要"},
+        {{"--seconds", "inf"}, "--seconds 需要"},
+        {{"--seconds", "1e300"}, "--seconds 需要"},
+        {{"--seconds", "-1"}, "--seconds 需要"},
+        {{"--seconds", "0x10"}, "--seconds 需要"},
+        {{"--seconds", " 5"}, "--seconds 需要"},
+        {{"--frames", "99999999999999999999"}, "--frames 需要"},
+        {{"--frames", "1000000001"}, "--frames 需要"},
+        {{"--frames", "-1"}, "--frames 需要"},
+        {{"--frames", "1.5"}, "--frames 需要"},
+        {{"--frames", "+5"}, "--frames 需要"},
+        {{"--frames"}, "--frames 需要一个值"},
+        {{"--window", "100x100abc"}, "--window 需要"},
+        {{"--window", "99999999999x100"}, "--window 需要"},
+        {{"--window", "100x"}, "--window 需要"},
+        {{"--window", "10x10"}, "--window 需要"},
+        {{"--window", "16384x16385"}, "--window 需要"},
+        {{"--save-dir", ""}, "--save-dir 的值不能为空"},
+        {{"--script", ""}, "--script 的值不能为空"},
+        {{"--record", ""}, "--record 的值不能为空"},
+        {{"--seed", "-1"}, "--seed 需要"},
+        {{"--seed", "18446744073709551616"}, "--seed 需要"},
+        {{"--autoplay", "x"}, "--autoplay 需要"},
+        {{"--script", "a.txt", "--autoplay", "1"}, "不能同时使用"},
+        {{"--script", "a.txt", "--record", "a.txt"}, "--record 不能写到正在播放的脚本文件"},
+        {{"--bogus"}, "未知参数：--bogus"},
+        {{huge}, "未知参数：xxx"},
+        {{"--frames", huge}, "--frames 需要"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto o = parse(c.args, error);
+        const std::string shown = c.args.back().substr(0, 40);
+        EXPECT_FALSE(o) << shown;
+        EXPECT_NE(error.find(c.says), std::string::npos) << shown << " → " << error.substr(0, 300);
+        EXPECT_LT(error.size(), 800u) << "a long argument is clipped in the message: " << shown;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+    }
+}
+
+TEST(AppOptions, GoodValuesKeepEveryOption) {
+    std::string error;
+    auto o =
+        parse({"--headless", "--frames", "30", "--seconds", "2.5", "--window", "400x300", "--seed",
+               "18446744073709551615", "--record", "r.txt", "--autoplay", "7", "--save-dir", "存档", "--dev"},
+              error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->frames, 30);
+    EXPECT_DOUBLE_EQ(*o->seconds, 2.5);
+    EXPECT_EQ(o->window_width, 400);
+    EXPECT_EQ(o->window_height, 300);
+    EXPECT_EQ(o->seed, 18446744073709551615ull);
+    EXPECT_EQ(o->record, "r.txt");
+    EXPECT_EQ(o->autoplay, 7ull);
+    EXPECT_EQ(o->save_dir, "存档");
+    EXPECT_TRUE(o->developer);
+    o = parse({"--frames", "0", "--seconds", "0", "--window", "16x16384"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->window_height, 16384);
+}
+
+TEST(AppOptions, TheExecutableExitsTwoWithTheLine) {
+    const char* bin = std::getenv("LINYE_BINARY");
+    if (!bin) GTEST_SKIP() << "LINYE_BINARY not set";
+    const std::pair<const char*, const char*> cases[] = {
+        {"--seconds nan --frames 10", "--seconds 需要"},
+        {"--window 100x100abc", "--window 需要"},
+        {"--save-dir ''", "--save-dir 的值不能为空"},
+    };
+    for (auto [args, says] : cases) {
+        std::string cmd = std::string("'") + bin + "' --headless " + args + " 2>&1";
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_TRUE(p);
+        std::string out;
+        char buf[4096];
+        while (std::size_t n = std::fread(buf, 1, sizeof buf, p))
+            out.append(buf, n);
+        int st = pclose(p);
+        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 2) << args << "\n" << out;
+        EXPECT_NE(out.find(says), std::string::npos) << args << "\n" << out;
+    }
+}
+
+} // namespace
