@@ -1,7 +1,8 @@
 // A chest from start to continue through the real executable, as a player does it: craft 木宝箱 in
 // the backpack, build it, aim at the ground and place it with the confirm button, tap it open and
 // deposit a stack; after the autosave and a continue the chest stands where it was with the stack
-// inside, and a second chest on the same spot is refused.
+// inside, and a second chest on the same spot is refused. The developer commands give the goods and
+// pick the stacks the way a tap on their cells does.
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -19,11 +20,6 @@ using 平台::Json;
 // The pointer where the chest goes: on the ground a few units in front of the camera, clear of the
 // build panel at the bottom of the 1280 × 720 screen (script coordinates, from the top left).
 constexpr const char* k地面点 = "760 430";
-// The backpack grid's cells: five columns of 84-pixel cells 92 apart from the first cell's centre.
-std::string 格子(int 序) {
-    return "mouse click " + std::to_string(123 + 92 * (序 % 5)) + " " + std::to_string(198 + 92 * (序 / 5)) +
-           "\n";
-}
 
 class 建造宝箱测试 : public ::testing::Test {
   protected:
@@ -32,28 +28,30 @@ class 建造宝箱测试 : public ::testing::Test {
         if (!b || !*b) GTEST_SKIP() << "LINYE_BINARY is not set (run through ctest)";
         程序 = b;
     }
+    // Developer mode for the dev commands that set the scene up.
     int 运行(const std::string& 脚本) {
         const std::string 脚本文件 = 目录.path() + "/脚本.txt";
         测试::写文件(脚本文件, 脚本);
-        const std::string 命令 = "'" + 程序 + "' --headless --seed 7 --script '" + 脚本文件 +
+        const std::string 命令 = "'" + 程序 + "' --headless --dev --seed 7 --script '" + 脚本文件 +
                                  "' --save-dir '" + 目录.path() + "' > '" + 目录.path() + "/输出.txt' 2>&1";
         const int s = std::system(命令.c_str());
         return WIFEXITED(s) ? WEXITSTATUS(s) : -1;
     }
     Json 读(const std::string& 名) { return Json::parse(测试::读文件(目录.path() + "/" + 名)); }
-    void 写(const std::string& 名, const std::string& 文本) { 测试::写文件(目录.path() + "/" + 名, 文本); }
     std::string 输出() { return 测试::读文件(目录.path() + "/输出.txt"); }
     std::string 日志() { return 测试::读文件(目录.path() + "/linye.log"); }
 
-    // From the opened backpack: craft one chest, show the cell of the crafted chest, build it, aim.
-    static std::string 做箱子并开始建造(int 箱子格) {
-        return "click 打开背包按钮\nframes 2\n"
-               "click 木宝箱\nframes 2\nexpect-text 材料需求文本 木头:30  \n"
-               "click 制作\nframes 2\nexpect-log 成功合成 木宝箱\n" +
-               格子(箱子格) +
-               "frames 2\nexpect-text 画布/背包背景/背包的子级/物品详细信息/名称 木宝箱\n"
-               "click 建造\nframes 2\nexpect-log 进入建造模式！\nexpect-active 建造按钮 yes\n"
-               "mouse move " +
+    // From the game: the wood for one chest, the backpack opened, the chest crafted, its stack shown
+    // as a tap on its cell shows it, build mode started and the pointer on the ground.
+    static std::string 做箱子并开始建造() {
+        return std::string("dev give 木头 30\nframes 2\n"
+                           "click 打开背包按钮\nframes 2\n"
+                           "click 木宝箱\nframes 2\nexpect-text 材料需求文本 木头:30  \n"
+                           "click 制作\nframes 2\nexpect-log 成功合成 木宝箱\n"
+                           "dev select 木宝箱\nframes 2\n"
+                           "expect-text 画布/背包背景/背包的子级/物品详细信息/名称 木宝箱\n"
+                           "click 建造\nframes 2\nexpect-log 进入建造模式！\nexpect-active 建造按钮 yes\n"
+                           "mouse move ") +
                k地面点 + "\nframes 10\n";
     }
 
@@ -62,22 +60,21 @@ class 建造宝箱测试 : public ::testing::Test {
 };
 
 TEST_F(建造宝箱测试, 造箱子放下存入物品后继续时都在) {
-    // A saved game to continue, whose backpack holds the wood for one chest and three apples.
-    ASSERT_EQ(运行("frames 5\nclick 开始游戏按钮\nframes 120\nquit\n"), 0) << 输出();
-    写("背包数据.json", R"({"物品列表":[{"物品名称":"木头","数量":30},{"物品名称":"苹果","数量":3}]})");
-
-    // The wood is used up, so the apples are the first cell and the chest the second.
-    const std::string 第一局 =
-        "frames 5\nclick 继续游戏按钮\nframes 60\n" + 做箱子并开始建造(1) +
-        "click 确认建造按钮\nframes 2\nexpect-log 建筑已放置！\n"
-        "click 关闭背包按钮\nframes 2\n"
-        // A tap on the placed chest opens it beside the backpack.
-        "mouse click " +
-        k地面点 + "\nframes 2\nexpect-active 宝箱背景 yes\n" + 格子(0) +
-        "frames 2\nexpect-text 画布/背包背景/背包的子级/物品详细信息/名称 苹果\n"
-        "click 存入\nframes 2\n"
-        "expect-text 画布/背包背景/背包的子级/宝箱背景/宝箱格子/内容/物品格子(Clone)/名称 苹果\n"
-        "click 关闭背包按钮\nframes 1900\nexpect-log 自动存档完成\nquit\n";
+    const std::string 箱格 = "画布/背包背景/背包的子级/宝箱背景/宝箱格子/内容/物品格子(Clone)/";
+    const std::string 第一局 = "frames 5\nclick 开始游戏按钮\nframes 120\ndev give 苹果 3\n" +
+                               做箱子并开始建造() +
+                               "click 确认建造按钮\nframes 2\nexpect-log 建筑已放置！\n"
+                               "click 关闭背包按钮\nframes 2\n"
+                               // A tap on the placed chest opens it beside the backpack.
+                               "mouse click " +
+                               k地面点 +
+                               "\nframes 2\nexpect-active 宝箱背景 yes\n"
+                               "dev select 苹果\nframes 2\n"
+                               "expect-text 画布/背包背景/背包的子级/物品详细信息/名称 苹果\n"
+                               "click 存入\nframes 2\nexpect-text " +
+                               箱格 +
+                               "名称 苹果\n"
+                               "click 关闭背包按钮\nframes 1900\nexpect-log 自动存档完成\nquit\n";
     ASSERT_EQ(运行(第一局), 0) << 输出();
 
     const auto 建筑 = 读("建筑物数据.json")["建筑物数据"];
@@ -94,23 +91,20 @@ TEST_F(建造宝箱测试, 造箱子放下存入物品后继续时都在) {
     for (const auto& s : 读("背包数据.json")["物品列表"])
         EXPECT_NE(s["物品名称"], "苹果") << "the apples moved into the chest";
 
-    // Continue: the chest is rebuilt where it stood and holds the apples. The wood for a second one
-    // is put in the backpack; on the same spot it is refused and build mode stays on.
-    写("背包数据.json", R"({"物品列表":[{"物品名称":"木头","数量":30}]})");
-    const std::string 第二局 =
-        "frames 5\nclick 继续游戏按钮\nframes 60\n"
-        "expect-log 找到匹配的建筑物，唯一ID: " +
-        ID +
-        "\nexpect-log 宝箱数据已加载\n"
-        "mouse click " +
-        k地面点 +
-        "\nframes 2\nexpect-active 宝箱背景 yes\n"
-        "expect-text 画布/背包背景/背包的子级/宝箱背景/宝箱格子/内容/物品格子(Clone)/名称 苹果\n"
-        "expect-text 画布/背包背景/背包的子级/宝箱背景/宝箱格子/内容/物品格子(Clone)/数量 3\n"
-        "click 关闭背包按钮\nframes 2\n" +
-        做箱子并开始建造(0) +
-        "click 确认建造按钮\nframes 2\nexpect-log 无法放置建筑，位置被占用！\n"
-        "expect-active 建造按钮 yes\nquit\n";
+    // Continue: the chest is rebuilt where it stood and holds the apples. A second chest on the same
+    // spot is refused and build mode stays on.
+    const std::string 第二局 = "frames 5\nclick 继续游戏按钮\nframes 60\n"
+                               "expect-log 找到匹配的建筑物，唯一ID: " +
+                               ID +
+                               "\nexpect-log 宝箱数据已加载\n"
+                               "mouse click " +
+                               k地面点 + "\nframes 2\nexpect-active 宝箱背景 yes\nexpect-text " + 箱格 +
+                               "名称 苹果\nexpect-text " + 箱格 +
+                               "数量 3\n"
+                               "click 关闭背包按钮\nframes 2\n" +
+                               做箱子并开始建造() +
+                               "click 确认建造按钮\nframes 2\nexpect-log 无法放置建筑，位置被占用！\n"
+                               "expect-active 建造按钮 yes\nquit\n";
     ASSERT_EQ(运行(第二局), 0) << 输出();
     const std::string 记录 = 日志();
     EXPECT_NE(记录.find("创建建筑物，类型: 木宝箱(Clone), 位置: (" + 平台::fixed(位置["x"].get<double>(), 2)),
