@@ -19,9 +19,9 @@
 namespace 内容 {
 
 using 界面::元素;
-using 界面::铺满;
-using 界面::文字;
 using 界面::图片;
+using 界面::文字;
+using 界面::铺满;
 namespace {
 
 // Laid out for 1280×720; the canvas scales it to the screen.
@@ -121,10 +121,14 @@ void 构建HUD(游戏场景上下文& 上下文) {
     auto* 打开商店按钮 = 按钮("打开商店按钮", 画布, k右上, {-340, -40}, {120, 56}, "商店");
     auto* 属性按钮 = 按钮("属性按钮", 画布, k右上, {-470, -40}, {120, 56}, "加点");
 
-    // The confirmation dialog hangs under its button and sits in the middle of the screen.
-    const glm::vec2 按钮中心{k设计尺寸.x - 80.0f, k设计尺寸.y - 40.0f};
-    auto* 对话框 = 元素("背景", &返回菜单按钮->object(), k中心, k设计尺寸 * 0.5f - 按钮中心, {520, 240});
-    图片(对话框, k面板颜色);
+    // The confirmation dialog hangs under its button but is modal: a layer of its own above every
+    // panel, whose dimming sheet covers the screen and takes every press until it is answered.
+    auto* 对话框 = 平台::engine().create("背景", &返回菜单按钮->object());
+    auto* 对话层 = 对话框->add_component<平台::Canvas>();
+    对话层->set_override_sorting(true);
+    对话层->set_sort_order(10);
+    图片(对话框, {0.0f, 0.0f, 0.0f, 0.55f});
+    图片(元素("框", 对话框, k中心, {0, 0}, {520, 240}), k面板颜色);
     文字(元素("提示文本", 对话框, k中心, {0, 50}, {480, 60}), "确定要返回主菜单吗？", 30);
     按钮("确认", 对话框, k中心, {-110, -60}, {180, 60}, "确认");
     按钮("返回", 对话框, k中心, {110, -60}, {180, 60}, "返回");
@@ -138,9 +142,18 @@ void 构建HUD(游戏场景上下文& 上下文) {
     // so closing the window never stops it.
     auto* 背包背景 = 上下文.背包背景;
     移到最上层(背包背景);
-    // In the window's title row, between its title and its close button.
-    auto* 小提示对象 = 元素("小提示", 背包背景, k中心, {0, 256}, {760, 40});
-    auto* 提示文本 = 文字(小提示对象, "", 24);
+    // In the window's title row, between its title and its close button: the row follows the
+    // window's top edge (89.5% of the screen's height) at any screen shape; a long tip on a narrow
+    // screen wraps onto a second line.
+    auto* 小提示对象 = 平台::engine().create("小提示", 背包背景);
+    {
+        auto& r = 平台::RectTransform::of(*小提示对象);
+        r.set_anchors({0.2f, 0.895f}, {0.8f, 0.895f});
+        r.set_pivot({0.5f, 1.0f});
+        r.set_size_delta({0, 60});
+        r.set_anchored_position({0, -4});
+    }
+    auto* 提示文本 = 文字(小提示对象, "", 22);
     auto* 提示 = 小提示对象->add_component<小提示>();
     提示->提示 = k提示列表;
     提示->文本 = 平台::Handle<平台::Text>(提示文本);
@@ -198,12 +211,14 @@ void 构建HUD(游戏场景上下文& 上下文) {
         }
     }
 
+    // Built hidden: the HUD shows it on death only, and no frame may show it before then.
     auto* 游戏结束界面 = 引擎.create("游戏结束界面", 画布);
     铺满(游戏结束界面);
     图片(游戏结束界面, {0.1f, 0.0f, 0.0f, 0.85f});
     文字(元素("标题", 游戏结束界面, k中心, {0, 140}, {600, 90}), "你死了", 64);
     文字(元素("倒计时文本", 游戏结束界面, k中心, {0, 10}, {1000, 120}), "", 30);
     按钮("按钮", 游戏结束界面, k中心, {0, -130}, {260, 64}, "返回主界面", 28);
+    游戏结束界面->set_active(false);
 
     auto* 加载背景 = 加载界面("加载背景", 画布);
     加载背景->set_active(false);

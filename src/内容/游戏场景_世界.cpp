@@ -15,7 +15,9 @@
 #include "平台/terrain/TerrainGenerator.h"
 #include "平台/ui/Canvas.h"
 #include "平台/ui/Image.h"
+#include "平台/ui/RectMask.h"
 #include "平台/ui/RectTransform.h"
+#include "平台/ui/ScrollRect.h"
 #include "平台/ui/VerticalLayoutGroup.h"
 #include "游戏场景音效管理.h"
 #include "脚本/地图/树木生成.h"
@@ -180,13 +182,31 @@ void 构建拾取列表与提示父物体(游戏场景上下文& 上下文) {
     auto* 外框 = 背景->add_component<平台::Image>();
     外框->set_color({0.0f, 0.0f, 0.0f, 0.35f});
     外框->set_enabled(false);
+    // Four felled trees drop more buttons than the frame holds: the frame is a scroll view, so
+    // every button can be brought into view by dragging the list or turning the wheel over it.
+    背景->add_component<平台::RectMask>();
+    auto* 滚动 = 背景->add_component<平台::ScrollRect>();
     auto* 格子 = 引擎.create("格子", 背景);
     auto& 格子框 = 平台::RectTransform::of(*格子);
-    格子框.set_anchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    格子框.set_size_delta({-20.0f, -20.0f});
-    格子框.set_anchored_position({0.0f, 0.0f});
+    格子框.set_size_delta({0.0f, 0.0f});
     auto* 布局 = 格子->add_component<平台::VerticalLayoutGroup>();
     布局->set_spacing(8.0f);
+    布局->set_padding({10.0f, 10.0f, 10.0f, 10.0f});
+    布局->set_fit_height(true);
+    滚动->set_content(&格子框);
+    滚动->set_wheel_step(72.0f); // one button and its gap per notch
+    // A thin bar in the right margin shows where the visible part lies.
+    auto* 滚动条 = 引擎.create("滚动条", 背景);
+    auto& 滚动条框 = 平台::RectTransform::of(*滚动条);
+    滚动条框.set_anchors({1.0f, 0.0f}, {1.0f, 1.0f});
+    滚动条框.set_pivot({1.0f, 0.5f});
+    滚动条框.set_size_delta({5.0f, -8.0f});
+    滚动条框.set_anchored_position({-2.0f, 0.0f});
+    auto* 滑块 = 引擎.create("滑块", 滚动条);
+    auto* 滑块图 = 滑块->add_component<平台::Image>();
+    滑块图->set_color({1.0f, 1.0f, 1.0f, 0.6f});
+    滑块图->set_pointer_target(false);
+    滚动->set_indicator(&平台::RectTransform::of(*滑块));
     auto* 外框开关 = 列表->add_component<拾取列表外框>();
     外框开关->外框 = 平台::Handle<平台::Image>(外框);
     外框开关->格子 = 平台::Handle<平台::Object>(格子);

@@ -12,8 +12,11 @@
 #include "平台/ui/Button.h"
 #include "平台/ui/Canvas.h"
 #include "平台/ui/GridLayoutGroup.h"
+#include "平台/input/Input.h"
 #include "平台/ui/Image.h"
+#include "平台/ui/RectMask.h"
 #include "平台/ui/RectTransform.h"
+#include "平台/ui/ScrollRect.h"
 #include "平台/ui/Sprite.h"
 #include "平台/ui/Text.h"
 #include "背包脚本/背包.h"
@@ -95,21 +98,108 @@ std::function<void()> 显示(Object* 对象, bool 是) {
     };
 }
 
-// One grid cell, shared by the backpack grid and the chest grid.
+// One grid cell, shared by the backpack grid and the chest grid. The count runs along the whole
+// top edge on one line, so even 2147483647 stays inside the cell; the equipped mark sits above the
+// name, clear of the count.
 Object* 物品格子模板() {
     auto* 格子 = 元素("物品格子", nullptr, vec2(0.5f), vec2(0.5f), {}, {84, 84}, vec2(0.5f), true);
     图片(格子, {0.30f, 0.24f, 0.17f, 1.0f});
     格子->add_component<平台::Button>();
-    图片(元素("图标", 格子, vec2(0.5f), vec2(0.5f), {0, 6}, {56, 56}), vec4(1.0f))->set_pointer_target(false);
-    文字(元素("名称", 格子, {0, 0}, {1, 0}, {0, 4}, {0, 22}, {0.5f, 0.0f}), "", 15.0f);
-    文字(元素("数量", 格子, {1, 1}, {1, 1}, {-4, -2}, {40, 20}, {1.0f, 1.0f}), "", 15.0f,
-         平台::TextAlign::UpperRight);
-    文字(元素("是否已装备", 格子, {0, 1}, {0, 1}, {4, -2}, {60, 20}, {0.0f, 1.0f}), "", 14.0f,
-         平台::TextAlign::UpperLeft)
+    图片(元素("图标", 格子, vec2(0.5f), vec2(0.5f), {0, 4}, {52, 52}), vec4(1.0f))->set_pointer_target(false);
+    文字(元素("名称", 格子, {0, 0}, {1, 0}, {0, 3}, {0, 20}, {0.5f, 0.0f}), "", 15.0f);
+    auto* 数量 = 文字(元素("数量", 格子, {0, 1}, {1, 1}, {0, -2}, {-4, 18}, {0.5f, 1.0f}), "", 13.0f,
+                      平台::TextAlign::UpperRight);
+    数量->set_wrap(false);
+    文字(元素("是否已装备", 格子, {0, 0}, {1, 0}, {4, 22}, {-8, 18}, {0.5f, 0.0f}), "", 14.0f,
+         平台::TextAlign::MiddleLeft)
         ->set_color({1.0f, 0.85f, 0.3f, 1.0f});
     return 格子;
 }
 
+// A scroll view over its content: the view clips, the content grows with its grid, and a thin bar
+// at the right edge shows the part in view. Returns the content.
+Object* 网格滚动视图(Object* 视图, vec2 格子大小, vec2 间距) {
+    视图->add_component<平台::RectMask>();
+    auto* 滚动 = 视图->add_component<平台::ScrollRect>();
+    滚动->set_wheel_step(格子大小.y + 间距.y);
+    auto* 内容 = 元素("内容", 视图, vec2(0.5f), vec2(0.5f));
+    auto* 网格 = 内容->add_component<平台::GridLayoutGroup>();
+    网格->set_fixed_columns(5);
+    网格->set_cell_size(格子大小);
+    网格->set_spacing(间距);
+    网格->set_padding({12, 12, 12, 12});
+    网格->set_fit_height(true);
+    滚动->set_content(&平台::RectTransform::of(*内容));
+    auto* 滚动条 = 元素("滚动条", 视图, {1, 0}, {1, 1}, {-2, 0}, {5, -8}, {1.0f, 0.5f});
+    auto* 滑块 = 元素("滑块", 滚动条, vec2(0.5f), vec2(0.5f));
+    图片(滑块, {1.0f, 1.0f, 1.0f, 0.5f})->set_pointer_target(false);
+    滚动->set_indicator(&平台::RectTransform::of(*滑块));
+    return 内容;
+}
+
+// Where the window's parts go. On a wide screen the grid and the equipment bar share the left
+// half and the crafting (or chest) side the right; on a tall one they stack. The detail view
+// takes the lower part of that side, below its buttons, so it never hides the grid or the
+// crafting buttons; the action hint shows in the view's band above its buttons.
+class 背包窗口排版 : public 平台::Behaviour<背包窗口排版> {
+  public:
+    平台::Handle<Object> 背包格子, 装备栏, 工作台背景, 宝箱背景, 物品详细信息, 提示;
+    平台::Handle<平台::GridLayoutGroup> 网格;
+
+    // The lower part of the side, in the side's own proportions.
+    static constexpr vec2 详细区最小{0.02f, 0.02f}, 详细区最大{0.98f, 0.51f};
+
+    void on_enable() override { 排版(); }
+    void on_after_frame() override { 排版(); }
+
+    void 排版() {
+        const auto& 输入 = 平台::Input::get();
+        const bool 竖屏 = 输入.screen_height() > 输入.screen_width();
+        if (已排 && 竖屏 == 当前竖屏) return;
+        已排 = true;
+        当前竖屏 = 竖屏;
+        vec2 边[2];
+        if (竖屏) {
+            放(背包格子, {0.015f, 0.60f}, {0.985f, 0.935f});
+            放(装备栏, {0.015f, 0.505f}, {0.985f, 0.59f});
+            边[0] = {0.015f, 0.015f};
+            边[1] = {0.985f, 0.495f};
+        } else {
+            放(背包格子, {0.015f, 0.25f}, {0.49f, 0.89f});
+            放(装备栏, {0.015f, 0.03f}, {0.49f, 0.22f});
+            边[0] = {0.51f, 0.03f};
+            边[1] = {0.985f, 0.89f};
+        }
+        // The full-width grid of a tall screen keeps its five columns in the middle.
+        if (auto* g = 网格.get())
+            g->set_child_alignment(竖屏 ? 平台::TextAlign::UpperCenter : 平台::TextAlign::UpperLeft);
+        放(工作台背景, 边[0], 边[1]);
+        放(宝箱背景, 边[0], 边[1]);
+        const vec2 区最小 = 边[0] + (边[1] - 边[0]) * 详细区最小;
+        const vec2 区最大 = 边[0] + (边[1] - 边[0]) * 详细区最大;
+        放(物品详细信息, 区最小, 区最大);
+        if (auto* 框 = 提示.get()) {
+            auto& r = 平台::RectTransform::of(*框);
+            r.set_anchors(区最小, {区最大.x, 区最小.y});
+            r.set_pivot({0.5f, 0.0f});
+            r.set_size_delta({-24.0f, 40.0f});
+            r.set_anchored_position({0.0f, 60.0f});
+        }
+    }
+
+  private:
+    bool 已排 = false;
+    bool 当前竖屏 = false;
+
+    static void 放(const 平台::Handle<Object>& h, vec2 最小, vec2 最大) {
+        if (!h) return;
+        auto& r = 平台::RectTransform::of(*h);
+        r.set_anchors(最小, 最大);
+        r.set_pivot(vec2(0.5f));
+        r.set_size_delta(vec2(0.0f));
+        r.set_anchored_position(vec2(0.0f));
+    }
+};
 
 // Until the character is spawned the stand-in "玩家" carries the three slot positions; the
 // character template "角色/骷髅" brings its own, on its bones, and replaces these.
@@ -163,15 +253,11 @@ void 构建背包窗口(游戏场景上下文& 上下文) {
     文字(元素("标题", 窗口, {0, 1}, {0, 1}, {20, -8}, {200, 44}, {0, 1}), "背包", 28.0f,
          平台::TextAlign::MiddleLeft);
 
-    // Left: the grid (five columns, four rows hold the twenty stacks) and the three slots below it.
+    // The grid: five columns, four rows in view; more stacks scroll (a save can hold more than
+    // the twenty the backpack takes). Its place is set by the arrangement below.
     auto* 背包格子 = 元素("背包格子", 窗口, {0.015f, 0.25f}, {0.49f, 0.89f});
     图片(背包格子, 面板底色);
-    auto* 背包内容 = 铺满("内容", 背包格子, 6.0f);
-    auto* 网格 = 背包内容->add_component<平台::GridLayoutGroup>();
-    网格->set_fixed_columns(5);
-    网格->set_cell_size({84, 84});
-    网格->set_spacing({8, 8});
-    网格->set_padding({6, 6, 6, 6});
+    auto* 背包内容 = 网格滚动视图(背包格子, {84, 84}, {8, 8});
 
     auto* 装备栏 = 元素("装备栏", 窗口, {0.015f, 0.03f}, {0.49f, 0.22f});
     图片(装备栏, 面板底色);
@@ -180,17 +266,18 @@ void 构建背包窗口(游戏场景上下文& 上下文) {
     const char* 标签字[] = {"武器", "头部", "身体"};
     const char* 图标名[] = {"武器图标", "头图标", "身体图标"};
     for (int i = 0; i < 3; ++i) {
-        const float x0 = i / 3.0f, x1 = (i + 1) / 3.0f;
+        const float x0 = i / 3.0f;
         文字(元素(标签名[i], 装备栏, {x0, 0.0f}, {x0 + 0.12f, 1.0f}), 标签字[i], 20.0f);
-        栏图标[i] = 图片(元素(图标名[i], 装备栏, {x0 + 0.2f, 0.5f}, {x0 + 0.2f, 0.5f}, {}, {72, 72}),
+        栏图标[i] = 图片(元素(图标名[i], 装备栏, {x0 + 0.2f, 0.5f}, {x0 + 0.2f, 0.5f}, {}, {64, 64}),
                          背包UI::空位颜色);
-        (void)x1;
     }
 
     auto* 关闭 = 按钮("关闭背包按钮", 窗口, {1, 1}, {1, 1}, {-12, -8}, {110, 44}, "关闭");
     平台::RectTransform::of(关闭->object()).set_pivot({1, 1});
 
-    // Right: the crafting side (shown unless a chest is open) and the chest side, in one place.
+    // The side: crafting (shown unless a chest is open) or the chest, in one place. Its buttons
+    // fill the upper half; the lower half holds the recipe, or the detail view over it.
+    const vec2 详细区最小 = 背包窗口排版::详细区最小, 详细区最大 = 背包窗口排版::详细区最大;
     auto* 工作台 = 元素("工作台背景", 窗口, {0.51f, 0.03f}, {0.985f, 0.89f});
     图片(工作台, 面板底色);
     文字(元素("标题", 工作台, {0, 1}, {1, 1}, {0, -4}, {0, 40}, {0.5f, 1.0f}), "制作", 26.0f);
@@ -199,11 +286,11 @@ void 构建背包窗口(游戏场景上下文& 上下文) {
     平台::Button* 产品按钮[11] = {};
     for (int i = 0; i < 11; ++i) {
         const float 列 = static_cast<float>(i % 4), 行 = static_cast<float>(i / 4);
-        const vec2 左下{0.02f + 列 * 0.245f, 0.80f - 行 * 0.13f - 0.11f};
-        const vec2 右上{左下.x + 0.225f, 0.80f - 行 * 0.13f};
+        const vec2 左下{0.02f + 列 * 0.245f, 0.88f - 行 * 0.12f - 0.105f};
+        const vec2 右上{左下.x + 0.225f, 0.88f - 行 * 0.12f};
         产品按钮[i] = 按钮(产品[i], 工作台, 左下, 右上, {}, {}, 产品[i], "文本", 20.0f);
     }
-    auto* 制作详细 = 元素("制作详细信息", 工作台, {0.02f, 0.02f}, {0.98f, 0.40f});
+    auto* 制作详细 = 元素("制作详细信息", 工作台, 详细区最小, 详细区最大);
     图片(制作详细, 面板底色);
     auto* 名称文本 = 文字(元素("物品名称文本", 制作详细, {0, 0.72f}, {1, 1}), "", 24.0f);
     auto* 需求文本 = 文字(元素("材料需求文本", 制作详细, {0, 0.36f}, {1, 0.72f}), "", 20.0f);
@@ -214,35 +301,35 @@ void 构建背包窗口(游戏场景上下文& 上下文) {
     auto* 宝箱背景 = 元素("宝箱背景", 窗口, {0.51f, 0.03f}, {0.985f, 0.89f});
     图片(宝箱背景, 面板底色);
     文字(元素("标题", 宝箱背景, {0, 1}, {1, 1}, {0, -4}, {0, 40}, {0.5f, 1.0f}), "箱子", 26.0f);
-    auto* 宝箱格子 = 元素("宝箱格子", 宝箱背景, {0.02f, 0.02f}, {0.98f, 0.88f});
-    auto* 宝箱内容 = 铺满("内容", 宝箱格子, 6.0f);
-    auto* 宝箱网格 = 宝箱内容->add_component<平台::GridLayoutGroup>();
-    宝箱网格->set_fixed_columns(5);
-    宝箱网格->set_cell_size({84, 84});
-    宝箱网格->set_spacing({8, 8});
+    auto* 宝箱格子 = 元素("宝箱格子", 宝箱背景, {0.02f, 详细区最大.y + 0.02f}, {0.98f, 0.88f});
+    auto* 宝箱内容 = 网格滚动视图(宝箱格子, {84, 84}, {8, 8});
     宝箱背景->set_active(false);
 
-    // The detail view, over everything else in the window. "使用", "装备", "卸载装备" and "建造"
-    // share one place: the panel shows at most one of them.
-    auto* 详细 = 元素("物品详细信息", 窗口, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {460, 500});
+    // The detail view: icon, name and description above one row of buttons. "使用", "装备",
+    // "卸载装备" and "建造" share the row's first place: the panel shows at most one of them.
+    auto* 详细 = 元素("物品详细信息", 窗口, {0.5f, 0.5f}, {0.5f, 0.5f});
     图片(详细, {0.20f, 0.16f, 0.12f, 0.98f});
-    图片(元素("图标", 详细, {0.5f, 1}, {0.5f, 1}, {0, -20}, {96, 96}, {0.5f, 1}), vec4(1.0f))
+    图片(元素("图标", 详细, {0, 1}, {0, 1}, {12, -12}, {80, 80}, {0, 1}), vec4(1.0f))
         ->set_pointer_target(false);
-    文字(元素("名称", 详细, {0, 1}, {1, 1}, {0, -126}, {-20, 40}, {0.5f, 1}), "", 26.0f);
-    文字(元素("描述", 详细, {0, 1}, {1, 1}, {0, -172}, {-40, 110}, {0.5f, 1}), "", 18.0f,
-         平台::TextAlign::UpperLeft);
-    const vec2 行动位{-140, 70}, 丢弃位{0, 70}, 存取位{140, 70}, 按钮大小{120, 50};
+    文字(元素("名称", 详细, {0, 1}, {1, 1}, {104, -12}, {-160, 36}, {0, 1}), "", 24.0f,
+         平台::TextAlign::MiddleLeft);
+    文字(元素("描述", 详细, {0, 0}, {1, 1}, {(104 - 12) * 0.5f, (104 - 52) * 0.5f},
+              {-(104 + 12), -(52 + 104)}),
+         "", 18.0f, 平台::TextAlign::UpperLeft);
+    const vec2 行动位{-140, 34}, 丢弃位{0, 34}, 存取位{140, 34}, 按钮大小{120, 44};
     const vec2 底{0.5f, 0.0f};
     按钮("使用", 详细, 底, 底, 行动位, 按钮大小, "使用");
     按钮("装备", 详细, 底, 底, 行动位, 按钮大小, "装备");
     按钮("卸载装备", 详细, 底, 底, 行动位, 按钮大小, "卸下");
     按钮("建造", 详细, 底, 底, 行动位, 按钮大小, "建造", "名称");
     auto* 丢弃 = 按钮("丢弃按钮", 详细, 底, 底, 丢弃位, 按钮大小, "丢弃");
-    auto* 确认框 = 元素("背景", &丢弃->object(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0, 110}, {380, 170});
+    // The confirmation stands just above the drop button, inside the detail view.
+    auto* 确认框 =
+        元素("背景", &丢弃->object(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0, 6}, {330, 120}, {0.5f, 0.0f});
     图片(确认框, {0.10f, 0.08f, 0.06f, 1.0f});
     文字(元素("提示文本", 确认框, {0, 0.55f}, {1, 1}), "确定要丢弃吗？", 22.0f);
-    auto* 确认 = 按钮("确认", 确认框, {0.28f, 0.1f}, {0.28f, 0.1f}, {0, 30}, {120, 48}, "确认");
-    auto* 取消 = 按钮("取消", 确认框, {0.72f, 0.1f}, {0.72f, 0.1f}, {0, 30}, {120, 48}, "取消");
+    auto* 确认 = 按钮("确认", 确认框, {0.28f, 0.0f}, {0.28f, 0.0f}, {0, 32}, {120, 44}, "确认");
+    auto* 取消 = 按钮("取消", 确认框, {0.72f, 0.0f}, {0.72f, 0.0f}, {0, 32}, {120, 44}, "取消");
     确认框->set_active(false);
     丢弃->add_click_handler(显示(确认框, true));
     确认->add_click_handler(显示(确认框, false)); // the panel binds the drop itself at run time
@@ -254,12 +341,25 @@ void 构建背包窗口(游戏场景上下文& 上下文) {
     关闭详细->add_click_handler(显示(详细, false));
     详细->add_component<确认框随详细信息关闭>();
     详细->set_active(false);
+    // The recipe and the stack details share the lower half: a recipe asked for closes the view.
+    for (auto* b : 产品按钮)
+        b->add_click_handler(显示(详细, false));
 
-    // The hint answers the detail view's actions, so it shows in the view's free band between the
-    // description and the buttons, drawn above the view.
-    auto* 提示 = 元素("提示", 窗口, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -95}, {440, 48});
-    文字(提示, "", 26.0f)->set_color({1.0f, 0.85f, 0.3f, 1.0f});
+    // The hint answers the detail view's actions: it shows in the view's band above its buttons,
+    // drawn above the view.
+    auto* 提示 = 元素("提示", 窗口, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -95}, {440, 40});
+    文字(提示, "", 24.0f)->set_color({1.0f, 0.85f, 0.3f, 1.0f});
     提示->set_active(false);
+
+    auto* 排版 = 窗口->add_component<背包窗口排版>();
+    排版->背包格子 = 平台::Handle<Object>(背包格子);
+    排版->装备栏 = 平台::Handle<Object>(装备栏);
+    排版->工作台背景 = 平台::Handle<Object>(工作台);
+    排版->宝箱背景 = 平台::Handle<Object>(宝箱背景);
+    排版->物品详细信息 = 平台::Handle<Object>(详细);
+    排版->提示 = 平台::Handle<Object>(提示);
+    排版->网格 = 平台::Handle<平台::GridLayoutGroup>(背包内容->get_component<平台::GridLayoutGroup>());
+    排版->排版();
 
     // The panel and the crafting table, on the backpack's own object after 背包 and 背包存储.
     auto* 面板 = 背包背景->add_component<背包UI>();

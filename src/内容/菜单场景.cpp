@@ -21,9 +21,9 @@
 namespace 内容 {
 
 using 界面::元素;
-using 界面::铺满;
-using 界面::文字;
 using 界面::图片;
+using 界面::文字;
+using 界面::铺满;
 namespace {
 
 // LINYE_AUTOSTART=new or =continue presses the menu's own buttons once it is up: "new" presses
@@ -108,14 +108,22 @@ void 构建菜单场景() {
     游戏提示->add_component<平台::Image>()->set_color({0.08f, 0.08f, 0.08f, 1.0f});
     文字(元素("文本", 游戏提示, {0.5f, 0.5f}, {0, 40}, {600, 100}), "", 30);
     按钮("确认按钮", 游戏提示, {0, -70}, {200, 60}, "确认");
+    游戏提示->set_active(false);
 
-    auto* 设置面板 = 元素("游戏设置面板", 画布, {0.5f, 0.5f}, {0, 0}, {700, 360});
-    设置面板->add_component<平台::Image>()->set_color({0.08f, 0.08f, 0.08f, 1.0f});
+    // The settings panel is modal: it covers the whole screen with a dimming sheet that catches
+    // every press, so nothing behind it (the quit button least of all) can be hit while it is up.
+    auto* 设置面板 = 平台::engine().create("游戏设置面板", 画布);
+    铺满(设置面板);
+    设置面板->add_component<平台::Image>()->set_color({0.0f, 0.0f, 0.0f, 0.6f});
+    // The box itself is tall enough to hide all four menu buttons.
+    auto* 设置框 = 元素("框", 设置面板, {0.5f, 0.5f}, {0, -45}, {700, 440});
+    设置框->add_component<平台::Image>()->set_color({0.08f, 0.08f, 0.08f, 1.0f});
     文字(元素("标题", 设置面板, {0.5f, 0.5f}, {0, 120}, {600, 60}), "摄像机灵敏度", 34);
     auto* 滚动条 = 元素("滚动条", 设置面板, {0.5f, 0.5f}, {0, 20}, {500, 30});
     滑动条(滚动条, 0.1f, 3.0f);
     文字(元素("文本", 滚动条, {0.5f, 0.5f}, {0, 45}, {200, 40}), "1.00", 28);
-    按钮("返回", 设置面板, {0, -110}, {200, 60}, "返回");
+    按钮("返回", 设置面板, {0, -140}, {200, 60}, "返回");
+    设置面板->set_active(false);
 
     auto* 背景 = 引擎.create("背景", 画布);
     铺满(背景);
@@ -124,6 +132,7 @@ void 构建菜单场景() {
     auto* 进度条 = 元素("进度条", 背景, {0.5f, 0.5f}, {0, 0}, {800, 24});
     滑动条(进度条, 0.0f, 1.0f)->set_interactable(false);
     文字(元素("文本", 背景, {0.5f, 0.5f}, {0, -50}, {300, 40}), "0%", 28);
+    背景->set_active(false);
 
     auto* 菜单 = 画布->add_component<菜单UI>();
     菜单->游戏提示 = 平台::Handle<平台::Object>(游戏提示);

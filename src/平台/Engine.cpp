@@ -709,6 +709,9 @@ void Engine::run_frame(double real_dt) {
             switch_scene(op->scene);
             op->progress = 1.0f;
             op->done = true;
+            // The new scene is never shown before its start hooks have set it up.
+            start_pass();
+            deferred_destruction();
         } else {
             pending_load_->progress = std::min(0.9f, pending_load_->progress + kLoadProgressPerFrame);
         }

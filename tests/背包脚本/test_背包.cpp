@@ -69,7 +69,9 @@ TEST_F(背包测试, 叠加规则) {
         EXPECT_EQ(包->背包物品.size(), c.期望格数);
         EXPECT_EQ(logged("背包已满，无法添加物品！"), c.期望格数 == 20 && !c.期望结果);
         EXPECT_EQ(log_count("添加" + std::to_string(c.期望加入)), 1) << log_text();
-        if (c.期望加入 != c.添加) EXPECT_FALSE(logged("添加" + std::to_string(c.添加)));
+        if (c.期望加入 != c.添加) {
+            EXPECT_FALSE(logged("添加" + std::to_string(c.添加)));
+        }
     }
 }
 

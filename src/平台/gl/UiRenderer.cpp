@@ -243,6 +243,13 @@ void UiRenderer::text_vertices(const UiDrawItem& item, std::vector<Vertex>& out)
 void UiRenderer::flush(GLuint texture, int width, int height) {
     if (batch_.empty()) return;
     sync_atlas();
+    if (clip_on_) {
+        glm::ivec2 lo = glm::ivec2(glm::floor(clip_.min)), hi = glm::ivec2(glm::ceil(clip_.max));
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(lo.x, lo.y, std::max(0, hi.x - lo.x), std::max(0, hi.y - lo.y));
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
     program_.use();
     glUniform2f(program_.uniform("u_screen"), static_cast<float>(width), static_cast<float>(height));
     glUniform2f(program_.uniform("u_atlas_size"), static_cast<float>(atlas_w_), static_cast<float>(atlas_h_));
@@ -280,11 +287,21 @@ void UiRenderer::render(const std::vector<UiDrawItem>& items, int width, int hei
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     int layer = items.empty() ? 0 : items.front().canvas_index;
     GLuint texture = 0;
+    clip_on_ = false;
+    glDisable(GL_SCISSOR_TEST);
     for (const UiDrawItem& item : items) {
         ++stats_.items;
         if (item.canvas_index != layer) {
             flush(texture, width, height);
             layer = item.canvas_index;
+        }
+        // A masked stretch (a scroll view's content) is its own batch, cut by the scissor.
+        bool same_clip = item.clipped == clip_on_ &&
+                         (!clip_on_ || (item.clip.min == clip_.min && item.clip.max == clip_.max));
+        if (!same_clip) {
+            flush(texture, width, height);
+            clip_on_ = item.clipped;
+            clip_ = item.clip;
         }
         if (item.kind == UiDrawItem::Kind::Image) {
             GLuint t = item.sprite ? sprite_texture(item.sprite) : 0;
@@ -296,6 +313,7 @@ void UiRenderer::render(const std::vector<UiDrawItem>& items, int width, int hei
         }
     }
     flush(texture, width, height);
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     // Forget textures of sprites no longer alive.
     if (frame_ % 600 == 0) {

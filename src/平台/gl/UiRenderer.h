@@ -16,7 +16,8 @@ class Font;
 class GlyphAtlas;
 
 // The UI pass: the draw list of the UI system, one batch per overlay layer in hierarchy order
-// (a batch also breaks where the sprite texture changes). Plain rectangles, sprites with their
+// (a batch also breaks where the sprite texture or the clip rectangle changes; clipped batches
+// draw through the scissor). Plain rectangles, sprites with their
 // fill methods and text from the glyph atlas share one shader.
 class UiRenderer {
   public:
@@ -68,6 +69,8 @@ class UiRenderer {
     std::vector<Vertex> batch_;
     Stats stats_;
     std::uint64_t frame_ = 0;
+    bool clip_on_ = false; // the scissor of the batch being gathered
+    UiRect clip_;
 };
 
 } // namespace 平台

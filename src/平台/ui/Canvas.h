@@ -6,12 +6,18 @@ namespace 平台 {
 // An overlay layer covering the screen. Higher sort orders draw on top and are hit first.
 // The UI scale factor makes layouts authored for a reference resolution readable at any screen
 // size; positions and rectangles are still reported in screen pixels.
+//
+// A canvas inside another one is an ordinary part of it, unless it overrides the sorting: then it
+// is a layer of its own at its sort order, covering the whole screen at its parent's scale,
+// wherever its object sits in the hierarchy (a modal dialog that belongs to a small button).
 class Canvas : public Behaviour<Canvas> {
   public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
     int sort_order() const { return sort_order_; }
     void set_sort_order(int s) { sort_order_ = s; }
+    bool override_sorting() const { return override_sorting_; }
+    void set_override_sorting(bool v) { override_sorting_ = v; }
     ScaleMode scale_mode() const { return mode_; }
     void set_scale_mode(ScaleMode m) { mode_ = m; }
     // ConstantPixelSize: the factor itself (values ≤ 0 fall back to 1).
@@ -28,6 +34,7 @@ class Canvas : public Behaviour<Canvas> {
 
   private:
     int sort_order_ = 0;
+    bool override_sorting_ = false;
     ScaleMode mode_ = ScaleMode::ConstantPixelSize;
     float constant_ = 1.0f;
     glm::vec2 reference_{1280.0f, 720.0f};

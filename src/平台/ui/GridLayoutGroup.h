@@ -14,10 +14,14 @@ class GridLayoutGroup : public Behaviour<GridLayoutGroup, LayoutGroup> {
     int fixed_columns() const { return columns_; }
     void set_fixed_columns(int n) { columns_ = n < 0 ? 0 : n; }
 
+    float preferred_height(const std::vector<RectTransform*>& children, float width) const override;
+
   protected:
     void arrange(const std::vector<RectTransform*>& children, glm::vec2 size) override;
 
   private:
+    int columns_for(std::size_t count, float width) const;
+
     glm::vec2 cell_{100.0f, 100.0f};
     glm::vec2 spacing_{0.0f};
     int columns_ = 0;

@@ -12,7 +12,13 @@ std::vector<RectTransform*> LayoutGroup::layout_children() const {
 
 void LayoutGroup::arrange() {
     auto* own = object().get_component<RectTransform>();
-    arrange(layout_children(), own ? own->size() : glm::vec2(0.0f));
+    auto children = layout_children();
+    if (own && fit_height_) {
+        glm::vec2 s = own->size();
+        float h = preferred_height(children, s.x);
+        if (s.y != h) own->set_size({s.x, h});
+    }
+    arrange(children, own ? own->size() : glm::vec2(0.0f));
 }
 
 float LayoutGroup::horizontal_bias() const {

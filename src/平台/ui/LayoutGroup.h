@@ -22,9 +22,15 @@ class LayoutGroup : public Component {
     TextAlign child_alignment() const { return align_; }
     void set_child_alignment(TextAlign a) { align_ = a; }
 
+    // Grows or shrinks the group's own height to what its children need (a scroll view's content).
+    bool fit_height() const { return fit_height_; }
+    void set_fit_height(bool v) { fit_height_ = v; }
+
     // The children this group arranges now.
     std::vector<RectTransform*> layout_children() const;
     void arrange();
+    // The height the children need at the given width, padding included.
+    virtual float preferred_height(const std::vector<RectTransform*>& children, float width) const = 0;
 
   protected:
     virtual void arrange(const std::vector<RectTransform*>& children, glm::vec2 size) = 0;
@@ -34,6 +40,7 @@ class LayoutGroup : public Component {
   private:
     Padding padding_;
     TextAlign align_ = TextAlign::UpperLeft;
+    bool fit_height_ = false;
 };
 
 } // namespace 平台

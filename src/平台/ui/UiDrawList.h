@@ -22,6 +22,10 @@ struct UiDrawItem {
     float canvas_scale = 1; // the canvas's UI scale factor (pixels per layout unit)
     UiRect rect;            // screen pixels, origin bottom-left
     glm::vec4 color{1.0f};  // clamped colour × group alpha (for text: the base colour)
+    // Inside a mask (a scroll view's viewport): only the part within `clip` shows. Items wholly
+    // outside their clip are left out of the list.
+    bool clipped = false;
+    UiRect clip;
 
     // Image: sprite none means a plain rectangle in `color`.
     SpritePtr sprite;

@@ -7,7 +7,9 @@
 #include "平台/ui/CanvasGroup.h"
 #include "平台/ui/Image.h"
 #include "平台/ui/LayoutGroup.h"
+#include "平台/ui/RectMask.h"
 #include "平台/ui/RectTransform.h"
+#include "平台/ui/ScrollRect.h"
 #include "平台/ui/Slider.h"
 #include "平台/ui/Text.h"
 
@@ -49,33 +51,81 @@ bool UiSystem::group_blocks_pointer(const Object& o) {
 
 // ---------------------------------------------------------------- layout
 
+namespace {
+bool nested(const Canvas& c) {
+    for (const Object* p = c.object().parent(); p; p = p->parent())
+        if (p->get_component<Canvas>()) return true;
+    return false;
+}
+// A layer of its own: a root canvas, or a nested one that overrides the sorting.
+bool is_layer(const Canvas& c) {
+    return c.enabled() && (c.override_sorting() || !nested(c));
+}
+bool starts_layer(const Object& o) {
+    for (auto* c : o.get_components<Canvas>())
+        if (c->enabled() && c->override_sorting()) return true;
+    return false;
+}
+} // namespace
+
 std::vector<Canvas*> UiSystem::canvases() const {
     std::vector<Canvas*> out;
-    for (auto* c : Engine::get().find_components<Canvas>()) {
-        if (!c->enabled()) continue;
-        bool nested = false;
-        for (Object* p = c->object().parent(); p && !nested; p = p->parent())
-            nested = p->get_component<Canvas>();
-        if (!nested) out.push_back(c);
-    }
+    for (auto* c : Engine::get().find_components<Canvas>())
+        if (is_layer(*c)) out.push_back(c);
     std::stable_sort(out.begin(), out.end(),
                      [](Canvas* a, Canvas* b) { return a->sort_order() < b->sort_order(); });
     return out;
 }
 
 namespace {
-void layout_node(Object& o) {
+// A nested layer covers the screen at the scale its parents give it.
+void place_nested_layer(Object& o, float w, float h) {
+    auto& r = RectTransform::of(o);
+    float s = o.parent() ? o.parent()->lossy_scale().y : 1.0f;
+    if (!(s > 1e-6f)) s = 1.0f;
+    if (r.anchor_min() != glm::vec2(0.5f) || r.anchor_max() != glm::vec2(0.5f))
+        r.set_anchors(glm::vec2(0.5f), glm::vec2(0.5f));
+    if (r.pivot() != glm::vec2(0.5f)) r.set_pivot(glm::vec2(0.5f));
+    if (r.size_delta() != glm::vec2(w / s, h / s)) r.set_size_delta({w / s, h / s});
+    if (r.world_position() != glm::vec2(w * 0.5f, h * 0.5f)) r.set_world_position({w * 0.5f, h * 0.5f});
+}
+
+void layout_node(Object& o, float w, float h) {
+    if (starts_layer(o) && o.parent()) place_nested_layer(o, w, h);
     if (auto* r = o.get_component<RectTransform>()) r->sync();
     for (auto* g : o.get_components<LayoutGroup>())
         if (g->enabled()) g->arrange();
     for (auto& ch : o.children())
-        if (ch->active_self() && !ch->marked_for_destruction()) layout_node(*ch);
+        if (ch->active_self() && !ch->marked_for_destruction()) layout_node(*ch, w, h);
+    // A scroll view places its content once the content has its size.
+    for (auto* s : o.get_components<ScrollRect>())
+        if (s->enabled()) s->apply();
 }
 
-template <class F> void walk(Object& o, F&& f) {
-    f(o);
+// Visits the visible subtree depth first with the clip rectangle in force at each object (none
+// outside every mask); a mask narrows it for its object's descendants.
+struct Clip {
+    bool on = false;
+    UiRect rect;
+};
+// A nested layer is left to its own walk.
+template <class F> void walk(Object& o, const Clip& clip, F&& f, bool layer_root = true) {
+    if (!layer_root && starts_layer(o)) return;
+    f(o, clip);
+    Clip inner = clip;
+    if (auto* m = o.get_component<RectMask>(); m && m->enabled())
+        if (auto* r = o.get_component<RectTransform>()) {
+            UiRect own = r->world_rect();
+            inner.rect = clip.on ? intersect(clip.rect, own) : own;
+            inner.on = true;
+        }
     for (auto& ch : o.children())
-        if (ch->active_self() && !ch->marked_for_destruction()) walk(*ch, f);
+        if (ch->active_self() && !ch->marked_for_destruction()) walk(*ch, inner, f, false);
+}
+bool outside(const UiRect& r, const Clip& clip) {
+    if (!clip.on) return false;
+    return is_empty(clip.rect) || r.max.x < clip.rect.min.x || r.min.x > clip.rect.max.x ||
+           r.max.y < clip.rect.min.y || r.min.y > clip.rect.max.y;
 }
 } // namespace
 
@@ -84,14 +134,16 @@ void UiSystem::layout() {
     float w = static_cast<float>(in.screen_width()), h = static_cast<float>(in.screen_height());
     for (Canvas* c : canvases()) {
         Object& o = c->object();
+        if (nested(*c)) continue; // laid out with its parents
         float s = c->scale_factor_for(w, h);
         auto& r = RectTransform::of(o);
         if (o.local_scale() != Vec3(s, s, 1.0f)) o.set_local_scale({s, s, 1.0f});
-        if (o.local_rotation() != Quat(1.0f, 0.0f, 0.0f, 0.0f)) o.set_local_rotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
+        if (o.local_rotation() != Quat(1.0f, 0.0f, 0.0f, 0.0f))
+            o.set_local_rotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
         if (r.pivot() != glm::vec2(0.5f)) r.set_pivot(glm::vec2(0.5f));
         r.set_size_delta({w / s, h / s});
         r.set_anchored_position({w * 0.5f, h * 0.5f});
-        layout_node(o);
+        layout_node(o, w, h);
     }
 }
 
@@ -112,11 +164,14 @@ void UiSystem::collect_draw_list(std::vector<UiDrawItem>& out) {
     Input& in = Input::get();
     for (std::size_t ci = 0; ci < cs.size(); ++ci) {
         Canvas* c = cs[ci];
-        float scale = c->scale_factor_for(static_cast<float>(in.screen_width()),
-                                          static_cast<float>(in.screen_height()));
-        walk(c->object(), [&](Object& o) {
+        float scale = nested(*c) ? c->object().lossy_scale().y
+                                 : c->scale_factor_for(static_cast<float>(in.screen_width()),
+                                                       static_cast<float>(in.screen_height()));
+        walk(c->object(), Clip{}, [&](Object& o, const Clip& clip) {
             auto* r = o.get_component<RectTransform>();
             if (!r) return;
+            UiRect rect = r->world_rect();
+            if (outside(rect, clip)) return;
             float ga = -1.0f;
             for (auto& comp : o.components()) {
                 auto* g = dynamic_cast<Graphic*>(comp.get());
@@ -127,7 +182,9 @@ void UiSystem::collect_draw_list(std::vector<UiDrawItem>& out) {
                 item.canvas_index = static_cast<int>(ci);
                 item.canvas_sort = c->sort_order();
                 item.canvas_scale = scale;
-                item.rect = r->world_rect();
+                item.rect = rect;
+                item.clipped = clip.on;
+                item.clip = clip.rect;
                 glm::vec4 col = glm::clamp(g->color(), glm::vec4(0.0f), glm::vec4(1.0f));
                 col.a *= ga;
                 item.color = col;
@@ -165,9 +222,10 @@ std::vector<UiHit> UiSystem::hit_test(glm::vec2 p) {
     auto cs = canvases();
     for (auto it = cs.rbegin(); it != cs.rend(); ++it) {
         std::vector<UiHit> in_canvas;
-        walk((*it)->object(), [&](Object& o) {
+        walk((*it)->object(), Clip{}, [&](Object& o, const Clip& clip) {
             auto* r = o.get_component<RectTransform>();
             if (!r) return;
+            if (clip.on && !clip.rect.contains(p)) return; // masked away: not there to be hit
             for (auto& comp : o.components()) {
                 auto* g = dynamic_cast<Graphic*>(comp.get());
                 if (!g || !g->enabled() || !g->pointer_target()) continue;
@@ -324,6 +382,15 @@ void UiSystem::dispatch_ui() {
     }
     for (auto& [id, s] : pointers_)
         flush_drag(s, id);
+    if (!mobile && in.mouse_scroll() != glm::vec2(0.0f)) wheel(in.mouse_position(), in.mouse_scroll());
+}
+
+void UiSystem::wheel(glm::vec2 p, glm::vec2 notches) {
+    auto hits = hit_test(p);
+    if (hits.empty()) return;
+    Component* c = find_handler<WheelHandler>(hits.front().object);
+    if (!c || !c->is_active_and_enabled()) return;
+    Engine::guarded(c, "滚轮", [&] { dynamic_cast<WheelHandler*>(c)->on_wheel(notches); });
 }
 
 } // namespace 平台

@@ -17,7 +17,9 @@ struct UiHit {
     Object* object = nullptr;
 };
 
-// The UI module: layout pass, hit test, pointer-over-UI test and pointer event dispatch.
+// The UI module: layout pass, hit test, pointer-over-UI test and pointer event dispatch (presses,
+// clicks, drags and the mouse wheel). Elements below a RectMask exist for drawing and hits only
+// inside the mask's rectangle.
 // Reach it through get(), which adds it (after the input module) when missing.
 class UiSystem : public Module {
   public:
@@ -35,7 +37,8 @@ class UiSystem : public Module {
     // Is the primary pointer over UI: on a mobile platform the first touch (false without one),
     // elsewhere the mouse.
     bool pointer_over_ui();
-    // The visible canvases (root canvases, active and enabled), lowest sort order first.
+    // The visible layers (root canvases and nested ones that override the sorting, active and
+    // enabled), lowest sort order first.
     std::vector<Canvas*> canvases() const;
 
     // Canvas-group rules up the chain from an object.
@@ -63,6 +66,8 @@ class UiSystem : public Module {
     void move(int id, glm::vec2 p);
     void release(int id, glm::vec2 p, bool cancelled);
     void flush_drag(PointerState& s, int id);
+    // The wheel goes to the first wheel handler from the topmost element under the mouse upward.
+    void wheel(glm::vec2 p, glm::vec2 notches);
     PointerEvent make_event(const PointerState& s, int id, glm::vec2 delta) const;
 
     std::map<int, PointerState> pointers_;

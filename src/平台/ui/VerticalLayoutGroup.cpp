@@ -2,6 +2,15 @@
 
 namespace 平台 {
 
+float VerticalLayoutGroup::preferred_height(const std::vector<RectTransform*>& children,
+                                            float /*width*/) const {
+    Padding p = padding();
+    float h = p.top + p.bottom;
+    for (std::size_t i = 0; i < children.size(); ++i)
+        h += children[i]->size_delta().y + (i > 0 ? spacing_ : 0.0f);
+    return h;
+}
+
 void VerticalLayoutGroup::arrange(const std::vector<RectTransform*>& children, glm::vec2 size) {
     Padding p = padding();
     float inner_w = size.x - p.left - p.right;

@@ -12,6 +12,8 @@ class VerticalLayoutGroup : public Behaviour<VerticalLayoutGroup, LayoutGroup> {
     bool control_child_width() const { return control_width_; }
     void set_control_child_width(bool v) { control_width_ = v; }
 
+    float preferred_height(const std::vector<RectTransform*>& children, float width) const override;
+
   protected:
     void arrange(const std::vector<RectTransform*>& children, glm::vec2 size) override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "平台/Log.h"
+#include "平台/ui/RectTransform.h"
 
 namespace {
 
@@ -30,8 +31,14 @@ T* 交出(std::deque<平台::Handle<T>>& 队, const 平台::Handle<T>& 模板, �
     if (!c) return nullptr;
     auto& o = c->object();
     o.set_active(true);
-    o.set_parent(父物体, true);
+    // Placed at the parent's own point, whatever it held before: an idle object sits at the top
+    // level, where a kept placement would be a corner of the screen.
+    o.set_parent(父物体, false);
+    o.set_local_position(平台::Vec3(0.0f));
+    o.set_local_rotation(平台::Quat(1.0f, 0.0f, 0.0f, 0.0f));
     o.set_local_scale(平台::Vec3(1.0f));
+    if (auto* 矩形 = o.template get_component<平台::RectTransform>())
+        矩形->set_anchored_position({0.0f, 0.0f});
     return c;
 }
 
@@ -40,7 +47,7 @@ template <class T> void 收回(std::deque<平台::Handle<T>>& 队, T* c) {
     if (std::any_of(队.begin(), 队.end(), [&](const auto& h) { return h.get() == c; })) return;
     auto& o = c->object();
     o.set_active(false);
-    o.set_parent(nullptr, true);
+    o.set_parent(nullptr, false);
     队.push_back(平台::Handle<T>(c));
 }
 

@@ -40,7 +40,8 @@ class 对象池 : public 平台::Behaviour<对象池> {
     平台::Handle<平台::Button> 按钮预制体;
     std::vector<池配置> 所有池配置;
 
-    // Active, under 父物体 (world placement kept), unit scale. None only when no template is set.
+    // Active, under 父物体 at the parent's own point (local placement cleared; a UI rectangle sits
+    // on its anchors), unit scale. None only when no template is set.
     平台::Button* 获取按钮(平台::Object* 父物体);
     void 回收按钮(平台::Button* 按钮);
     平台::Text* 获取文本(平台::Object* 父物体);
