@@ -3,6 +3,7 @@
 // it shows, the detail view beside the grid and the crafting buttons, the first frame of the game
 // scene, and the menu's settings panel in front of the menu. Presses go through the real input
 // pipeline (mouse events, the UI hit test, drags and the wheel).
+#include <sstream>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -38,7 +39,10 @@ void PrintTo(const 尺寸& s, std::ostream* os) {
 
 // Test names: w1280h720 and so on.
 std::string 尺寸名(const ::testing::TestParamInfo<尺寸>& i) {
-    return "w" + std::to_string(i.param.宽) + "h" + std::to_string(i.param.高);
+    // Built in a stream: gcc 12 warns falsely (-Wrestrict) on "w" + std::to_string(...).
+    std::ostringstream 名;
+    名 << "w" << i.param.宽 << "h" << i.param.高;
+    return 名.str();
 }
 
 class 界面位置 : public 测试::游戏测试 {
@@ -207,13 +211,17 @@ TEST_P(界面位置_屏幕, 背包网格滚动而详细信息不挡网格和制�
     const auto& 目录 = 内容::物品目录::全部();
     for (int i = 0; i < 24; ++i)
         列表.push_back({{"物品名称", 目录[i % 20]->名称},
-                        {"数量", i == 2 ? 2147483647 : i + 1},
+                        {"数量", i + 1},
                         {"是否装备", false},
                         {"耐久度", 0.0}});
     测试::写文件(save_path("背包数据.json"), 平台::Json{{"物品列表", 列表}}.dump(4));
     进入游戏(true);
     step();
     ASSERT_EQ(背包组件().背包物品.size(), 24u);
+    // A file's count is held to the stack limit; joins in play saturate at the int maximum.
+    const std::string 第三 = 背包组件().背包物品[2]->物品数据->名称;
+    背包组件().添加物品(第三, 2147483647);
+    ASSERT_EQ(背包组件().背包物品[2]->数量, 2147483647);
     点(找("打开背包按钮"));
     const std::string 窗 = "背包背景/背包的子级/";
     ASSERT_TRUE(找(窗.substr(0, 窗.size() - 1))->active_self());
