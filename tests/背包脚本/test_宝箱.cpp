@@ -69,8 +69,9 @@ TEST_F(宝箱测试, 只看第一个同名堆并在不超过上限时叠加) {
         EXPECT_EQ(内容(*箱), c.结果);
         for (const auto& g : 箱->宝箱物品列表)
             EXPECT_NE(g, 新) << "the stack passed in is not stored";
-        if (c.结果.size() > c.原有.size())
+        if (c.结果.size() > c.原有.size()) {
             EXPECT_FLOAT_EQ(箱->宝箱物品列表.back()->耐久度, 300.0f) << "a new stack is unworn and whole";
+        }
         // Every change reaches the save manager at once.
         const auto* 记录 = 宝箱存档().宝箱存档字典.查找(箱->唯一ID);
         ASSERT_NE(记录, nullptr);
