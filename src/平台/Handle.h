@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -13,7 +14,10 @@ public:
     Entity();
     Entity(const Entity&);
     Entity& operator=(const Entity&) = delete;
-    virtual ~Entity() = default;
+    virtual ~Entity();
+
+    // Objects and components not yet freed, templates and recently destroyed ones included (leak checks).
+    static std::size_t live_count();
 
     std::uint64_t id() const { return id_; }
     bool alive() const { return !destroyed_; }
