@@ -72,6 +72,8 @@ std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& 
             o.touch = true;
         } else if (a == "--dev") {
             o.developer = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--frames") {
             const char* v = value("--frames");
             long n;
@@ -123,7 +125,7 @@ std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& 
             o.start_scene = v;
         } else if (a == "--help" || a == "-h") {
             error = "用法：linye [--headless] [--frames N | --seconds S] [--save-dir 目录] [--seed N] "
-                    "[--script 文件] [--window 宽x高] [--screenshot 文件] [--mute] [--touch] [--dev]";
+                    "[--script 文件] [--window 宽x高] [--screenshot 文件] [--mute] [--touch] [--dev] [--verbose]";
             return std::nullopt;
         } else {
             error = "未知参数：" + a;
@@ -146,6 +148,7 @@ int run_app(const AppOptions& options) {
             return 1;
         }
     }
+    Log::set_verbose(options.verbose);
     Log::open_file(Storage::join(Storage::save_dir(), "linye.log"));
     if (options.seed) Random::seed(*options.seed);
     Preferences::load();
