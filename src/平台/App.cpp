@@ -125,7 +125,8 @@ std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& 
             o.start_scene = v;
         } else if (a == "--help" || a == "-h") {
             error = "用法：linye [--headless] [--frames N | --seconds S] [--save-dir 目录] [--seed N] "
-                    "[--script 文件] [--window 宽x高] [--screenshot 文件] [--mute] [--touch] [--dev] [--verbose]";
+                    "[--script 文件] [--window 宽x高] [--screenshot 文件] [--mute] [--touch] [--dev] "
+                    "[--verbose]";
             return std::nullopt;
         } else {
             error = "未知参数：" + a;

@@ -18,8 +18,8 @@ struct LogState {
     std::mutex mutex;
     FILE* file = nullptr;
     std::string path;
-    std::uint64_t bytes = 0;       // size of the current file
-    std::uint64_t unchecked = 0;   // written since the last free-space check
+    std::uint64_t bytes = 0;     // size of the current file
+    std::uint64_t unchecked = 0; // written since the last free-space check
     std::uint64_t rotate_at = Log::kRotateBytes;
     std::uint64_t keep_free = Log::kKeepFreeBytes;
     bool stopped = false;

@@ -31,8 +31,8 @@ public:
     static void set_verbose(bool verbose);
     static bool verbose();
 
-    static constexpr std::uint64_t kRotateBytes = 8u << 20;     // the file moves to "<path>.1" past this
-    static constexpr std::uint64_t kKeepFreeBytes = 32u << 20;  // free disk space the log never takes
+    static constexpr std::uint64_t kRotateBytes = 8u << 20;    // the file moves to "<path>.1" past this
+    static constexpr std::uint64_t kKeepFreeBytes = 32u << 20; // free disk space the log never takes
     // Tests use small limits; the defaults above apply otherwise.
     static void set_file_limits(std::uint64_t rotate_bytes, std::uint64_t keep_free_bytes);
     // True once the file was given up for lack of disk space or a write error.

@@ -14,10 +14,18 @@ std::atomic<std::size_t> g_live{0};
 std::uint64_t g_placement_counter = 1;
 } // namespace
 
-Entity::Entity() : id_(g_next_id.fetch_add(1)) { ++g_live; }
-Entity::Entity(const Entity&) : std::enable_shared_from_this<Entity>(), id_(g_next_id.fetch_add(1)) { ++g_live; }
-Entity::~Entity() { --g_live; }
-std::size_t Entity::live_count() { return g_live.load(); }
+Entity::Entity() : id_(g_next_id.fetch_add(1)) {
+    ++g_live;
+}
+Entity::Entity(const Entity&) : std::enable_shared_from_this<Entity>(), id_(g_next_id.fetch_add(1)) {
+    ++g_live;
+}
+Entity::~Entity() {
+    --g_live;
+}
+std::size_t Entity::live_count() {
+    return g_live.load();
+}
 
 Object::Object(std::string name) : name_(std::move(name)) {}
 Object::~Object() {

@@ -12,7 +12,8 @@ class 场景往返测试 : public 测试::EngineTest {
   protected:
     // Frames until the scene is current, at most a minute of them.
     bool 等到场景(const std::string& 名称) {
-        for (int i = 0; i < 3600 && engine().current_scene() != 名称; ++i) step();
+        for (int i = 0; i < 3600 && engine().current_scene() != 名称; ++i)
+            step();
         return engine().current_scene() == 名称;
     }
     static void 按下(平台::Object* 对象) {

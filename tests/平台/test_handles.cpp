@@ -23,12 +23,14 @@ class Panel : public Behaviour<Panel> {
     int clicks = 0;
 
     void bind() {
-        if (button) button->add_click_handler([me = self()] {
-            if (me) ++me->clicks;
-        });
-        if (slider) slider->add_value_changed_handler([me = self()](float) {
-            if (me) ++me->clicks;
-        });
+        if (button)
+            button->add_click_handler([me = self()] {
+                if (me) ++me->clicks;
+            });
+        if (slider)
+            slider->add_value_changed_handler([me = self()](float) {
+                if (me) ++me->clicks;
+            });
         later = [me = self(), partner = partner] {};
     }
     Routine hold(Handle<Panel> other) {
@@ -64,7 +66,9 @@ TEST_F(HandleTest, DestroyedComponentsThatReferToEachOtherAreFreed) {
             auto* a = root->add_component<Panel>();
             auto* b = child->add_component<Panel>();
             switch (shape) {
-            case Shape::ButtonHandler: a->button = child->add_component<Button>(); break;
+            case Shape::ButtonHandler:
+                a->button = child->add_component<Button>();
+                break;
             case Shape::SliderHandler: {
                 auto* s = child->add_component<Slider>();
                 s->set_fill_rect(&RectTransform::of(*root));
@@ -79,20 +83,27 @@ TEST_F(HandleTest, DestroyedComponentsThatReferToEachOtherAreFreed) {
                 a->others = {Handle<Panel>(a), Handle<Panel>(b)};
                 b->others = {Handle<Panel>(a)};
                 break;
-            case Shape::ClosureField: a->partner = b; break;
-            case Shape::SuspendedRoutine: a->start_routine(a->hold(Handle<Panel>(a))); break;
+            case Shape::ClosureField:
+                a->partner = b;
+                break;
+            case Shape::SuspendedRoutine:
+                a->start_routine(a->hold(Handle<Panel>(a)));
+                break;
             }
             a->bind();
             b->bind();
             step(2);
-            for (Entity* e : std::initializer_list<Entity*>{root, child, a, b}) watched.push_back(e->shared_entity());
-            for (auto& c : child->components()) watched.push_back(c);
+            for (Entity* e : std::initializer_list<Entity*>{root, child, a, b})
+                watched.push_back(e->shared_entity());
+            for (auto& c : child->components())
+                watched.push_back(c);
             engine().destroy(root);
         }
         step();
         EXPECT_FALSE(watched[2].expired()) << "kept readable for a few frames";
         past_readable_window();
-        for (std::size_t i = 0; i < watched.size(); ++i) EXPECT_TRUE(watched[i].expired()) << "entity " << i;
+        for (std::size_t i = 0; i < watched.size(); ++i)
+            EXPECT_TRUE(watched[i].expired()) << "entity " << i;
         EXPECT_EQ(Entity::live_count(), before);
         EXPECT_EQ(engine().routine_count(), 0u);
     }

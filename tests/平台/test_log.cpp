@@ -27,7 +27,8 @@ std::string read_all(const std::string& path) {
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
+    for (std::string l; std::getline(in, l);)
+        out.push_back(l);
     return out;
 }
 
@@ -88,9 +89,9 @@ TEST_F(LogTest, LevelsDecideOnlyWhatReachesTheFileAndStderr) {
         LogLevel level;
         bool in_file, on_stderr;
     } cases[] = {
-        {false, LogLevel::Debug, false, false},  {false, LogLevel::Info, true, false},
-        {false, LogLevel::Warning, true, true},  {false, LogLevel::Error, true, true},
-        {true, LogLevel::Debug, true, true},     {true, LogLevel::Info, true, true},
+        {false, LogLevel::Debug, false, false}, {false, LogLevel::Info, true, false},
+        {false, LogLevel::Warning, true, true}, {false, LogLevel::Error, true, true},
+        {true, LogLevel::Debug, true, true},    {true, LogLevel::Info, true, true},
     };
     std::vector<std::string> sunk;
     int sink = Log::add_sink([&](LogLevel, std::string_view l) { sunk.emplace_back(l); });
@@ -120,7 +121,8 @@ TEST_F(LogTest, LevelsDecideOnlyWhatReachesTheFileAndStderr) {
 TEST_F(LogTest, TheFileRotatesKeepingOneOldFileAndWholeLines) {
     Log::set_file_limits(4096, 0);
     Log::open_file(path);
-    for (int i = 0; i < 400; ++i) Log::info("自动存档的记录 " + std::to_string(i));
+    for (int i = 0; i < 400; ++i)
+        Log::info("自动存档的记录 " + std::to_string(i));
     Log::flush();
     const std::string now = file_text(), old = read_all(path + ".1");
     EXPECT_LE(now.size(), 4096u);
@@ -129,7 +131,8 @@ TEST_F(LogTest, TheFileRotatesKeepingOneOldFileAndWholeLines) {
     EXPECT_FALSE(std::filesystem::exists(path + ".2"));
     // The two files hold the last lines, in order, none split or lost at the turn.
     auto all = lines_of(old);
-    for (auto& l : lines_of(now)) all.push_back(l);
+    for (auto& l : lines_of(now))
+        all.push_back(l);
     ASSERT_FALSE(all.empty());
     const int first = std::stoi(all.front().substr(all.front().rfind(' ') + 1));
     for (std::size_t i = 0; i < all.size(); ++i)
@@ -161,7 +164,8 @@ TEST_F(LogTest, TheFileStopsWithOneStderrLineBeforeTakingTheSpaceKeptForSaves) {
         Log::open_file(path);
         Log::info("还有空间时的行");
         if (!at_open) Log::set_file_limits(Log::kRotateBytes, all_space);
-        for (int i = 0; i < 50; ++i) Log::error("磁盘满了以后的行");
+        for (int i = 0; i < 50; ++i)
+            Log::error("磁盘满了以后的行");
         const std::string on_stderr = err.text();
         EXPECT_TRUE(Log::file_stopped());
         EXPECT_EQ(read_all(path).find("磁盘满了以后的行"), std::string::npos);
