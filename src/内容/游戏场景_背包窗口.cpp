@@ -69,7 +69,10 @@ std::function<void()> 显示(Object* 对象, bool 是) {
 // One grid cell, shared by the backpack grid and the chest grid. The count runs along the whole
 // top edge on one line, so even 2147483647 stays inside the cell; the equipped mark sits above the
 // name, clear of the count.
+// Templates live as long as the engine, so the scene, built again on every entry, makes it only once.
 Object* 物品格子模板() {
+    static 平台::Handle<Object> 已有;
+    if (已有) return 已有.get();
     auto* 格子 = 平台::engine().create_template("物品格子", nullptr);
     界面::布置(格子, vec2(0.5f), vec2(0.5f), {}, vec2(布局::k格子边长));
     图片(格子, {0.30f, 0.24f, 0.17f, 1.0f});
@@ -81,6 +84,7 @@ Object* 物品格子模板() {
     数量->set_wrap(false);
     界面::文字(区域("是否已装备", 格子, {0, 0}, {1, 0}, {4, 22}, {-8, 18}, {0.5f, 0.0f}), "", 14.0f,
                平台::TextAlign::MiddleLeft, 提示字色);
+    已有 = 格子;
     return 格子;
 }
 

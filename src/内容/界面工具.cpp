@@ -1,5 +1,7 @@
 #include "内容/界面工具.h"
 
+#include <vector>
+
 #include "内容/界面布局.h"
 #include "平台/Engine.h"
 #include "平台/ui/Canvas.h"
@@ -49,6 +51,19 @@ void 移到最上层(平台::Object* 对象) {
     auto* 父级 = 对象->parent();
     对象->set_parent(nullptr, false);
     对象->set_parent(父级, false);
+}
+
+void 放在下面(平台::Object* 对象, 平台::Object* 参照) {
+    auto* 父级 = 参照 ? 参照->parent() : nullptr;
+    if (!父级 || 对象->parent() != 父级) return;
+    std::vector<平台::Object*> 之后;
+    bool 到了 = false;
+    for (const auto& 子 : 父级->children()) {
+        if (子.get() == 参照) 到了 = true;
+        if (到了 && 子.get() != 对象) 之后.push_back(子.get());
+    }
+    for (auto* o : 之后)
+        移到最上层(o);
 }
 
 平台::Text* 文字(平台::Object* 对象, std::string 内容, float 字号, 平台::TextAlign 对齐, glm::vec4 颜色) {

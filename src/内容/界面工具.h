@@ -32,6 +32,8 @@ void 铺满(平台::Object* 对象);
 平台::Object* 铺满(const char* 名称, 平台::Object* 父级);
 // Draws the object above its current siblings (later siblings draw on top).
 void 移到最上层(平台::Object* 对象);
+// Puts 对象 just under 参照 among their siblings: 参照 and every sibling drawn after it move above.
+void 放在下面(平台::Object* 对象, 平台::Object* 参照);
 
 // A text that lets pointer presses through to what lies under it.
 平台::Text* 文字(平台::Object* 对象, std::string 内容, float 字号,

@@ -14,7 +14,8 @@ namespace {
 class 界面可执行文件测试 : public 测试::ExecutableTest {
   protected:
     int 运行(const std::string& 脚本) {
-        auto r = 测试::run_game({.args = "--headless --seed 7", .save_dir = 目录.path(), .script = 脚本});
+        auto r = 测试::run_game(
+            {.args = "--headless --verbose --seed 7", .save_dir = 目录.path(), .script = 脚本});
         输出 = r.output;
         return r.status;
     }

@@ -25,7 +25,7 @@ class 自动游玩与回放 : public 测试::ExecutableTest {
   protected:
     // Runs the game on the save directory; what it printed goes to 输出.
     int 运行(const 测试::TempDir& 存档, const std::string& 参数, const std::string& 环境 = "") {
-        auto r = 测试::run_game({.args = 参数, .save_dir = 存档.path(), .env = 环境});
+        auto r = 测试::run_game({.args = "--verbose " + 参数, .save_dir = 存档.path(), .env = 环境});
         输出 = r.output;
         return r.status;
     }
