@@ -8,6 +8,7 @@
 #include "平台/Engine.h"
 #include "平台/Storage.h"
 #include "背包脚本/物品.h"
+#include "执行顺序.h"
 
 class 背包UI;
 class 背包存储;
@@ -48,7 +49,7 @@ class 背包 : public 平台::Behaviour<背包> {
     bool 是否已停止保存() const { return 已停止保存; }
 
     // Starts before the backpack panel, which rebuilds the equipment from the loaded stacks.
-    int execution_priority() const override { return -90; }
+    int execution_priority() const override { return 执行顺序::背包; }
     void on_start() override;
     // At the end of every frame in which the stacks changed, the file follows, written like the
     // player's attributes in the same frame: quitting or a kill cannot pair an old backpack with

@@ -174,7 +174,7 @@ Physics& Physics::get() {
     if (auto* p = e.module<Physics>()) return *p;
     auto p = std::make_shared<Physics>();
     Physics* raw = p.get();
-    e.add_module(std::move(p));
+    e.add_module(std::move(p), ModuleOrder::Physics);
     return *raw;
 }
 
