@@ -702,8 +702,7 @@ void Engine::run_frame(double real_dt) {
     int steps = 0;
     while (physics_accumulator_ >= Time::kFixedStep - 1e-7) {
         physics_accumulator_ -= Time::kFixedStep;
-        if (steps++ < kMaxPhysicsSteps)
-            each_module([](Module& m) { m.physics_step(Time::kFixedStep); });
+        if (steps++ < kMaxPhysicsSteps) each_module([](Module& m) { m.physics_step(Time::kFixedStep); });
     }
     if (physics_accumulator_ < 0.0) physics_accumulator_ = 0.0;
 

@@ -148,14 +148,7 @@ Physics::Physics() {
 }
 
 Physics::~Physics() {
-    for (Collider* c : list_) {
-        unbuild(c);
-        c->physics_ = nullptr;
-        c->dirty_ = true;
-    }
-    list_.clear();
-    dirty_.clear();
-    pairs_.clear();
+    Physics::shutdown();
 }
 
 void Physics::shutdown() {
