@@ -13,6 +13,9 @@ inline constexpr int 新游戏 = -1000;
 inline constexpr int 玩家位置管理 = -100;
 // Loads the stacks before the backpack panel starts and rebuilds the equipment from them.
 inline constexpr int 背包 = -90;
+// Rebuilds the saved buildings before the chests it refills start and before the panels that look
+// buildings up.
+inline constexpr int 建筑物管理器 = -80;
 // The HUD's frame hook runs before the player's survival step (玩家属性, at 默认), so the frame that
 // brings health to 0 shows the game-over panel before anything acts on it.
 inline constexpr int 游戏场景UI = -50;
@@ -22,7 +25,7 @@ inline constexpr int 小提示 = 10;
 // The menu's automatic start presses buttons after the menu has wired them.
 inline constexpr int 菜单自动开始 = 100;
 
-static_assert(新游戏 < 玩家位置管理 && 玩家位置管理 < 背包 && 背包 < 游戏场景UI && 游戏场景UI < 默认 &&
-              默认 < 小提示 && 小提示 < 菜单自动开始);
+static_assert(新游戏 < 玩家位置管理 && 玩家位置管理 < 背包 && 背包 < 建筑物管理器 &&
+              建筑物管理器 < 游戏场景UI && 游戏场景UI < 默认 && 默认 < 小提示 && 小提示 < 菜单自动开始);
 
 } // namespace 执行顺序

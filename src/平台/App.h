@@ -25,6 +25,8 @@ struct AppOptions {
     bool touch = false;
     // Developer keys (reset, chest save/reload) and the script's `dev` commands are off unless asked for.
     bool developer = false;
+    // Debug lines in the log file and every line on stderr.
+    bool verbose = false;
     std::string start_scene;
     std::string title = "林野求生";
 };

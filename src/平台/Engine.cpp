@@ -203,7 +203,6 @@ std::shared_ptr<Object> Engine::clone_tree(const Object* original, Object* paren
     for (auto& c : original->components_) {
         auto copy = c->clone_component();
         copy->object_ = o.get();
-        copy->owner_keep_ = o;
         map.add(c.get(), copy);
         new_components.push_back(copy.get());
         o->components_.push_back(std::move(copy));
@@ -422,6 +421,7 @@ void Engine::deferred_destruction() {
         marked.swap(marked_);
         destroy_now(marked);
     }
+    free_expired_destroyed(false);
 }
 
 void Engine::destroy_now(std::vector<Object*>& marked) {
@@ -452,7 +452,8 @@ void Engine::destroy_now(std::vector<Object*>& marked) {
             if (c->created_) guarded(c.get(), "销毁", [&] { c->on_destroy(); });
         }
     }
-    // Phase 3: invalidate and free.
+    // Phase 3: invalidate and free (the memory stays readable for a few frames).
+    DestroyedBatch batch{Time::frame(), {}};
     for (auto& o : all) {
         for (auto& c : o->components_) {
             stop_routines_of(c.get());
@@ -470,7 +471,16 @@ void Engine::destroy_now(std::vector<Object*>& marked) {
         if (!o->parent_) root_changed(o.get(), false);
         o->parent_ = nullptr;
         o->children_.clear();
-        o->components_.clear();
+        o->release_components(batch.kept);
+    }
+    recently_destroyed_.push_back(std::move(batch));
+}
+
+void Engine::free_expired_destroyed(bool all) {
+    while (!recently_destroyed_.empty() &&
+           (all || recently_destroyed_.front().frame + kReadableFrames < Time::frame())) {
+        auto old = std::move(recently_destroyed_.front()); // destructors run outside the list
+        recently_destroyed_.pop_front();
     }
 }
 
@@ -765,6 +775,7 @@ void Engine::shutdown() {
     for (auto& r : routines_)
         if (r.handle) r.handle.destroy();
     routines_.clear();
+    free_expired_destroyed(true);
     for (auto& f : end_of_frame_) f();
     each_module([](Module& m) { m.shutdown(); });
     modules_.clear();
