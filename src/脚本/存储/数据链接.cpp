@@ -17,6 +17,7 @@
 #include "脚本/建造系统/建筑物管理器.h"
 #include "脚本/建造系统/建造系统.h"
 #include "脚本/属性/玩家属性/玩家属性.h"
+#include "脚本/时间与季节系统/时间与季节系统.h"
 
 void 数据链接::on_create() {
     平台::claim_single(单列, this);
@@ -140,7 +141,12 @@ void 数据链接::on_frame() {
 std::vector<std::string> 数据链接::保存全部() {
     std::vector<std::string> 失败;
     // The fixed order: time, buildings, backpack, crops, chests, trees.
-    // 1. The clock (时间与季节系统::存储, "时间数据.json") saves here once the clock is built.
+    // 1. The clock.
+    if (时间与季节系统) {
+        if (!时间与季节系统->存储()) 失败.push_back("时间数据.json");
+    } else {
+        平台::Log::warn("自动存档：没有时钟，跳过时间数据");
+    }
     // 2. The building registry.
     if (auto* 建筑 = 建筑物管理器::单列.get()) {
         if (!建筑->保存建筑物数据()) 失败.push_back("建筑物数据.json");
@@ -244,7 +250,7 @@ std::string 数据链接::当前提示文本() const {
         bool 已写入 = true;
         if (背包 && 背包->背包存储) 已写入 = 背包->保存背包();
         if (宝箱存档管理器) 已写入 = 宝箱存档管理器->保存所有宝箱数据() && 已写入;
-        // The clock (时间与季节系统) saves here too once it exists.
+        if (时间与季节系统) 已写入 = 时间与季节系统->存储() && 已写入;
         if (已写入) break;
         if (!失败过) 平台::Log::error("新游戏的首次存档失败，稍后重试");
         失败过 = true;
