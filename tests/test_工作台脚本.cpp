@@ -5,7 +5,7 @@
 
 #include "工作台脚本.h"
 #include "内容/资源.h"
-#include "背包脚本/背包窗口测试.h"
+#include "support/背包窗口测试.h"
 
 namespace {
 

@@ -39,6 +39,13 @@ void 布置(平台::Object* 对象, glm::vec2 锚点最小, glm::vec2 锚点最�
     return 对象;
 }
 
+平台::Object* 模板区域(const char* 名称, 平台::Object* 父级, glm::vec2 锚点最小, glm::vec2 锚点最大,
+                       glm::vec2 位置, glm::vec2 大小, glm::vec2 轴心) {
+    auto* 对象 = 平台::engine().create_template(名称, 父级);
+    布置(对象, 锚点最小, 锚点最大, 位置, 大小, 轴心);
+    return 对象;
+}
+
 void 铺满(平台::Object* 对象) {
     布置(对象, glm::vec2(0.0f), glm::vec2(1.0f));
 }

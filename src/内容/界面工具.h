@@ -26,6 +26,9 @@ void 布置(平台::Object* 对象, glm::vec2 锚点最小, glm::vec2 锚点最�
 // A UI object under 父级 placed as 布置 places it.
 平台::Object* 区域(const char* 名称, 平台::Object* 父级, glm::vec2 锚点最小, glm::vec2 锚点最大,
                    glm::vec2 位置 = {}, glm::vec2 大小 = {}, glm::vec2 轴心 = glm::vec2(0.5f));
+// A template (an asset, instantiated later) placed as 布置 places it; its parts are templates too.
+平台::Object* 模板区域(const char* 名称, 平台::Object* 父级, glm::vec2 锚点最小, glm::vec2 锚点最大,
+                       glm::vec2 位置 = {}, glm::vec2 大小 = {}, glm::vec2 轴心 = glm::vec2(0.5f));
 // Stretches the object over its whole parent.
 void 铺满(平台::Object* 对象);
 // A new UI object over the whole of 父级.

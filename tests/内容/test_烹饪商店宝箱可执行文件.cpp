@@ -2,9 +2,6 @@
 // campfire "肉" roasts into "考肉", the shop sells a potion for currency, a loot chest opens into
 // currency; the refusals (too little currency, a full backpack) keep every good. The developer
 // commands give the goods and place the campfire.
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -12,28 +9,22 @@
 #include <gtest/gtest.h>
 
 #include "平台/Format.h"
-#include "脚本/测试工具.h"
+#include "support/Executable.h"
+#include "support/测试工具.h"
 
 namespace {
 
 using 平台::Json;
 
-class 烹饪商店宝箱测试 : public ::testing::Test {
+class 烹饪商店宝箱测试 : public 测试::ExecutableTest {
   protected:
-    void SetUp() override {
-        const char* b = std::getenv("LINYE_BINARY");
-        if (!b || !*b) GTEST_SKIP() << "LINYE_BINARY is not set (run through ctest)";
-        程序 = b;
-    }
     int 运行(const std::string& 脚本) {
-        const std::string 脚本文件 = 目录.path() + "/脚本.txt";
-        测试::写文件(脚本文件, 脚本);
-        const std::string 命令 = "'" + 程序 + "' --headless --dev --verbose --seed 7 --script '" + 脚本文件 +
-                                 "' --save-dir '" + 目录.path() + "' > '" + 目录.path() + "/输出.txt' 2>&1";
-        const int s = std::system(命令.c_str());
-        return WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+        auto r = 测试::run_game(
+            {.args = "--headless --dev --verbose --seed 7", .save_dir = 目录.path(), .script = 脚本});
+        上次输出 = r.output;
+        return r.status;
     }
-    std::string 输出() { return 测试::读文件(目录.path() + "/输出.txt"); }
+    const std::string& 输出() const { return 上次输出; }
     std::map<std::string, int> 背包() {
         std::map<std::string, int> r;
         const Json 文件 = Json::parse(测试::读文件(目录.path() + "/背包数据.json"));
@@ -41,8 +32,8 @@ class 烹饪商店宝箱测试 : public ::testing::Test {
             r[s["物品名称"].get<std::string>()] += s["数量"].get<int>();
         return r;
     }
-    std::string 程序;
     测试::TempDir 目录;
+    std::string 上次输出;
 };
 
 TEST_F(烹饪商店宝箱测试, 在火堆旁烤肉在商店买东西打开宝箱) {

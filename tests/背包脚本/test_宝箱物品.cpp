@@ -4,7 +4,7 @@
 
 #include "平台/Random.h"
 #include "背包脚本/宝箱物品.h"
-#include "背包脚本/背包窗口测试.h"
+#include "support/背包窗口测试.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // currency stacks in backpack order, and no currency taken for a good that cannot arrive.
 #include <gtest/gtest.h>
 
-#include "背包脚本/背包窗口测试.h"
+#include "support/背包窗口测试.h"
 #include "脚本/商店/商店脚本.h"
 
 namespace {
