@@ -89,15 +89,14 @@ TEST_F(火堆测试, 暂停时不倒计时) {
 
 TEST_F(火堆测试, 烧完时只删除真正UUID命名的设置) {
     const std::string UUID = "0f8e4c2a-1b3d-4e5f-9a6b-7c8d9e0f1a2b";
-    const Json 文件 = {{"建筑物数据",
-                        Json::array({{{"销毁时间", 1.0},
-                                      {"建筑物ID", "存档"},
-                                      {"位置", {{"x", 2}, {"y", 0}, {"z", 2}}},
-                                      {"建筑物类型", "木火堆(Clone)"}},
-                                     {{"销毁时间", 1.5},
-                                      {"建筑物ID", UUID},
-                                      {"位置", {{"x", -2}, {"y", 0}, {"z", 2}}},
-                                      {"建筑物类型", "木火堆(Clone)"}}})}};
+    const Json 文件 = {{"建筑物数据", Json::array({{{"销毁时间", 1.0},
+                                                    {"建筑物ID", "存档"},
+                                                    {"位置", {{"x", 2}, {"y", 0}, {"z", 2}}},
+                                                    {"建筑物类型", "木火堆(Clone)"}},
+                                                   {{"销毁时间", 1.5},
+                                                    {"建筑物ID", UUID},
+                                                    {"位置", {{"x", -2}, {"y", 0}, {"z", 2}}},
+                                                    {"建筑物类型", "木火堆(Clone)"}}})}};
     测试::写文件(save_path("建筑物数据.json"), 文件.dump());
     继续();
     平台::Preferences::set_int(UUID, 5);
@@ -111,10 +110,13 @@ TEST_F(火堆测试, 烧完时只删除真正UUID命名的设置) {
 }
 
 TEST_F(火堆测试, UUID的形式) {
-    const std::pair<const char*, bool> 表[] = {
-        {"0f8e4c2a-1b3d-4e5f-9a6b-7c8d9e0f1a2b", true}, {"0F8E4C2A-1B3D-4E5F-9A6B-7C8D9E0F1A2B", false},
-        {"0f8e4c2a-1b3d-1e5f-9a6b-7c8d9e0f1a2b", false}, {"0f8e4c2a1b3d4e5f9a6b7c8d9e0f1a2b", false},
-        {"存档", false}, {"", false}, {"摄像机灵敏度", false}};
+    const std::pair<const char*, bool> 表[] = {{"0f8e4c2a-1b3d-4e5f-9a6b-7c8d9e0f1a2b", true},
+                                               {"0F8E4C2A-1B3D-4E5F-9A6B-7C8D9E0F1A2B", false},
+                                               {"0f8e4c2a-1b3d-1e5f-9a6b-7c8d9e0f1a2b", false},
+                                               {"0f8e4c2a1b3d4e5f9a6b7c8d9e0f1a2b", false},
+                                               {"存档", false},
+                                               {"", false},
+                                               {"摄像机灵敏度", false}};
     for (const auto& [文本, 是] : 表)
         EXPECT_EQ(火堆::是UUID(文本), 是) << 文本;
     EXPECT_TRUE(火堆::是UUID(平台::Uuid::v4()));

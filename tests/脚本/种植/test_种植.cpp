@@ -25,7 +25,8 @@ void 删除(const std::string& 路径) {
 // Lines that are exactly the text (a fragment like "小" is part of many other lines).
 int 整行次数(const std::string& 文本) {
     const auto& 行们 = 平台::Log::captured();
-    return static_cast<int>(std::count_if(行们.begin(), 行们.end(), [&](const auto& l) { return l.text == 文本; }));
+    return static_cast<int>(
+        std::count_if(行们.begin(), 行们.end(), [&](const auto& l) { return l.text == 文本; }));
 }
 
 using 平台::Json;
@@ -85,7 +86,7 @@ TEST_F(种植测试, 每次成长的缩放与成熟时机) {
         float 缩放;
         bool 成熟;
     };
-    const 行 表[] = {{1, 0.31617f, false}, {12, 0.49404f, false}, {13, 0.51021f, false},
+    const 行 表[] = {{1, 0.31617f, false},  {12, 0.49404f, false}, {13, 0.51021f, false},
                      {25, 0.70425f, false}, {43, 0.99531f, false}, {44, 1.01148f, true}};
     int 已走 = 0;
     for (const auto& r : 表) {
@@ -219,16 +220,14 @@ TEST_F(种植测试, 损坏的文件移开而坏记录丢弃或修正) {
 
 class 收获测试 : public 种植测试 {
   protected:
-    std::size_t 空闲(const char* 模板名) {
-        return 对象池::单列->空闲数量(内容::世界模板::拾取物(模板名));
-    }
+    std::size_t 空闲(const char* 模板名) { return 对象池::单列->空闲数量(内容::世界模板::拾取物(模板名)); }
 };
 
 TEST_F(收获测试, 缩放决定阶段) {
     using 段 = 种植属性::成熟阶段;
-    const std::pair<float, 段> 表[] = {{0.03f, 段::幼苗},   {0.49404f, 段::幼苗}, {0.5f, 段::幼苗},
-                                       {0.505f, 段::阶段一}, {0.51021f, 段::阶段一}, {0.69f, 段::阶段一},
-                                       {0.7f, 段::阶段二},   {0.99531f, 段::阶段二}, {1.0f, 段::阶段三},
+    const std::pair<float, 段> 表[] = {{0.03f, 段::幼苗},     {0.49404f, 段::幼苗},   {0.5f, 段::幼苗},
+                                       {0.505f, 段::阶段一},  {0.51021f, 段::阶段一}, {0.69f, 段::阶段一},
+                                       {0.7f, 段::阶段二},    {0.99531f, 段::阶段二}, {1.0f, 段::阶段三},
                                        {1.01148f, 段::阶段三}};
     for (const auto& [缩放, 阶段] : 表)
         EXPECT_EQ(种植属性::阶段(缩放), 阶段) << 缩放;
