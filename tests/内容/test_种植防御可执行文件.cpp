@@ -2,37 +2,28 @@
 // planted from the backpack grows at each autosave; a tower placed near a deer shoots it until it
 // dies; a campfire placed, left to burn for about 100 s and continued burns out at its remaining
 // time. The developer commands give the goods, pick the stacks, spawn the deer and speed time up.
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <regex>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "脚本/测试工具.h"
+#include "support/Executable.h"
+#include "support/测试工具.h"
 
 namespace {
 
 using 平台::Json;
 
-class 种植防御可执行文件测试 : public ::testing::Test {
+class 种植防御可执行文件测试 : public 测试::ExecutableTest {
   protected:
-    void SetUp() override {
-        const char* b = std::getenv("LINYE_BINARY");
-        if (!b || !*b) GTEST_SKIP() << "LINYE_BINARY is not set (run through ctest)";
-        程序 = b;
-    }
     int 运行(const std::string& 脚本) {
-        const std::string 脚本文件 = 目录.path() + "/脚本.txt";
-        测试::写文件(脚本文件, 脚本);
-        const std::string 命令 = "'" + 程序 + "' --headless --dev --seed 7 --script '" + 脚本文件 +
-                                 "' --save-dir '" + 目录.path() + "' > '" + 目录.path() + "/输出.txt' 2>&1";
-        const int s = std::system(命令.c_str());
-        return WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+        auto r =
+            测试::run_game({.args = "--headless --dev --seed 7", .save_dir = 目录.path(), .script = 脚本});
+        上次输出 = r.output;
+        return r.status;
     }
     Json 读(const std::string& 名) { return Json::parse(测试::读文件(目录.path() + "/" + 名)); }
-    std::string 输出() { return 测试::读文件(目录.path() + "/输出.txt"); }
+    const std::string& 输出() const { return 上次输出; }
     int 次数(const std::string& 片段) {
         const std::string 日志 = 测试::读文件(目录.path() + "/linye.log");
         int n = 0;
@@ -48,8 +39,8 @@ class 种植防御可执行文件测试 : public ::testing::Test {
                "\nframes 10\nclick " + 按钮 + "\nframes 2\n";
     }
 
-    std::string 程序;
     测试::TempDir 目录;
+    std::string 上次输出;
 };
 
 TEST_F(种植防御可执行文件测试, 作物随自动存档生长而塔打死鹿且火堆继续后按剩余时间熄灭) {
