@@ -6,7 +6,6 @@
 
 #include "内容/物品目录.h"
 #include "内容/装备模板.h"
-#include "内容/资源.h"
 #include "平台/Engine.h"
 #include "平台/Log.h"
 #include "平台/ui/Button.h"

@@ -4,8 +4,8 @@
 
 #include "内容/模型/模型工具.h"
 #include "内容/模型/装备网格.h"
-#include "内容/资源.h"
 #include "平台/Engine.h"
+#include "平台/Resources.h"
 
 namespace 内容 {
 namespace {
@@ -25,7 +25,7 @@ void 模板(const char* 名称, 平台::Vec3 位置, 平台::Quat 旋转) {
     对象->set_local_rotation(旋转);
     const bool 暗黑 = std::string_view(名称) == "暗黑之刃";
     模型::添加部件(对象, "模型", 模型::装备网格(名称), {}, {}, 暗黑 ? 模型::暗黑之刃材质() : nullptr);
-    资源::注册(std::string("装备/") + 名称, 对象);
+    平台::Resources::register_template(std::string("装备/") + 名称, 对象);
 }
 
 } // namespace

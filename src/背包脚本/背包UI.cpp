@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "全局UI音效管理.h"
-#include "内容/资源.h"
 #include "平台/Log.h"
+#include "平台/Resources.h"
 #include "平台/Time.h"
 #include "平台/ui/Text.h"
 #include "更新属性.h"
@@ -93,7 +93,7 @@ void 背包UI::显示子级(const char* 路径, bool 显示) const {
 
 void 背包UI::设置图标(平台::Image* 图像, const std::string& 图标) {
     if (!图像) return;
-    图像->set_sprite(内容::资源::加载图像(图标));
+    图像->set_sprite(平台::Resources::load_sprite(图标));
 }
 
 // ---------------------------------------------------------------- grid
@@ -335,7 +335,7 @@ void 背包UI::装备方法(const std::shared_ptr<物品>& 格) {
         显示提示("请卸载装备", 1.0f);
         return;
     }
-    auto* 模型 = 内容::资源::加载(模型路径(数据));
+    auto* 模型 = 平台::Resources::load(模型路径(数据));
     if (!模型) {
         平台::Log::error("找不到装备模型：" + 模型路径(数据) + "，无法装备");
         显示提示("请卸载装备", 1.0f);
@@ -403,7 +403,7 @@ void 背包UI::重建装备() {
             格->是否装备 = false;
             continue;
         }
-        auto* 模型 = 内容::资源::加载(模型路径(数据));
+        auto* 模型 = 平台::Resources::load(模型路径(数据));
         if (!模型) {
             // Without its model the slot reads as free: a stack left marked worn would let a second
             // item into the same slot. It goes back to the backpack unworn, as above.

@@ -1,7 +1,6 @@
 // The backpack window of the game scene: grid, detail view, item actions and the build hand-off.
 #include <gtest/gtest.h>
 
-#include "内容/资源.h"
 #include "平台/Time.h"
 #include "背包脚本/I建造模式.h"
 #include "背包脚本/背包窗口测试.h"
