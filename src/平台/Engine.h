@@ -87,7 +87,6 @@ public:
     bool load_scene_now(const std::string& name);
     // A repeated request while one is pending returns the pending operation.
     std::shared_ptr<LoadOperation> load_scene(const std::string& name);
-    bool scene_building() const { return building_ > 0; }
 
     // --- frame loop ---
     void add_module(std::shared_ptr<Module> module);

@@ -264,11 +264,8 @@ void 背包UI::开始建造(const std::shared_ptr<物品>& 格, std::int32_t 数
     更新背包UI(背包->背包物品);
 }
 
-void 背包UI::使用宝箱(const std::shared_ptr<物品>& 格, std::int32_t 数量) {
+void 背包UI::使用宝箱(const std::shared_ptr<物品>& 格, std::int32_t) {
     if (!仍在背包中(格)) return 隐藏详细信息();
-    (void)数量;
-    // Opening a loot chest (its loot table and the room check for its goods) comes with the loot
-    // chests; until then the chest stays closed and its count is kept.
     平台::Log::warn("宝箱还不能打开：" + 格->物品数据->名称);
 }
 
@@ -278,11 +275,9 @@ void 背包UI::存入物品到宝箱(const std::shared_ptr<物品>& 格) {
         显示提示("需要打开箱子", 0.7f);
         return;
     }
-    // Moving the stack into the open chest comes with the chests, which are the only ones to open one.
 }
 
 void 背包UI::从宝箱取出物品(const std::shared_ptr<物品>& 格) {
-    // No chest can be open before the chests are in the game, so a chest stack is always stale here.
     if (!当前宝箱.raw() || !格) return 隐藏详细信息();
 }
 

@@ -26,7 +26,7 @@ class 背包UI : public 平台::Behaviour<背包UI> {
     平台::Handle<平台::Object> 背包容器;
     平台::Handle<平台::Object> 物品详细信息;
     平台::Handle<平台::Object> 宝箱容器;
-    // The chest open in the window; chests are not in the game yet, so it stays none.
+    // The chest open in the window, none while no chest is open.
     平台::Handle<::宝箱> 当前宝箱;
     平台::Handle<平台::Image> 头图标;
     平台::Handle<平台::Image> 身体图标;

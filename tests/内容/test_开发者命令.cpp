@@ -1,7 +1,7 @@
 // The script's `dev` commands through the real executable, headless on a seeded new game: each with
 // a line that works (and what it changed in the save files), lines that are script errors on their
-// line, and the working line refused without --dev. `dev time` with a clock that registers itself
-// is checked in-process, since the game has no calendar clock yet.
+// line, and the working line refused without --dev. `dev time` is checked in-process, with a clock
+// that registers itself.
 #include <sys/wait.h>
 
 #include <cmath>

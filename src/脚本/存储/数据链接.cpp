@@ -137,17 +137,12 @@ void 数据链接::on_frame() {
 std::vector<std::string> 数据链接::保存全部() {
     std::vector<std::string> 失败;
     // The fixed order: time, buildings, backpack, crops, chests, trees.
-    // 1. The clock (时间与季节系统::存储, "时间数据.json") saves here once the clock is built.
-    // 2. The building registry (建筑物管理器::保存建筑物数据, "建筑物数据.json") once it is built.
-    // 3. The backpack.
     if (背包) {
         if (!背包->保存背包()) 失败.push_back("背包数据.json");
     } else {
         平台::Log::warn("自动存档：没有背包，跳过背包数据");
     }
-    // 4. The crops grow one step and save (种植::植物成长, "种植数据.json") once planting is built.
-    // 5. The chests (宝箱存档管理器::保存所有宝箱数据, "宝箱存档.json") once the chests are built.
-    // 6. The trees, only when a live tree spawner exists. The stones are not saved here.
+    // The trees, only when a live tree spawner exists. The stones are not saved here.
     if (auto* 树木 = 树木生成::单列.get())
         if (!树木->保存数据()) 失败.push_back(树木->文件名);
     return 失败;
