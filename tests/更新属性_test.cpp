@@ -68,8 +68,9 @@ TEST_F(更新属性测试, 第二个面板销毁自己的对象而缺少的文�
     auto* 第二 = engine().create("第二个属性面板");
     engine().create("攻击", 第二)->add_component<平台::Text>();
     第二->add_component<更新属性>();
+    const 平台::Handle<平台::Object> 第二句柄(第二); // the object is gone after the frame
     step();
-    EXPECT_FALSE(第二->alive());
+    EXPECT_FALSE(第二句柄);
     EXPECT_EQ(更新属性::单列.get(), 面板);
 
     // A panel with one text of the eleven writes that one.

@@ -44,8 +44,10 @@ void 构建游戏场景() {
     上下文.玩家替身 = nullptr; // the position manager spawns the character "角色/骷髅" on start
     构建世界(上下文);
     构建角色与操控(上下文);
+    构建时间与生物(上下文);
     构建HUD(上下文);
     构建背包窗口(上下文);
+    构建建造(上下文);
 }
 
 } // namespace 内容

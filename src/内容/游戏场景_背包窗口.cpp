@@ -100,7 +100,10 @@ std::function<void()> 显示(Object* 对象, bool 是) {
 // One grid cell, shared by the backpack grid and the chest grid. The count runs along the whole
 // top edge on one line, so even 2147483647 stays inside the cell; the equipped mark sits above the
 // name, clear of the count.
+// Templates live as long as the engine, so the scene, built again on every entry, makes it only once.
 Object* 物品格子模板() {
+    static 平台::Handle<Object> 已有;
+    if (已有) return 已有.get();
     auto* 格子 = 元素("物品格子", nullptr, vec2(0.5f), vec2(0.5f), {}, {84, 84}, vec2(0.5f), true);
     图片(格子, {0.30f, 0.24f, 0.17f, 1.0f});
     格子->add_component<平台::Button>();
@@ -112,6 +115,7 @@ Object* 物品格子模板() {
     文字(元素("是否已装备", 格子, {0, 0}, {1, 0}, {4, 22}, {-8, 18}, {0.5f, 0.0f}), "", 14.0f,
          平台::TextAlign::MiddleLeft)
         ->set_color({1.0f, 0.85f, 0.3f, 1.0f});
+    已有 = 格子;
     return 格子;
 }
 

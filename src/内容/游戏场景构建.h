@@ -9,7 +9,7 @@ namespace 内容 {
 
 // What the parts of the game scene share while it is built. Each part lives in its own file
 // (游戏场景_*.cpp) and is called by 构建游戏场景 in this order: world, character and controls,
-// HUD, backpack window. Later parts may use what earlier ones set here.
+// clock and creatures, HUD, backpack window, building. Later parts may use what earlier ones set here.
 struct 游戏场景上下文 {
     平台::Object* 游戏管理 = nullptr;
     平台::Object* 画布 = nullptr;      // the HUD overlay canvas
@@ -21,7 +21,10 @@ struct 游戏场景上下文 {
 
 void 构建世界(游戏场景上下文& 上下文);
 void 构建角色与操控(游戏场景上下文& 上下文);
+// The clock, its HUD texts and the sun; the creature spawner (游戏场景_生物.cpp).
+void 构建时间与生物(游戏场景上下文& 上下文);
 void 构建HUD(游戏场景上下文& 上下文);
 void 构建背包窗口(游戏场景上下文& 上下文);
+void 构建建造(游戏场景上下文& 上下文);
 
 } // namespace 内容

@@ -15,6 +15,8 @@ namespace {
 }
 
 void 模板(const char* 名称, 平台::Vec3 位置, 平台::Quat 旋转) {
+    // Templates live as long as the engine: a scene built again on every entry makes them once.
+    if (平台::Resources::load(std::string("装备/") + 名称)) return;
     // Equipment carries no collider and no scripts: a placement and its model.
     auto* 对象 = 平台::engine().create_template(名称);
     if (auto 放置 = 模型::装备放置方式(名称)) {

@@ -106,6 +106,8 @@ std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& 
             o.touch = true;
         } else if (a == "--dev") {
             o.developer = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--frames") {
             if (!value()) return std::nullopt;
             long long n = 0;
@@ -136,7 +138,7 @@ std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& 
         } else if (a == "--help" || a == "-h") {
             error = "用法：linye [--headless] [--frames N] [--seconds S] [--save-dir 目录] [--seed N] "
                     "[--script 文件 | --autoplay 种子] [--record 文件] [--window 宽x高] [--screenshot 文件] "
-                    "[--mute] [--touch] [--dev] [--scene 场景]";
+                    "[--mute] [--touch] [--dev] [--verbose] [--scene 场景]";
             return std::nullopt;
         } else {
             error = "未知参数：" + clip_text(a);
@@ -168,6 +170,7 @@ int run_app(const AppOptions& options) {
             return 1;
         }
     }
+    Log::set_verbose(options.verbose);
     Log::open_file(Storage::join(Storage::save_dir(), "linye.log"));
 
     // A random player's run repeats from its seed alone; a recording fixes both generators and

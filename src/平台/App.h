@@ -25,6 +25,8 @@ struct AppOptions {
     bool touch = false;
     // Developer keys (reset, chest save/reload) and the script's `dev` commands are off unless asked for.
     bool developer = false;
+    // Debug lines in the log file and every line on stderr.
+    bool verbose = false;
     // --scene: starts the run in this scene instead of the first one.
     std::string start_scene;
     // Told by the game before run_app, not read from the command line: the scene a run starts in

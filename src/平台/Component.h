@@ -19,8 +19,8 @@ class CloneMap {
 public:
     void add(const Entity* original, std::shared_ptr<Entity> copy) { map_[original->id()] = std::move(copy); }
     template <class T> void remap(Handle<T>& h) const {
-        if (!h.raw()) return;
-        auto it = map_.find(h.raw()->id());
+        if (!h.id()) return;
+        auto it = map_.find(h.id());
         if (it != map_.end())
             if (auto t = std::dynamic_pointer_cast<T>(it->second)) h = Handle<T>(t);
     }
@@ -75,6 +75,10 @@ public:
     virtual std::shared_ptr<Component> clone_component() const = 0;
     // Called on the copy after the whole hierarchy was cloned.
     virtual void remap_references(const CloneMap& /*map*/) {}
+    // Called once the component is destroyed, or when the template holding it goes away: drop the
+    // callbacks and references it keeps, so that closures capturing handles cannot hold a cycle of
+    // dead components alive. Hooks never run afterwards.
+    virtual void release_references() {}
 
     // Timed routines owned by this component: the body up to the first wait runs at once.
     // Starting on an inactive object logs an error and returns 0.
@@ -92,7 +96,9 @@ private:
     friend class Engine;
     friend class Object;
     Object* object_ = nullptr;
-    std::shared_ptr<Entity> owner_keep_; // keeps the object readable while this component is referenced
+    // Keeps the object readable while this component is referenced after destruction. Set only when
+    // the object lets go of its components, so a live object and its components never own each other.
+    std::shared_ptr<Entity> owner_keep_;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

@@ -193,7 +193,6 @@ std::shared_ptr<Object> Engine::clone_tree(const Object* original, Object* paren
     for (auto& c : original->components_) {
         auto copy = c->clone_component();
         copy->object_ = o.get();
-        copy->owner_keep_ = o;
         map.add(c.get(), copy);
         new_components.push_back(copy.get());
         o->components_.push_back(std::move(copy));
@@ -412,6 +411,7 @@ void Engine::deferred_destruction() {
         marked.swap(marked_);
         destroy_now(marked);
     }
+    free_expired_destroyed(false);
 }
 
 void Engine::destroy_now(std::vector<Object*>& marked) {
@@ -442,7 +442,8 @@ void Engine::destroy_now(std::vector<Object*>& marked) {
             if (c->created_) guarded(c.get(), "销毁", [&] { c->on_destroy(); });
         }
     }
-    // Phase 3: invalidate and free.
+    // Phase 3: invalidate and free (the memory stays readable for a few frames).
+    DestroyedBatch batch{Time::frame(), {}};
     for (auto& o : all) {
         for (auto& c : o->components_) {
             stop_routines_of(c.get());
@@ -460,7 +461,16 @@ void Engine::destroy_now(std::vector<Object*>& marked) {
         if (!o->parent_) root_changed(o.get(), false);
         o->parent_ = nullptr;
         o->children_.clear();
-        o->components_.clear();
+        o->release_components(batch.kept);
+    }
+    recently_destroyed_.push_back(std::move(batch));
+}
+
+void Engine::free_expired_destroyed(bool all) {
+    while (!recently_destroyed_.empty() &&
+           (all || recently_destroyed_.front().frame + kReadableFrames < Time::frame())) {
+        auto old = std::move(recently_destroyed_.front()); // destructors run outside the list
+        recently_destroyed_.pop_front();
     }
 }
 
@@ -752,6 +762,7 @@ void Engine::shutdown() {
     for (auto& r : routines_)
         if (r.handle) r.handle.destroy();
     routines_.clear();
+    free_expired_destroyed(true);
     for (auto& f : end_of_frame_) f();
     for (std::size_t mi = 0; mi < modules_.size(); ++mi) modules_[mi]->shutdown();
     modules_.clear();

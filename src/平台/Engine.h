@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -44,6 +45,9 @@ using SceneBuilder = std::function<void()>;
 class Engine {
 public:
     static Engine& get();
+    // Destroyed objects and components stay readable through Handle::raw() for this many frames;
+    // handles never own them, so this is what keeps them.
+    static constexpr std::uint64_t kReadableFrames = 60;
     // Drops every object, template, routine, module and scene registration (tests).
     static void reset();
 
@@ -172,6 +176,7 @@ private:
     void kill_routine(RoutineEntry& e);
     void finish_step(RoutineId id, bool goes_on, const RoutineEntry& stepped);
     void sweep_routines();
+    void free_expired_destroyed(bool all);
 
     std::map<std::uint64_t, std::shared_ptr<Object>> objects_; // live scene objects by id (creation order)
     std::vector<std::shared_ptr<Object>> templates_;
@@ -205,6 +210,11 @@ private:
     std::vector<std::function<void()>> end_of_frame_;
     std::map<std::uint64_t, std::function<void(AppEvent)>> app_event_handlers_;
     std::uint64_t next_app_event_handler_ = 1;
+    struct DestroyedBatch {
+        std::uint64_t frame;
+        std::vector<std::shared_ptr<Entity>> kept;
+    };
+    std::deque<DestroyedBatch> recently_destroyed_; // last member: freed first, while modules still exist
 };
 
 inline Engine& engine() { return Engine::get(); }

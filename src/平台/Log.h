@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -6,12 +7,17 @@
 
 namespace 平台 {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 // Buffered UTF-8 log to stderr and to a file in the save directory.
+// The levels decide only what reaches the file and stderr: debug lines (per-record progress, whole
+// lists) only when verbose, stderr only warnings and errors unless verbose. Capture and sinks see
+// every line. The file rotates to "<path>.1" (one old file kept) and stops, with one line on
+// stderr, before it would eat the disk space the saves need.
 // Tests install a capture sink to assert on lines.
 class Log {
 public:
+    static void debug(std::string_view message);
     static void info(std::string_view message);
     static void warn(std::string_view message);
     static void error(std::string_view message);
@@ -22,6 +28,15 @@ public:
     static void close_file();
     static void flush();
     static void set_stderr(bool enabled);
+    static void set_verbose(bool verbose);
+    static bool verbose();
+
+    static constexpr std::uint64_t kRotateBytes = 8u << 20;    // the file moves to "<path>.1" past this
+    static constexpr std::uint64_t kKeepFreeBytes = 32u << 20; // free disk space the log never takes
+    // Tests use small limits; the defaults above apply otherwise.
+    static void set_file_limits(std::uint64_t rotate_bytes, std::uint64_t keep_free_bytes);
+    // True once the file was given up for lack of disk space or a write error.
+    static bool file_stopped();
 
     struct Line {
         LogLevel level;

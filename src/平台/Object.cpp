@@ -10,14 +10,43 @@
 namespace 平台 {
 namespace {
 std::atomic<std::uint64_t> g_next_id{1};
+std::atomic<std::size_t> g_live{0};
 std::uint64_t g_placement_counter = 1;
 } // namespace
 
-Entity::Entity() : id_(g_next_id.fetch_add(1)) {}
-Entity::Entity(const Entity&) : std::enable_shared_from_this<Entity>(), id_(g_next_id.fetch_add(1)) {}
+Entity::Entity() : id_(g_next_id.fetch_add(1)) {
+    ++g_live;
+}
+Entity::Entity(const Entity&) : std::enable_shared_from_this<Entity>(), id_(g_next_id.fetch_add(1)) {
+    ++g_live;
+}
+Entity::~Entity() {
+    --g_live;
+}
+std::size_t Entity::live_count() {
+    return g_live.load();
+}
 
 Object::Object(std::string name) : name_(std::move(name)) {}
-Object::~Object() = default;
+Object::~Object() {
+    // Only a template (or an object never destroyed) still holds components here: whoever else holds one
+    // must not reach this object any more, and its callbacks must not keep other components alive.
+    for (auto& c : components_) {
+        c->release_references();
+        c->object_ = nullptr;
+    }
+}
+
+void Object::release_components(std::vector<std::shared_ptr<Entity>>& keep) {
+    auto self = shared_from_this();
+    for (auto& c : components_) {
+        c->owner_keep_ = self;
+        c->release_references();
+        keep.push_back(c);
+    }
+    components_.clear();
+    keep.push_back(std::move(self));
+}
 
 void Object::check_alive(const char* what) const {
     if (destroyed_) throw Fault(std::string("对象已被销毁，无法") + what + "：" + name_);
@@ -216,7 +245,6 @@ void Object::attach(std::shared_ptr<Component> component) {
     check_alive("添加组件");
     Component* c = component.get();
     c->object_ = this;
-    c->owner_keep_ = shared_from_this();
     components_.push_back(std::move(component));
     Engine::get().on_attached(c);
 }

@@ -128,6 +128,9 @@ private:
     }
     void touch_placement();
     void check_alive(const char* what) const;
+    // On destruction: each component keeps this object readable, drops its own references and is
+    // handed to keep (with this object last); the object lets go of its components.
+    void release_components(std::vector<std::shared_ptr<Entity>>& keep);
 
     std::string name_;
     std::string tag_ = "Untagged";

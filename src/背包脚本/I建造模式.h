@@ -16,7 +16,8 @@ class I建造模式 {
     // False while a preview is being placed, and (with a log line) when the definition's
     // 建筑物的索引 names no template.
     virtual bool 可以开始建造(const 物品数据& 数据) const = 0;
-    virtual void 开始建造(std::shared_ptr<const 物品数据> 数据) = 0;
+    // Whether the preview started; the panel uses the item up only then.
+    virtual bool 开始建造(std::shared_ptr<const 物品数据> 数据) = 0;
     // The build panel; its child "名称" names the item a cancel gives back.
     virtual 平台::Object* 建造按钮对象() const = 0;
 };

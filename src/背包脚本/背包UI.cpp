@@ -9,6 +9,7 @@
 #include "平台/ui/Text.h"
 #include "更新属性.h"
 #include "背包脚本/I建造模式.h"
+#include "背包脚本/宝箱.h"
 #include "背包脚本/背包.h"
 #include "脚本/存储/数据链接.h"
 #include "脚本/存储/新游戏.h"
@@ -249,11 +250,10 @@ void 背包UI::开始建造(const std::shared_ptr<物品>& 格, std::int32_t 数
         平台::Log::warn("没有建造系统，无法开始建造：" + 格->物品数据->名称);
         return;
     }
-    if (!建造->可以开始建造(*格->物品数据)) return;
+    if (!建造->可以开始建造(*格->物品数据) || !建造->开始建造(格->物品数据)) return;
 
     if (auto* 新游戏实例 = 新游戏::单列.get()) 新游戏实例->旋转灵敏度 = 0.0f;
     格->使用(数量);
-    建造->开始建造(格->物品数据);
     if (auto* 按钮 = 建造->建造按钮对象()) 写文本(按钮, "名称", 格->物品数据->名称);
     if (auto* 窗口 = object().find_child("背包的子级")) 窗口->set_active(false);
     平台::Time::set_scale(1.0f);
@@ -271,14 +271,76 @@ void 背包UI::使用宝箱(const std::shared_ptr<物品>& 格, std::int32_t) {
 
 void 背包UI::存入物品到宝箱(const std::shared_ptr<物品>& 格) {
     if (!仍在背包中(格)) return 隐藏详细信息();
-    if (!当前宝箱.raw()) {
+    auto* 箱 = 当前宝箱.get();
+    if (!箱) {
         显示提示("需要打开箱子", 0.7f);
         return;
     }
+    // A full chest refuses before anything changes: an equipped item stays equipped.
+    if (箱->已满()) {
+        显示提示("这个箱子满了", 0.7f);
+        return;
+    }
+    if (格->是否装备 && 是装备类(*格)) 卸载装备方法(格);
+    箱->添加物品(格, 格->数量);
+    std::erase(背包->背包物品, 格);
+    更新背包UI(背包->背包物品);
+    更新宝箱UI(箱->宝箱物品列表);
+    隐藏详细信息();
 }
 
 void 背包UI::从宝箱取出物品(const std::shared_ptr<物品>& 格) {
-    if (!当前宝箱.raw() || !格) return 隐藏详细信息();
+    auto* 箱 = 当前宝箱.get();
+    if (!箱) return 隐藏详细信息();
+    // Only a stack of the open chest, and one that still holds something, can come out.
+    if (!格 || !格->物品数据 || 格->数量 < 1 || !箱->包含(格) || !背包) return 隐藏详细信息();
+    const std::string& 名称 = 格->物品数据->名称;
+    // The stack stays in the chest unless the backpack takes all of it.
+    if (!背包->能放入(名称, 格->数量)) {
+        if (auto* 链接 = 数据链接::单列.get())
+            链接->显示提示("背包已满，无法添加物品！");
+        else
+            平台::Log::warn("背包已满，无法添加物品！");
+        return;
+    }
+    背包->添加物品(名称, 格->数量);
+    箱->移除物品(格);
+    更新背包UI(背包->背包物品);
+    更新宝箱UI(箱->宝箱物品列表);
+    隐藏详细信息();
+}
+
+void 背包UI::打开宝箱(::宝箱* 箱) {
+    // A detail view showing a stack of the previous chest must not take it out of this one.
+    if (是宝箱物品) 隐藏详细信息();
+    当前宝箱 = 平台::Handle<::宝箱>(箱);
+    if (箱) 更新宝箱UI(箱->宝箱物品列表);
+    当前选中宝箱物品 = false;
+    是宝箱物品 = false;
+}
+
+void 背包UI::更新宝箱UI(const std::vector<std::shared_ptr<物品>>& 物品列表) {
+    auto* 容器 = 宝箱容器.get();
+    if (!容器) {
+        平台::Log::warn("背包UI没有设置宝箱容器");
+        return;
+    }
+    for (auto* 子 : 有效子级(容器))
+        平台::engine().destroy(子);
+    if (!物品UIPrefab) return;
+    const auto 列表 = 物品列表;
+    for (const auto& 格 : 列表) {
+        if (!格 || !格->物品数据) continue;
+        auto* 格子 = 平台::engine().instantiate(物品UIPrefab.get(), 容器);
+        const auto& 数据 = *格->物品数据;
+        if (auto* 图标 = 格子->find_child("图标")) 设置图标(图标->get_component<平台::Image>(), 数据.图标);
+        写文本(格子, "数量", std::to_string(格->数量));
+        写文本(格子, "名称", 数据.名称);
+        if (auto* 按钮 = 格子->get_component<平台::Button>())
+            按钮->add_click_handler([面板 = self(), 格] {
+                if (auto* p = 面板.get()) p->宝箱物品点击(格);
+            });
+    }
 }
 
 // ---------------------------------------------------------------- hints

@@ -26,7 +26,8 @@ class 背包UI : public 平台::Behaviour<背包UI> {
     平台::Handle<平台::Object> 背包容器;
     平台::Handle<平台::Object> 物品详细信息;
     平台::Handle<平台::Object> 宝箱容器;
-    // The chest open in the window, none while no chest is open.
+    // The chest open in the window (set by tap selection, cleared when the window closes); a
+    // destroyed chest reads as none.
     平台::Handle<::宝箱> 当前宝箱;
     平台::Handle<平台::Image> 头图标;
     平台::Handle<平台::Image> 身体图标;
@@ -52,6 +53,9 @@ class 背包UI : public 平台::Behaviour<背包UI> {
     void 卸载装备方法(const std::shared_ptr<物品>& 格);
     void 存入物品到宝箱(const std::shared_ptr<物品>& 格);
     void 从宝箱取出物品(const std::shared_ptr<物品>& 格);
+    // The chest side: tap selection opens a chest here, and its grid shows the chest's stacks.
+    void 打开宝箱(::宝箱* 箱);
+    void 更新宝箱UI(const std::vector<std::shared_ptr<物品>>& 物品列表);
 
     // The player's attributes: through the attribute panel of the hub, else the object tagged "玩家".
     玩家属性* 玩家() const;

@@ -1,7 +1,7 @@
 // The script's `dev` commands through the real executable, headless on a seeded new game: each with
 // a line that works (and what it changed in the save files), lines that are script errors on their
-// line, and the working line refused without --dev. `dev time` is checked in-process, with a clock
-// that registers itself.
+// line, and the working line refused without --dev. How `dev time` reaches a clock that registers
+// itself is checked in-process too.
 #include <sys/wait.h>
 
 #include <cmath>
@@ -134,9 +134,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {"dev teleport 1 2 1e9\n", 1, "dev teleport 的坐标"},
                   {"dev teleport 1 nan 2\n", 1, "dev teleport 的坐标"}}},
         命令情形{"time",
-                 "log 没有日历时钟：好的一行在进程内测试\n", // (refused without --dev: the first bad line)
-                 nullptr,
-                 {{k进入游戏 + "dev time 2024 5 1 8 30\n", 4, "游戏里还没有日历时钟"},
+                 "dev time 2 7 20 22 30\nexpect-log 时间已设置为 2年 7月 20日 22:30:00\nframes 2\ndev save\n",
+                 [](const 测试::TempDir& d) {
+                     const auto t = 读(d, "时间数据.json");
+                     EXPECT_EQ(t["年"], 2);
+                     EXPECT_EQ(t["月"], 7);
+                     EXPECT_EQ(t["日"], 20);
+                     EXPECT_EQ(t["小时"], 22);
+                     EXPECT_EQ(t["分钟"], 30);
+                 },
+                 {{k进入游戏 + "dev time 1 2 30 8 30\n", 4, "2月只有 28 天"},
                   {"dev time 2024 13 1 8 30\n", 1, "dev time 的月要是 1 到 12"},
                   {"dev time 2024 5 1 24 0\n", 1, "dev time 的时要是 0 到 23"}}},
         命令情形{"attr",

@@ -23,7 +23,7 @@ class 界面可执行文件测试 : public ::testing::Test {
     int 运行(const std::string& 脚本) {
         const std::string 路径 = 目录.path() + "/../脚本.txt";
         测试::写文件(路径, 脚本);
-        const std::string 命令 = "'" + 程序 + "' --headless --seed 7 --script '" + 路径 + "' --save-dir '" +
+        const std::string 命令 = "'" + 程序 + "' --headless --verbose --seed 7 --script '" + 路径 + "' --save-dir '" +
                                  目录.path() + "' 2>&1";
         输出.clear();
         FILE* p = popen(命令.c_str(), "r");

@@ -32,7 +32,7 @@ class 自动游玩与回放 : public ::testing::Test {
     }
     // Runs the game on the save directory; stdout and stderr go to 输出.txt in it.
     int 运行(const 测试::TempDir& 存档, const std::string& 参数, const std::string& 环境 = "") {
-        const std::string 命令 = 环境 + " '" + 程序 + "' " + 参数 + " --save-dir '" + 存档.path() + "' > '" +
+        const std::string 命令 = 环境 + " '" + 程序 + "' --verbose " + 参数 + " --save-dir '" + 存档.path() + "' > '" +
                                  存档.path() + "/输出.txt' 2>&1";
         const int s = std::system(命令.c_str());
         return WIFEXITED(s) ? WEXITSTATUS(s) : -1;

@@ -80,7 +80,7 @@ expect-active 隐藏面板 no
 quit
 log 不会运行
 )",
-                        "--window 1280x720");
+                        "--window 1280x720 --verbose"); // info lines on stderr, for the checks below
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output.find("被遮挡按钮被点击"), std::string::npos) << "a covered button got the click";
     EXPECT_NE(r.output.find("截图.png"), std::string::npos); // headless: a warning, not a failure

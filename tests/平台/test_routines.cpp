@@ -8,7 +8,9 @@ namespace {
 
 class Owner : public Behaviour<Owner> {
 public:
-    std::vector<std::uint64_t> resumed; // frame numbers at which the routine passed each wait
+    // Frame numbers at which the routine passed each wait; shared so a test can read it after the
+    // owner is gone.
+    std::shared_ptr<std::vector<std::uint64_t>> resumed = std::make_shared<std::vector<std::uint64_t>>();
     bool first_segment_done = false;
     Routine wait_then_record(WaitKind kind, double seconds) {
         first_segment_done = true;
@@ -17,12 +19,12 @@ public:
         case WaitKind::RealSeconds: co_await WaitReal(seconds); break;
         default: co_await NextFrame(); break;
         }
-        resumed.push_back(Time::frame());
+        resumed->push_back(Time::frame());
     }
     Routine every_frame(int n) {
         for (int i = 0; i < n; ++i) {
             co_await NextFrame();
-            resumed.push_back(Time::frame());
+            resumed->push_back(Time::frame());
         }
     }
     Routine faulty() {
@@ -31,9 +33,9 @@ public:
     }
     Routine hide_own_object() {
         object().set_active(false);
-        resumed.push_back(1);
+        resumed->push_back(1);
         co_await NextFrame();
-        resumed.push_back(2);
+        resumed->push_back(2);
     }
 };
 
@@ -71,28 +73,31 @@ TEST_F(RoutineTest, ResumeFrameByWaitKindScaleAndOwnerState) {
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "kind " << int(c.kind) << " s " << c.seconds << " scale " << c.scale
                                           << " interrupt " << int(c.interrupt));
-        auto* o = engine().create("例程主人");
-        auto* own = o->add_component<Owner>();
+        // Handles: after a destruction the owner's memory is the engine's to free.
+        Handle<Object> o(engine().create("例程主人"));
+        Handle<Owner> own(o->add_component<Owner>());
+        const auto resumed = own->resumed;
         Time::set_scale(c.scale);
         const auto start = Time::frame();
         own->start_routine(own->wait_then_record(c.kind, c.seconds));
         EXPECT_TRUE(own->first_segment_done) << "the body up to the first wait runs at once";
         if (c.interrupt == Interrupt::Deactivate) o->set_active(false);
-        if (c.interrupt == Interrupt::Destroy) engine().destroy(o);
+        if (c.interrupt == Interrupt::Destroy) engine().destroy(o.get());
         step(45);
         if (c.interrupt == Interrupt::Deactivate) {
             o->set_active(true); // stopped for good: reactivation does not resume it
             step(45);
         }
         if (c.expected_frames < 0) {
-            EXPECT_TRUE(own->resumed.empty());
+            EXPECT_TRUE(resumed->empty());
         } else {
-            ASSERT_EQ(own->resumed.size(), 1u);
-            EXPECT_EQ(own->resumed[0] - start, static_cast<std::uint64_t>(c.expected_frames));
+            ASSERT_EQ(resumed->size(), 1u);
+            EXPECT_EQ((*resumed)[0] - start, static_cast<std::uint64_t>(c.expected_frames));
         }
         Time::set_scale(1);
-        if (o->alive()) engine().destroy(o);
+        if (o) engine().destroy(o.get());
         step();
+        EXPECT_FALSE(own);
     }
     EXPECT_EQ(engine().routine_count(), 0u);
 }
@@ -102,7 +107,7 @@ TEST_F(RoutineTest, OverlappingRoutinesAreIndependentAndFaultsEndOnlyTheirRoutin
     owner->start_routine(owner->faulty());
     owner->start_routine(owner->every_frame(3));
     step(5);
-    EXPECT_EQ(owner->resumed.size(), 6u);
+    EXPECT_EQ(owner->resumed->size(), 6u);
     EXPECT_EQ(log_count("计时例程 出错：例程里的错误"), 1);
 }
 
@@ -112,13 +117,13 @@ TEST_F(RoutineTest, StartingOnAnInactiveObjectLogsAndDoesNotRun) {
     EXPECT_TRUE(logged("无法在未激活的对象上启动计时例程"));
     owner->object().set_active(true);
     step(3);
-    EXPECT_TRUE(owner->resumed.empty());
+    EXPECT_TRUE(owner->resumed->empty());
 }
 
 TEST_F(RoutineTest, ARoutineThatHidesItsOwnObjectEndsSafely) {
     owner->start_routine(owner->hide_own_object());
     step(3);
-    EXPECT_EQ(owner->resumed, (std::vector<std::uint64_t>{1}));
+    EXPECT_EQ(*owner->resumed, (std::vector<std::uint64_t>{1}));
     EXPECT_EQ(engine().routine_count(), 0u);
 }
 
@@ -127,7 +132,7 @@ TEST_F(RoutineTest, StopRoutineCancelsIt) {
     step(2);
     owner->stop_routine(id);
     step(3);
-    EXPECT_EQ(owner->resumed.size(), 2u);
+    EXPECT_EQ(owner->resumed->size(), 2u);
 }
 
 TEST(TimeTest, ScaledDeltaIsCappedAndGameTimeStopsAtScaleZero) {

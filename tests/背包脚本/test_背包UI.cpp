@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "平台/Time.h"
-#include "背包脚本/I建造模式.h"
 #include "背包脚本/背包窗口测试.h"
+#include "脚本/建造系统/建造系统.h"
 
 namespace {
 
@@ -185,34 +185,12 @@ TEST_F(背包UI测试, 离开背包的堆上的操作只关闭详细信息) {
     EXPECT_FALSE(面板().提示->active_self());
 }
 
-// Build mode as the panel sees it: busy while a preview exists, and only templates 0 to 8.
-class 测试建造模式 : public 平台::Behaviour<测试建造模式>, public I建造模式 {
-  public:
-    bool 有预览 = false;
-    std::vector<std::string> 已开始;
-    平台::Handle<平台::Object> 按钮;
-
-    bool 可以开始建造(const 物品数据& 数据) const override {
-        if (有预览) return false;
-        if (数据.建筑物的索引 < 0 || 数据.建筑物的索引 >= 9) {
-            平台::Log::warn("建筑物的索引超出范围：" + 数据.名称);
-            return false;
-        }
-        return true;
-    }
-    void 开始建造(std::shared_ptr<const 物品数据> 数据) override {
-        有预览 = true;
-        已开始.push_back(数据->名称);
-    }
-    平台::Object* 建造按钮对象() const override { return 按钮.get(); }
-};
-
+// The hand-off to the game's own build mode: it answers first, so an item is used up only when a
+// preview really starts.
 TEST_F(背包UI测试, 建造先问建造模式) {
-    auto* 对象 = engine().create("建造系统");
-    auto* 建造 = 对象->add_component<测试建造模式>();
-    auto* 按钮 = engine().create("建造按钮");
-    engine().create("名称", 按钮)->add_component<平台::Text>();
-    建造->按钮 = 平台::Handle<平台::Object>(按钮);
+    auto& 建造 = *建造系统::单列;
+    auto* 按钮 = 建造.建造按钮对象();
+    ASSERT_NE(按钮, nullptr);
     窗口()->set_active(true);
     平台::Time::set_scale(0.0f);
 
@@ -220,13 +198,16 @@ TEST_F(背包UI测试, 建造先问建造模式) {
     面板().背包物品点击(塔);
     按详细("建造");
     EXPECT_EQ(塔->数量, 1);
-    EXPECT_EQ(建造->已开始, std::vector<std::string>{"木塔"});
+    ASSERT_NE(建造.当前预览(), nullptr);
+    EXPECT_EQ(建造.当前预览()->name(), "木塔(Clone)");
     EXPECT_EQ(文本(按钮, "名称"), "木塔");
+    EXPECT_TRUE(按钮->active_self());
     EXPECT_FALSE(窗口()->active_self());
     EXPECT_FLOAT_EQ(平台::Time::scale(), 1.0f);
     EXPECT_FLOAT_EQ(新游戏::单列->旋转灵敏度, 0.0f);
 
     // A second item while the preview is up: nothing is used and the cancel still names the first.
+    auto* 第一个预览 = 建造.当前预览();
     新游戏::单列->旋转灵敏度 = 1.0f;
     平台::Time::set_scale(0.0f);
     auto 墙 = 放入("木墙", 1);
@@ -234,29 +215,35 @@ TEST_F(背包UI测试, 建造先问建造模式) {
     按详细("建造");
     EXPECT_EQ(墙->数量, 1);
     EXPECT_EQ(文本(按钮, "名称"), "木塔");
-    EXPECT_EQ(建造->已开始.size(), 1u);
+    EXPECT_EQ(建造.当前预览(), 第一个预览);
     EXPECT_FLOAT_EQ(平台::Time::scale(), 0.0f);
     EXPECT_FLOAT_EQ(新游戏::单列->旋转灵敏度, 1.0f);
+    按(按钮->find_child("取消建造按钮"));
+    step();
+    EXPECT_EQ(塔->数量, 2) << "the cancel gives back the tower";
+    EXPECT_EQ(墙->数量, 1);
+    EXPECT_FALSE(建造.是否正在建造());
 
     // An index outside the template list: a log line and nothing else.
-    建造->有预览 = false;
     新定义("坏建筑", 物品类型::建筑物)->建筑物的索引 = 99;
     auto 坏 = 放入("坏建筑", 1);
     面板().背包物品点击(坏);
     按详细("建造");
     EXPECT_TRUE(logged("建筑物的索引超出范围：坏建筑"));
     EXPECT_EQ(坏->数量, 1);
-    EXPECT_EQ(建造->已开始.size(), 1u);
+    EXPECT_EQ(建造.当前预览(), nullptr);
 
     // The last item of a stack: the stack leaves the backpack and the view closes.
     面板().背包物品点击(墙);
     按详细("建造");
-    EXPECT_EQ(建造->已开始.back(), "木墙");
+    EXPECT_EQ(建造.当前预览()->name(), "木墙(Clone)");
     EXPECT_FALSE(面板().物品详细信息->active_self());
     EXPECT_EQ(std::count(背包组件().背包物品.begin(), 背包组件().背包物品.end(), 墙), 0);
 }
 
 TEST_F(背包UI测试, 没有建造模式时建造什么也不做) {
+    engine().destroy(&建造系统::单列->object());
+    step();
     auto 塔 = 放入("木塔", 1);
     窗口()->set_active(true);
     面板().背包物品点击(塔);

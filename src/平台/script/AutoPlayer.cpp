@@ -43,7 +43,7 @@ double AutoPlayer::unit() {
 }
 
 void AutoPlayer::note(const std::string& what) {
-    Log::info("自动游玩 第" + std::to_string(frame_) + "帧：" + what);
+    Log::debug("自动游玩 第" + std::to_string(frame_) + "帧：" + what);
 }
 
 void AutoPlayer::press(glm::vec2 p) {

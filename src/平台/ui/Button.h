@@ -9,13 +9,17 @@ namespace 平台 {
 
 // A clickable element. Handlers run in the order added; the list is copied when a click starts,
 // so a handler that rebinds its own button takes effect from the next click. Handlers are bound
-// by code at run time and are not copied when the object is cloned.
+// by code at run time and are not copied when the object is cloned; a destroyed button drops them,
+// since they usually capture handles to the components that hold this button.
 class Button : public Behaviour<Button>, public ClickHandler {
   public:
     Button() = default;
     Button(const Button& o) : Behaviour(o), interactable_(o.interactable_) {}
 
-    void add_click_handler(std::function<void()> f) { handlers_.push_back(std::move(f)); }
+    // Ignored on a destroyed button: it can never be clicked again.
+    void add_click_handler(std::function<void()> f) {
+        if (alive()) handlers_.push_back(std::move(f));
+    }
     void remove_all_click_handlers() { handlers_.clear(); }
     std::size_t click_handler_count() const { return handlers_.size(); }
     bool interactable() const { return interactable_; }
@@ -26,6 +30,7 @@ class Button : public Behaviour<Button>, public ClickHandler {
     void click();
 
     void on_pointer_click(const PointerEvent& e) override;
+    void release_references() override { handlers_.clear(); }
 
   private:
     std::vector<std::function<void()>> handlers_;

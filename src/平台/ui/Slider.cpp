@@ -16,6 +16,12 @@ void Slider::remap_references(const CloneMap& map) {
     map.remap(handle_);
 }
 
+void Slider::release_references() {
+    handlers_.clear();
+    fill_.reset();
+    handle_.reset();
+}
+
 float Slider::clamp(float v) const {
     if (!(v == v)) v = min_;
     if (whole_) v = std::round(v);

@@ -11,6 +11,7 @@ namespace 平台 {
 // A value in [min, max] set from code or by pressing and dragging along its rectangle
 // (left = min, right = max). Value-changed handlers run only when the value really changes,
 // whether code or the pointer changed it. The optional fill and handle rectangles follow the value.
+// A destroyed slider drops its handlers and rectangles.
 class Slider : public Behaviour<Slider>, public PointerDownHandler, public DragHandler {
   public:
     Slider() = default;
@@ -30,7 +31,10 @@ class Slider : public Behaviour<Slider>, public PointerDownHandler, public DragH
     bool interactable() const { return interactable_; }
     void set_interactable(bool v) { interactable_ = v; }
 
-    void add_value_changed_handler(std::function<void(float)> f) { handlers_.push_back(std::move(f)); }
+    // Ignored on a destroyed slider.
+    void add_value_changed_handler(std::function<void(float)> f) {
+        if (alive()) handlers_.push_back(std::move(f));
+    }
     void remove_all_value_changed_handlers() { handlers_.clear(); }
 
     void set_fill_rect(RectTransform* r) {
@@ -46,6 +50,7 @@ class Slider : public Behaviour<Slider>, public PointerDownHandler, public DragH
     void on_pointer_down(const PointerEvent& e) override;
     void on_drag(const PointerEvent& e) override;
     void remap_references(const CloneMap& map) override;
+    void release_references() override;
 
   private:
     float clamp(float v) const;

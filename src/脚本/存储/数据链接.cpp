@@ -11,9 +11,13 @@
 #include "平台/ui/Text.h"
 #include "更新属性.h"
 #include "背包脚本/背包.h"
+#include "背包脚本/宝箱存档管理器.h"
 #include "背包脚本/背包存储.h"
 #include "脚本/存储/新游戏.h"
+#include "脚本/建造系统/建筑物管理器.h"
+#include "脚本/建造系统/建造系统.h"
 #include "脚本/属性/玩家属性/玩家属性.h"
+#include "脚本/时间与季节系统/时间与季节系统.h"
 
 void 数据链接::on_create() {
     平台::claim_single(单列, this);
@@ -137,12 +141,31 @@ void 数据链接::on_frame() {
 std::vector<std::string> 数据链接::保存全部() {
     std::vector<std::string> 失败;
     // The fixed order: time, buildings, backpack, crops, chests, trees.
+    // 1. The clock.
+    if (时间与季节系统) {
+        if (!时间与季节系统->存储()) 失败.push_back("时间数据.json");
+    } else {
+        平台::Log::warn("自动存档：没有时钟，跳过时间数据");
+    }
+    // 2. The building registry.
+    if (auto* 建筑 = 建筑物管理器::单列.get()) {
+        if (!建筑->保存建筑物数据()) 失败.push_back("建筑物数据.json");
+    } else {
+        平台::Log::warn("自动存档：没有建筑物管理器，跳过建筑物数据");
+    }
+    // 3. The backpack.
     if (背包) {
         if (!背包->保存背包()) 失败.push_back("背包数据.json");
     } else {
         平台::Log::warn("自动存档：没有背包，跳过背包数据");
     }
-    // The trees, only when a live tree spawner exists. The stones are not saved here.
+    // 4. The chests.
+    if (宝箱存档管理器) {
+        if (!宝箱存档管理器->保存所有宝箱数据()) 失败.push_back("宝箱存档.json");
+    } else {
+        平台::Log::warn("自动存档：没有宝箱存档管理器，跳过宝箱数据");
+    }
+    // 5. The trees, only when a live tree spawner exists. The stones are not saved here.
     if (auto* 树木 = 树木生成::单列.get())
         if (!树木->保存数据()) 失败.push_back(树木->文件名);
     return 失败;
@@ -166,6 +189,8 @@ void 数据链接::自动存档() {
 }
 
 bool 数据链接::离开前存档(const std::string& 场合) {
+    // A building still being placed is out of the backpack until it stands: it goes back first.
+    if (auto* 建造 = 建造系统::单列.get()) 建造->离开前退还();
     const auto 失败 = 保存全部();
     if (失败.empty()) {
         平台::Log::info(场合 + "前的存档完成");
@@ -223,7 +248,8 @@ std::string 数据链接::当前提示文本() const {
     for (;;) {
         bool 已写入 = true;
         if (背包 && 背包->背包存储) 已写入 = 背包->保存背包();
-        // The chests (宝箱存档管理器) and the clock (时间与季节系统) save here too once they exist.
+        if (宝箱存档管理器) 已写入 = 宝箱存档管理器->保存所有宝箱数据() && 已写入;
+        if (时间与季节系统) 已写入 = 时间与季节系统->存储() && 已写入;
         if (已写入) break;
         if (!失败过) 平台::Log::error("新游戏的首次存档失败，稍后重试");
         失败过 = true;

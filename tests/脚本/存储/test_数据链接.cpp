@@ -69,15 +69,15 @@ TEST_F(数据链接测试, 继续游戏不运行首次存档) {
 }
 
 TEST_F(数据链接测试, 两个数据链接保留第一个) {
-    数据链接* 第一个 = nullptr;
-    数据链接* 第二个 = nullptr;
+    平台::Handle<数据链接> 第一个, 第二个;
     load("两个", [&] {
         第一个 = engine().create("甲")->add_component<数据链接>();
         第二个 = engine().create("乙")->add_component<数据链接>();
     });
     step();
-    EXPECT_EQ(数据链接::单列.get(), 第一个);
-    EXPECT_FALSE(第二个->alive());
+    EXPECT_EQ(数据链接::单列, 第一个);
+    EXPECT_TRUE(第一个);
+    EXPECT_FALSE(第二个);
     EXPECT_EQ(engine().find_by_name("乙"), nullptr);
 }
 

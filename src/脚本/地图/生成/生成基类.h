@@ -93,7 +93,7 @@ template <class T位置, class T数据容器> class 生成基类 : public 平台
         const bool 成功 = 平台::Storage::write_text(文件路径(), 文本);
         if (!成功) 平台::Log::error("写入" + 文件名 + "失败: " + 平台::Storage::last_error());
         平台::Log::info("保存时的生成列表数量: " + std::to_string(容器.生成列表.size()));
-        平台::Log::info("保存时的生成列表内容: " + 文本);
+        平台::Log::debug("保存时的生成列表内容: " + 文本);
         return 成功;
     }
 
@@ -121,7 +121,7 @@ template <class T位置, class T数据容器> class 生成基类 : public 平台
             记录.类型属性() = "生成";
             记录.缩放属性() = 平台::Vec3(1.0f);
             生成列表.push_back(记录);
-            平台::Log::info("已添加生成项: " + 记录.名称属性());
+            平台::Log::debug("已添加生成项: " + 记录.名称属性());
             // The object keeps the template's own scale; the record's is applied only on a continue.
             if (预制体) 平台::engine().instantiate(预制体.get(), p, 平台::Quat(1, 0, 0, 0), 父物体.get());
         }

@@ -1,0 +1,103 @@
+#include "内容/游戏场景构建.h"
+#include "内容/界面工具.h"
+
+#include <vector>
+
+#include "内容/层.h"
+#include "内容/建筑模板.h"
+#include "平台/App.h"
+#include "平台/Engine.h"
+#include "平台/ui/Button.h"
+#include "平台/ui/Canvas.h"
+#include "平台/ui/RectTransform.h"
+#include "背包脚本/宝箱存档管理器.h"
+#include "脚本/UI/游戏场景UI.h"
+#include "脚本/存储/数据链接.h"
+#include "脚本/射线检测.h"
+#include "脚本/建造系统/建筑物管理器.h"
+#include "脚本/建造系统/建造系统.h"
+
+namespace 内容 {
+
+using 界面::元素;
+using 界面::图片;
+using 界面::文字;
+namespace {
+
+const glm::vec4 k面板颜色{0.08f, 0.08f, 0.08f, 0.75f};
+const glm::vec4 k放置颜色{0.28f, 0.50f, 0.24f, 1.0f};
+const glm::vec4 k取消颜色{0.55f, 0.22f, 0.18f, 1.0f};
+
+平台::Button* 面板按钮(const char* 名称, 平台::Object* 父级, glm::vec2 位置, const char* 标签,
+                       glm::vec4 颜色) {
+    auto* 对象 = 元素(名称, 父级, {0.5f, 0.0f}, 位置, {150, 60});
+    图片(对象, 颜色);
+    文字(元素("标签", 对象, {0.5f, 0.5f}, {0, 0}, {150, 60}), 标签, 28);
+    return 对象->add_component<平台::Button>();
+}
+
+// Puts 对象 just under 参照 among their siblings: 参照 and every sibling drawn after it move above.
+void 放在下面(平台::Object* 对象, 平台::Object* 参照) {
+    auto* 父级 = 参照 ? 参照->parent() : nullptr;
+    if (!父级 || 对象->parent() != 父级) return;
+    std::vector<平台::Object*> 之后;
+    bool 到了 = false;
+    for (const auto& 子 : 父级->children()) {
+        if (子.get() == 参照) 到了 = true;
+        if (到了 && 子.get() != 对象) 之后.push_back(子.get());
+    }
+    for (auto* o : 之后) {
+        o->set_parent(nullptr, false);
+        o->set_parent(父级, false);
+    }
+}
+
+// The build panel at the bottom of the screen: the item's name over 「放置」 or 「种植」 and 「取消」.
+// It draws among the HUD controls, under the backpack window (it shows only while that is hidden).
+平台::Object* 构建建造面板(游戏场景上下文& 上下文, 建造系统& 建造) {
+    auto* 画布 = 上下文.画布;
+    if (!画布->get_component<平台::Canvas>()) 画布->add_component<平台::Canvas>();
+    平台::RectTransform::of(*画布);
+    auto* 面板 = 元素("建造按钮", 画布, {0.5f, 0.0f}, {0, 110}, {420, 170});
+    图片(面板, k面板颜色);
+    文字(元素("名称", 面板, {0.5f, 1.0f}, {0, -30}, {400, 44}), "", 30);
+    建造.确认建造按钮 =
+        平台::Handle<平台::Button>(面板按钮("确认建造按钮", 面板, {-90, 55}, "放置", k放置颜色));
+    建造.确认种植按钮 =
+        平台::Handle<平台::Button>(面板按钮("确认种植按钮", 面板, {-90, 55}, "种植", k放置颜色));
+    建造.取消建造按钮 =
+        平台::Handle<平台::Button>(面板按钮("取消建造按钮", 面板, {90, 55}, "取消", k取消颜色));
+    放在下面(面板, 上下文.背包背景);
+    return 面板;
+}
+
+} // namespace
+
+// Build mode with its panel and templates, the building registry and its parent, the chest save
+// manager on "游戏数据管理", and tap selection.
+void 构建建造(游戏场景上下文& 上下文) {
+    auto& 引擎 = 平台::engine();
+
+    auto* 存档 = 引擎.create("游戏数据管理")->add_component<宝箱存档管理器>();
+    存档->开发者模式 = 平台::app_options().developer;
+    if (上下文.链接) 上下文.链接->宝箱存档管理器 = 平台::Handle<宝箱存档管理器>(存档);
+
+    auto* 建造 = 引擎.create("建造系统")->add_component<建造系统>();
+    for (auto* 模板 : 建筑模板::全部())
+        建造->建筑预制体.emplace_back(模板);
+    建造->可建造层 = 层::可建造层;
+    建造->网格大小 = 1.0f;
+    建造->检测偏移 = 0.1f;
+    if (上下文.画布) {
+        if (auto* 界面 = 上下文.画布->get_component<游戏场景UI>())
+            建造->游戏场景ui = 平台::Handle<游戏场景UI>(界面);
+        建造->建造按钮 = 平台::Handle<平台::Object>(构建建造面板(上下文, *建造));
+    }
+
+    auto* 注册表 = 引擎.create("建筑物管理器")->add_component<建筑物管理器>();
+    注册表->建筑物父物体 = 平台::Handle<平台::Object>(引擎.create("建筑物父物体名称"));
+
+    引擎.create("射线检测")->add_component<射线检测>()->可检测层 = 层::可检测层;
+}
+
+} // namespace 内容

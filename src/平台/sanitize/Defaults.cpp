@@ -1,0 +1,19 @@
+// Sanitizer defaults baked into sanitizer builds, so the tests, the executable and every process
+// the tests start read the same leak suppressions without extra environment.
+#ifdef LINYE_LSAN_SUPPRESSIONS
+extern "C" {
+const char* __lsan_default_options() {
+    return "suppressions=" LINYE_LSAN_SUPPRESSIONS ":print_suppressions=0";
+}
+const char* __ubsan_default_options() {
+    return "print_stacktrace=1:halt_on_error=1";
+}
+
+// System libraries loaded at run time (the GL driver) allocate and are unloaded before the leak
+// check, which then can neither name them nor see their pointers. Keeping every library loaded
+// lets the check attribute those blocks to the named libraries in the suppressions file.
+int dlclose(void*) {
+    return 0;
+}
+}
+#endif

@@ -1,0 +1,151 @@
+#include "背包脚本/宝箱存档管理器.h"
+
+#include "平台/Format.h"
+#include "平台/Log.h"
+#include "平台/Storage.h"
+#include "平台/input/Input.h"
+#include "背包脚本/宝箱.h"
+#include "背包脚本/背包.h"
+#include "脚本/存储/存档文件.h"
+#include "脚本/存储/数据链接.h"
+#include "脚本/建造系统/建筑物管理器.h"
+
+void 宝箱存档表::存入(宝箱保存数据 新记录) {
+    for (auto& r : 记录)
+        if (r.唯一ID == 新记录.唯一ID) {
+            r = std::move(新记录);
+            return;
+        }
+    记录.push_back(std::move(新记录));
+}
+
+const 宝箱保存数据* 宝箱存档表::查找(const std::string& 唯一ID) const {
+    for (const auto& r : 记录)
+        if (r.唯一ID == 唯一ID) return &r;
+    return nullptr;
+}
+
+std::string 宝箱存档管理器::文件路径() {
+    return 平台::Storage::join(平台::Storage::save_dir(), "宝箱存档.json");
+}
+
+void 宝箱存档管理器::更新宝箱存档(const std::string& 唯一ID,
+                                  const std::vector<std::shared_ptr<物品>>& 物品列表) {
+    宝箱保存数据 记录;
+    记录.唯一ID = 唯一ID;
+    平台::Log::info("更新宝箱存档：" + 唯一ID);
+    for (const auto& 格 : 物品列表) {
+        if (!格 || !格->物品数据) continue;
+        物品保存数据 条目;
+        条目.物品名称 = 格->物品数据->名称;
+        条目.数量 = 格->数量;
+        条目.是否装备 = 格->是否装备;
+        条目.耐久度 = 格->耐久度;
+        记录.物品列表.push_back(std::move(条目));
+    }
+    宝箱存档字典.存入(std::move(记录));
+}
+
+bool 宝箱存档管理器::保存所有宝箱数据() {
+    宝箱存档数据集合 集合;
+    集合.宝箱列表 = 宝箱存档字典.全部();
+    for (const auto& 记录 : 集合.宝箱列表) {
+        平台::Log::info("宝箱ID: " + 记录.唯一ID);
+        for (const auto& 条目 : 记录.物品列表)
+            平台::Log::info(平台::format("  物品名称: {0}, 数量: {1}, 是否装备: {2}, 耐久度: {3}",
+                                         条目.物品名称, 条目.数量, 平台::bool_text(条目.是否装备),
+                                         条目.耐久度));
+    }
+    const std::string 路径 = 文件路径();
+    if (!平台::Storage::write_text(路径, 平台::to_json(集合, 平台::Indent::Pretty))) {
+        平台::Log::error("宝箱存档保存失败：" + 路径 + "（" + 平台::Storage::last_error() + "）");
+        return false;
+    }
+    平台::Log::info("宝箱存档已保存，宝箱数量：" + std::to_string(集合.宝箱列表.size()));
+    平台::Log::info("宝箱存档路径：" + 路径);
+    return true;
+}
+
+void 宝箱存档管理器::加载所有宝箱数据() {
+    const std::string 路径 = 文件路径();
+    if (!平台::Storage::exists(路径)) {
+        平台::Log::info("未找到宝箱存档文件：" + 路径);
+        return;
+    }
+    auto 文本 = 平台::Storage::read_text(路径);
+    if (!文本) {
+        平台::Log::error("无法读取宝箱存档文件：" + 路径 + "（" + 平台::Storage::last_error() + "）");
+        return;
+    }
+    // A damaged file is kept aside as .corrupt and treated as missing, so the next save cannot
+    // silently destroy what is left of it.
+    auto 损坏 = [&](const std::string& 原因) { 存档文件::移开损坏文件(路径, "宝箱存档文件", 原因); };
+    auto 解析 = 存档文件::解析(*文本);
+    if (!解析) return 损坏(解析.error);
+    const 平台::Json& 根 = *解析.value;
+    if (!根.is_object()) return 损坏("顶层不是对象");
+    auto 列表 = 根.find("宝箱列表");
+    if (列表 == 根.end() || !列表->is_array()) return 损坏("缺少\"宝箱列表\"数组");
+
+    auto* 链接 = 数据链接::单列.get();
+    const 背包* 背包对象 = 链接 ? 链接->背包.get() : nullptr;
+    if (!背包对象) 平台::Log::warn("没有背包，无法识别宝箱里的物品");
+    auto* 注册表 = 建筑物管理器::单列.get();
+
+    宝箱存档字典.clear();
+    int 跳过 = 0;
+    for (const auto& 元素 : *列表) {
+        宝箱保存数据 记录;
+        if (!元素.is_object() || !平台::read_record(元素, 记录) || 记录.唯一ID.empty()) {
+            ++跳过;
+            continue;
+        }
+        平台::Log::info("宝箱ID: " + 记录.唯一ID);
+        const auto 物品键 = 元素.find("物品列表");
+        if (物品键 == 元素.end() || !物品键->is_array()) {
+            宝箱存档字典.存入(std::move(记录));
+            continue;
+        }
+
+        平台::Object* 建筑 = nullptr;
+        if (注册表)
+            for (const auto& 信息 : 注册表->建筑物数据)
+                if (信息.建筑物ID == 记录.唯一ID) {
+                    平台::Log::info("找到匹配的建筑物，唯一ID: " + 记录.唯一ID);
+                    建筑 = 信息.自己.get();
+                    break;
+                }
+        auto* 箱 = 建筑 ? 建筑->get_component<宝箱>() : nullptr;
+        if (!建筑 || !箱) {
+            for (std::size_t i = 0; i < 记录.物品列表.size(); ++i)
+                平台::Log::info(建筑 ? "空" : "没有东西");
+        } else {
+            箱->宝箱物品列表.clear();
+            for (auto& 条目 : 记录.物品列表) {
+                auto 定义 = 背包对象 ? 背包对象->获取物品数据(条目.物品名称) : nullptr;
+                if (!定义) continue;
+                if (条目.数量 < 1) {
+                    平台::Log::warn("宝箱存档里的数量无效，跳过：" + 条目.物品名称 + " " +
+                                    std::to_string(条目.数量));
+                    ++跳过;
+                    continue;
+                }
+                箱->宝箱物品列表.push_back(std::make_shared<物品>(定义, false, 条目.数量));
+                条目.是否装备 = false;
+            }
+        }
+        宝箱存档字典.存入(std::move(记录));
+    }
+    // The file as it was stays beside the next save, which writes it without what was skipped.
+    if (跳过 > 0)
+        存档文件::保留原文件(路径, "宝箱存档文件",
+                             "跳过了 " + std::to_string(跳过) + " 条无法使用的记录或物品");
+    平台::Log::info("宝箱数据已加载：" + 路径);
+}
+
+void 宝箱存档管理器::on_frame() {
+    if (!开发者模式) return;
+    auto& 输入 = 平台::Input::get();
+    if (输入.key_released(平台::Key::A)) 保存所有宝箱数据();
+    if (输入.key_released(平台::Key::W)) 加载所有宝箱数据();
+}

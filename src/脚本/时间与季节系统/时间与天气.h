@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+
+#include "平台/Serializer.h"
+
+class 时间与季节系统;
+
+// The clock's six counters as written to "时间数据.json" (compact, keys in this order). A new
+// record is made for every save and every load.
+class 时间与天气 {
+  public:
+    int 年 = 1;
+    int 月 = 3;
+    int 日 = 1;
+    int 小时 = 10;
+    int 分钟 = 0;
+    int 秒 = 0;
+    LINYE_FIELDS(时间与天气, 年, 月, 日, 小时, 分钟, 秒)
+
+    时间与天气();
+
+    // Copies the clock's counters, writes the file whole and logs "时间数据已存储：" with the text.
+    // False (and an error line instead) when the write failed; the old file is then kept.
+    bool 存储时间(const 时间与季节系统& 时间);
+    // Reads the file into the clock. A missing file keeps the clock's counters with a warning; a
+    // damaged one is moved aside as ".corrupt" and likewise keeps them. A missing key keeps the
+    // record's default, as does a value that is no whole number; every value read is clamped into
+    // its range (year ≥ 1, month 1–12, day within that month, hour 0–23, minute and second 0–59).
+    // Each such value is warned about, and a copy of the file is kept as ".corrupt".
+    void 读取时间(时间与季节系统& 时间);
+
+    const std::string& 路径() const { return filePath; }
+
+  private:
+    std::string filePath;
+};

@@ -1,0 +1,54 @@
+// Going from the menu into the game scene and back, four times, through the player's own buttons:
+// every entry frees what the one before it made (the sanitizer build checks the rest at exit).
+#include <gtest/gtest.h>
+
+#include "脚本/UI/游戏场景UI.h"
+#include "脚本/UI/菜单UI.h"
+#include "脚本/测试工具.h"
+
+namespace {
+
+class 场景往返测试 : public 测试::EngineTest {
+  protected:
+    // Frames until the scene is current, at most a minute of them.
+    bool 等到场景(const std::string& 名称) {
+        for (int i = 0; i < 3600 && engine().current_scene() != 名称; ++i)
+            step();
+        return engine().current_scene() == 名称;
+    }
+    static void 按下(平台::Object* 对象) {
+        ASSERT_NE(对象, nullptr);
+        auto* 按钮 = 对象->get_component<平台::Button>();
+        ASSERT_NE(按钮, nullptr) << 对象->name();
+        按钮->click();
+    }
+};
+
+TEST_F(场景往返测试, 四次进入游戏场景后不留下对象) {
+    内容::注册场景();
+    ASSERT_TRUE(engine().load_scene_now("菜单场景"));
+    step(5);
+    std::vector<std::size_t> 回到菜单后;
+    for (int 次 = 0; 次 < 4; ++次) {
+        SCOPED_TRACE(次);
+        auto* 菜单 = engine().find_component<菜单UI>();
+        ASSERT_NE(菜单, nullptr);
+        菜单->开始游戏按钮->click();
+        if (菜单->游戏提示 && 菜单->游戏提示->active_self()) 按下(菜单->游戏提示->find_child("确认按钮"));
+        ASSERT_TRUE(等到场景("游戏场景"));
+        step_seconds(2); // past the first save and a few frames of play
+
+        auto* 界面 = engine().find_component<游戏场景UI>();
+        ASSERT_NE(界面, nullptr);
+        界面->返回菜单按钮->click();
+        按下(界面->返回菜单按钮->object().find_child("背景/确认"));
+        ASSERT_TRUE(等到场景("菜单场景"));
+        平台::Time::set_scale(1.0f);
+        step(static_cast<int>(平台::Engine::kReadableFrames) + 5);
+        回到菜单后.push_back(平台::Entity::live_count());
+    }
+    for (std::size_t i = 1; i < 回到菜单后.size(); ++i)
+        EXPECT_EQ(回到菜单后[i], 回到菜单后[0]) << "objects and components left after entry " << i + 1;
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+// The real executable's log: a new game and three autosaves leave a small file; the per-record lines
+// and the whole-list dumps appear only with --verbose, as do information lines on stderr.
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "脚本/测试工具.h"
+
+namespace {
+
+class 日志可执行文件测试 : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* b = std::getenv("LINYE_BINARY");
+        if (!b || !*b) GTEST_SKIP() << "LINYE_BINARY is not set (run through ctest)";
+        程序 = b;
+    }
+    int 运行(const std::string& 参数) {
+        const std::string 命令 = "LINYE_AUTOSTART=new '" + 程序 + "' --headless " + 参数 + " --save-dir '" +
+                                 目录.path() + "' > /dev/null 2> '" + 目录.path() + "/错误输出.txt'";
+        return std::system(命令.c_str());
+    }
+    std::string 日志() const { return 测试::读文件(目录.path() + "/linye.log"); }
+    std::string 错误输出() const { return 测试::读文件(目录.path() + "/错误输出.txt"); }
+
+    std::string 程序;
+    测试::TempDir 目录;
+};
+
+TEST_F(日志可执行文件测试, 新游戏和三次自动存档只留下简短的日志) {
+    ASSERT_EQ(运行("--seconds 100"), 0);
+    const std::string 文本 = 日志();
+    EXPECT_GE(测试::读文件(目录.path() + "/树木数据.json").size(), 100000u) << "the trees were written";
+    EXPECT_NE(文本.find("开始生成，目标数量: 800"), std::string::npos);
+    EXPECT_NE(文本.find("保存时的生成列表数量: 800"), std::string::npos);
+    EXPECT_NE(文本.find("自动存档完成"), std::string::npos);
+    EXPECT_EQ(文本.find("已添加生成项"), std::string::npos) << "per-record lines are debug lines";
+    EXPECT_EQ(文本.find("保存时的生成列表内容"), std::string::npos) << "whole-list dumps are debug lines";
+    EXPECT_LT(文本.size(), 64u * 1024u);
+    EXPECT_EQ(错误输出().find("[信息]"), std::string::npos) << "stderr shows warnings and errors only";
+}
+
+TEST_F(日志可执行文件测试, 加上verbose时写出调试行并在stderr显示信息) {
+    ASSERT_EQ(运行("--seconds 5 --verbose"), 0);
+    const std::string 文本 = 日志();
+    EXPECT_NE(文本.find("[调试] 已添加生成项: 生成799"), std::string::npos);
+    EXPECT_NE(文本.find("[调试] 保存时的生成列表内容: {"), std::string::npos);
+    EXPECT_NE(错误输出().find("[信息] 场景已加载：游戏场景"), std::string::npos);
+}
+
+} // namespace
