@@ -207,11 +207,11 @@ TEST(InputKeys, NamedKeysReadAsScriptsWriteThem) {
         Key key;
         const char* name;
     };
-    for (const Case& c : {Case{Key::A, "A"}, Case{Key::Z, "Z"}, Case{Key::Digit1, "1"}, Case{Key::Digit0, "0"},
-                          Case{Key::Return, "Return"}, Case{Key::Escape, "Escape"}, Case{Key::Tab, "Tab"},
-                          Case{Key::Space, "Space"}, Case{Key::F1, "F1"}, Case{Key::F12, "F12"},
-                          Case{Key::Left, "Left"}, Case{Key::Up, "Up"}, Case{Key::LeftShift, "Left Shift"},
-                          Case{Key::RightCtrl, "Right Ctrl"}}) {
+    for (const Case& c :
+         {Case{Key::A, "A"}, Case{Key::Z, "Z"}, Case{Key::Digit1, "1"}, Case{Key::Digit0, "0"},
+          Case{Key::Return, "Return"}, Case{Key::Escape, "Escape"}, Case{Key::Tab, "Tab"},
+          Case{Key::Space, "Space"}, Case{Key::F1, "F1"}, Case{Key::F12, "F12"}, Case{Key::Left, "Left"},
+          Case{Key::Up, "Up"}, Case{Key::LeftShift, "Left Shift"}, Case{Key::RightCtrl, "Right Ctrl"}}) {
         EXPECT_EQ(key_name(c.key), c.name);
         EXPECT_EQ(key_from_name(c.name), c.key) << c.name;
     }

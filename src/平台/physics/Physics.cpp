@@ -157,7 +157,9 @@ Physics::World::World(Vec3 gravity) {
     info.m_erp2 = 0.1f;
 }
 
-Physics::Physics() { world_ = std::make_unique<World>(gravity_); }
+Physics::Physics() {
+    world_ = std::make_unique<World>(gravity_);
+}
 
 Physics::~Physics() {
     for (Collider* c : list_) {
@@ -311,7 +313,7 @@ void Physics::build(Collider* c) {
         co->setActivationState(ISLAND_SLEEPING);
         co->setUserPointer(c);
         world_->dynamics->addCollisionObject(co.get(), btBroadphaseProxy::StaticFilter,
-                                   btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+                                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         c->bt_ = std::move(co);
     } else if (motion == Motion::Kinematic) {
         btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, c->shape_.get());
@@ -526,8 +528,9 @@ void Physics::update_triggers() {
 
 // ---------------------------------------------------------------- queries
 
-std::vector<const btCollisionObject*> Physics::World::overlapping(const btCollisionShape& shape, Vec3 position,
-                                                                  Quat rotation, const QueryFilter& filter,
+std::vector<const btCollisionObject*> Physics::World::overlapping(const btCollisionShape& shape,
+                                                                  Vec3 position, Quat rotation,
+                                                                  const QueryFilter& filter,
                                                                   float tolerance) {
     btCollisionObject probe;
     probe.setCollisionShape(const_cast<btCollisionShape*>(&shape));
