@@ -110,7 +110,7 @@ WindowModule* open_window() {
     }
     auto m = std::make_shared<WindowModule>(std::move(window), font);
     if (!m->init()) return nullptr;
-    Engine::get().add_module(m);
+    Engine::get().add_module(m, ModuleOrder::Window);
     return m.get();
 }
 

@@ -4,6 +4,7 @@
 
 #include "平台/Engine.h"
 #include "平台/ui/Text.h"
+#include "执行顺序.h"
 
 // The tip line of the open backpack: slides down a little, switches to a random tip, snaps back
 // and waits, all in real time so it runs while the backpack pauses the game. The HUD shows it by
@@ -17,7 +18,7 @@ class 小提示 : public 平台::Behaviour<小提示> {
     bool 是否计时 = false;
 
     // After the HUD, which sets 是否计时 in its own frame hook.
-    int execution_priority() const override { return 10; }
+    int execution_priority() const override { return 执行顺序::小提示; }
     void on_start() override;
     void on_frame() override;
 

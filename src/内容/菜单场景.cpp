@@ -17,6 +17,7 @@
 #include "平台/ui/Text.h"
 #include "脚本/UI/菜单UI.h"
 #include "脚本/存储/新游戏.h"
+#include "执行顺序.h"
 
 namespace 内容 {
 
@@ -33,7 +34,7 @@ class 菜单自动开始 : public 平台::Behaviour<菜单自动开始> {
     平台::Handle<菜单UI> 菜单;
 
     // After the menu has wired its buttons.
-    int execution_priority() const override { return 100; }
+    int execution_priority() const override { return 执行顺序::菜单自动开始; }
     void on_start() override {
         const char* 值 = std::getenv("LINYE_AUTOSTART");
         const std::string 方式 = 值 ? 值 : "";

@@ -7,6 +7,7 @@
 
 #include "平台/Handle.h"
 #include "平台/Object.h"
+#include "平台/Order.h"
 #include "平台/Routine.h"
 
 namespace 平台 {
@@ -55,7 +56,7 @@ public:
     bool created() const { return created_; }
 
     // Lower runs first for start, frame and after-frame hooks; ties go by creation order.
-    virtual int execution_priority() const { return 0; }
+    virtual int execution_priority() const { return kDefaultHookPriority; }
     // The readable type name (for fault lines and logs).
     std::string type_name() const;
 

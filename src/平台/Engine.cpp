@@ -17,6 +17,16 @@ constexpr int kMaxPhysicsSteps = 17;
 constexpr float kLoadProgressPerFrame = 0.225f;
 } // namespace
 
+template <class F> void Engine::each_module(F&& f) {
+    for (std::size_t i = 0; i < modules_.size(); ++i) {
+        auto m = modules_[i].module;
+        f(*m);
+        // Modules are never removed during a step; one added before this one moved it on.
+        while (i < modules_.size() && modules_[i].module != m)
+            ++i;
+    }
+}
+
 Engine& Engine::get() {
     auto& e = instance_slot();
     if (!e) e.reset(new Engine());
@@ -658,7 +668,7 @@ void Engine::unload_scene() {
 
 void Engine::switch_scene(const std::string& name) {
     unload_scene();
-    for (std::size_t mi = 0; mi < modules_.size(); ++mi) modules_[mi]->scene_unloaded();
+    each_module([](Module& m) { m.scene_unloaded(); });
     ++scene_serial_;
     current_scene_ = name;
     auto builder = scenes_.find(name)->second;
@@ -681,35 +691,38 @@ void Engine::switch_scene(const std::string& name) {
         if (!o->destroyed_ && o->parent_ && !o->parent_->building_ &&
             std::find(built.begin(), built.end(), o->parent_) == built.end() && o->active_in_hierarchy())
             activate(o);
-    for (std::size_t mi = 0; mi < modules_.size(); ++mi) modules_[mi]->scene_loaded(name);
+    each_module([&](Module& m) { m.scene_loaded(name); });
     Log::info("场景已加载：" + name);
 }
 
 // ---------------------------------------------------------------- frame loop
 
-void Engine::add_module(std::shared_ptr<Module> module) { modules_.push_back(std::move(module)); }
+void Engine::add_module(std::shared_ptr<Module> module, ModuleOrder place) {
+    auto after = std::upper_bound(modules_.begin(), modules_.end(), place,
+                                  [](ModuleOrder p, const ModuleEntry& e) { return p < e.place; });
+    modules_.insert(after, ModuleEntry{place, std::move(module)});
+}
 
 void Engine::run_frame(double real_dt) {
     Time::advance(real_dt);
-    for (std::size_t mi = 0; mi < modules_.size(); ++mi) modules_[mi]->poll_input();
+    each_module([](Module& m) { m.poll_input(); });
     start_pass();
 
     physics_accumulator_ += Time::delta();
     int steps = 0;
     while (physics_accumulator_ >= Time::kFixedStep - 1e-7) {
         physics_accumulator_ -= Time::kFixedStep;
-        if (steps++ < kMaxPhysicsSteps)
-            for (std::size_t mi = 0; mi < modules_.size(); ++mi) modules_[mi]->physics_step(Time::kFixedStep);
+        if (steps++ < kMaxPhysicsSteps) each_module([](Module& m) { m.physics_step(Time::kFixedStep); });
     }
     if (physics_accumulator_ < 0.0) physics_accumulator_ = 0.0;
 
-    for (std::size_t mi = 0; mi < modules_.size(); ++mi) modules_[mi]->dispatch_ui();
+    each_module([](Module& m) { m.dispatch_ui(); });
     run_frame_hooks(false);
     resume_routines();
-    for (std::size_t mi = 0; mi < modules_.size(); ++mi) modules_[mi]->step_navigation(Time::delta());
-    for (std::size_t mi = 0; mi < modules_.size(); ++mi) modules_[mi]->step_animation(Time::delta());
+    each_module([](Module& m) { m.step_navigation(Time::delta()); });
+    each_module([](Module& m) { m.step_animation(Time::delta()); });
     run_frame_hooks(true);
-    for (std::size_t mi = 0; mi < modules_.size(); ++mi) modules_[mi]->before_destruction();
+    each_module([](Module& m) { m.before_destruction(); });
     deferred_destruction();
 
     if (pending_load_) {
@@ -726,7 +739,7 @@ void Engine::run_frame(double real_dt) {
             pending_load_->progress = std::min(0.9f, pending_load_->progress + kLoadProgressPerFrame);
         }
     }
-    for (std::size_t mi = 0; mi < modules_.size(); ++mi) modules_[mi]->present();
+    each_module([](Module& m) { m.present(); });
     for (auto& f : end_of_frame_) f();
 }
 
@@ -764,7 +777,7 @@ void Engine::shutdown() {
     routines_.clear();
     free_expired_destroyed(true);
     for (auto& f : end_of_frame_) f();
-    for (std::size_t mi = 0; mi < modules_.size(); ++mi) modules_[mi]->shutdown();
+    each_module([](Module& m) { m.shutdown(); });
     modules_.clear();
 }
 

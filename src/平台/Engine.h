@@ -10,12 +10,13 @@
 
 #include "平台/Component.h"
 #include "平台/Object.h"
+#include "平台/Order.h"
 #include "平台/Routine.h"
 
 namespace 平台 {
 
 // A subsystem that takes part in the frame loop (physics, UI, navigation, animation, rendering…).
-// Every step has a no-op default; modules are called in the order they were added.
+// Every step has a no-op default; each step calls the modules by their place (平台/Order.h).
 class Module {
 public:
     virtual ~Module() = default;
@@ -93,10 +94,11 @@ public:
     std::shared_ptr<LoadOperation> load_scene(const std::string& name);
 
     // --- frame loop ---
-    void add_module(std::shared_ptr<Module> module);
+    // Joins the frame loop at its place; modules of one place keep the order they were added in.
+    void add_module(std::shared_ptr<Module> module, ModuleOrder place);
     template <class T> T* module() const {
         for (auto& m : modules_)
-            if (auto* t = dynamic_cast<T*>(m.get())) return t;
+            if (auto* t = dynamic_cast<T*>(m.module.get())) return t;
         return nullptr;
     }
     // Runs one frame with the given real frame time.
@@ -177,6 +179,9 @@ private:
     void finish_step(RoutineId id, bool goes_on, const RoutineEntry& stepped);
     void sweep_routines();
     void free_expired_destroyed(bool all);
+    // Calls f on every module in place order. One added during the call joins it when its place is
+    // still to come.
+    template <class F> void each_module(F&& f);
 
     std::map<std::uint64_t, std::shared_ptr<Object>> objects_; // live scene objects by id (creation order)
     std::vector<std::shared_ptr<Object>> templates_;
@@ -198,7 +203,11 @@ private:
     std::string current_scene_;
     int scene_serial_ = 0;
     std::shared_ptr<LoadOperation> pending_load_;
-    std::vector<std::shared_ptr<Module>> modules_;
+    struct ModuleEntry {
+        ModuleOrder place;
+        std::shared_ptr<Module> module;
+    };
+    std::vector<ModuleEntry> modules_; // by place, then by the order they were added
     int building_ = 0;
     std::vector<Object*> built_roots_;
     bool quit_requested_ = false;

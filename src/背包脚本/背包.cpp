@@ -75,7 +75,11 @@ bool 背包::能全部放入(const std::vector<std::pair<std::string, std::int32
 void 背包::使用物品(const std::shared_ptr<物品>& 物品, std::int32_t 数量) {
     if (!物品) return;
     物品->使用(数量);
-    if (物品->数量 <= 0) std::erase(背包物品, 物品);
+    if (物品->数量 <= 0) 移除物品(物品);
+}
+
+void 背包::移除物品(const std::shared_ptr<物品>& 物品) {
+    std::erase(背包物品, 物品);
 }
 
 bool 背包::检查物品足够(const std::string& 物品名称, std::int32_t 需要数量) const {

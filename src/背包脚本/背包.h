@@ -8,6 +8,7 @@
 #include "平台/Engine.h"
 #include "平台/Storage.h"
 #include "背包脚本/物品.h"
+#include "执行顺序.h"
 
 class 背包UI;
 class 背包存储;
@@ -31,8 +32,11 @@ class 背包 : public 平台::Behaviour<背包> {
     // The same for several goods at once: each good without a joinable stack needs a slot of its own.
     bool 能全部放入(const std::vector<std::pair<std::string, std::int32_t>>& 物品列表,
                     const 物品* 将用完的物品 = nullptr) const;
-    // Uses the stack (crafting materials, roasting) and removes it once it is empty.
+    // Uses the stack (crafting materials, roasting, food) and removes it once it is empty.
     void 使用物品(const std::shared_ptr<物品>& 物品, std::int32_t 数量);
+    // Takes the stack out whatever its count (dropped, burnt out, used up by build mode); a stack
+    // that is not in the backpack is left alone.
+    void 移除物品(const std::shared_ptr<物品>& 物品);
     bool 检查物品足够(const std::string& 物品名称, std::int32_t 需要数量) const;
     std::shared_ptr<const 物品数据> 获取物品数据(const std::string& 物品名称) const;
 
@@ -48,7 +52,7 @@ class 背包 : public 平台::Behaviour<背包> {
     bool 是否已停止保存() const { return 已停止保存; }
 
     // Starts before the backpack panel, which rebuilds the equipment from the loaded stacks.
-    int execution_priority() const override { return -90; }
+    int execution_priority() const override { return 执行顺序::背包; }
     void on_start() override;
     // At the end of every frame in which the stacks changed, the file follows, written like the
     // player's attributes in the same frame: quitting or a kill cannot pair an old backpack with

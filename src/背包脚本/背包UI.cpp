@@ -226,19 +226,16 @@ void 背包UI::使用方法(const std::shared_ptr<物品>& 格, std::int32_t 数
     } else {
         平台::Log::warn("没有找到玩家属性，食物没有效果");
     }
-    格->使用(数量);
+    背包->使用物品(格, 数量);
     更新背包UI(背包->背包物品);
-    if (格->数量 <= 0) {
-        隐藏详细信息();
-        std::erase(背包->背包物品, 格);
-    }
+    if (格->数量 <= 0) 隐藏详细信息();
 }
 
 void 背包UI::丢弃物品(const std::shared_ptr<物品>& 格) {
     if (!仍在背包中(格)) return 隐藏详细信息();
     if (格->是否装备 && 是装备类(*格)) 卸载装备方法(格);
     隐藏详细信息();
-    std::erase(背包->背包物品, 格);
+    背包->移除物品(格);
     更新背包UI(背包->背包物品);
 }
 
@@ -259,7 +256,7 @@ void 背包UI::开始建造(const std::shared_ptr<物品>& 格, std::int32_t 数
     平台::Time::set_scale(1.0f);
     if (格->数量 <= 0) {
         隐藏详细信息();
-        std::erase(背包->背包物品, 格);
+        背包->移除物品(格);
     }
     更新背包UI(背包->背包物品);
 }
@@ -283,7 +280,7 @@ void 背包UI::存入物品到宝箱(const std::shared_ptr<物品>& 格) {
     }
     if (格->是否装备 && 是装备类(*格)) 卸载装备方法(格);
     箱->添加物品(格, 格->数量);
-    std::erase(背包->背包物品, 格);
+    背包->移除物品(格);
     更新背包UI(背包->背包物品);
     更新宝箱UI(箱->宝箱物品列表);
     隐藏详细信息();
@@ -379,36 +376,42 @@ void 背包UI::更新属性(const 物品& 格) {
     if (属性->生命值 >= 1.0f) 属性->生命值 = std::max(1.0f, 属性->生命值 - 数据.生命);
 }
 
-void 背包UI::装备方法(const std::shared_ptr<物品>& 格) {
-    if (!仍在背包中(格)) return 隐藏详细信息();
-    if (!是装备类(*格) || 格->是否装备) return;
-    const auto& 数据 = *格->物品数据;
+template <class F> 背包UI::穿戴结果 背包UI::穿戴(const 物品& 格, const char* 动作, F&& 穿上前) {
+    const auto& 数据 = *格.物品数据;
     const auto 栏 = 栏位(数据.装备类型);
     if (!栏.位置) {
-        平台::Log::warn("没有找到装备位置，无法装备：" + 数据.名称);
-        return;
+        平台::Log::warn(std::string("没有找到装备位置，无法") + 动作 + "：" + 数据.名称);
+        return 穿戴结果::没有位置;
     }
-    if (有效子级(栏.位置).size() > 栏.自带子级) {
-        显示提示("请卸载装备", 1.0f);
-        return;
-    }
+    if (有效子级(栏.位置).size() > 栏.自带子级) return 穿戴结果::位置已占用;
     auto* 模型 = 平台::Resources::load(模型路径(数据));
     if (!模型) {
-        平台::Log::error("找不到装备模型：" + 模型路径(数据) + "，无法装备");
-        显示提示("请卸载装备", 1.0f);
-        return;
+        平台::Log::error("找不到装备模型：" + 模型路径(数据) + "，无法" + 动作);
+        return 穿戴结果::没有模型;
     }
-    格->是否装备 = true;
-    if (数据.装备类型 == 装备部位::武器) {
-        if (auto* 属性 = 玩家()) 属性->攻击 += 数据.攻击;
-    } else {
-        增加属性(*格);
-    }
+    穿上前();
     平台::engine().instantiate(模型, 栏.位置);
     if (栏.图标) {
         设置图标(栏.图标, 数据.图标);
         栏.图标->set_color(装备颜色);
     }
+    return 穿戴结果::已穿上;
+}
+
+void 背包UI::装备方法(const std::shared_ptr<物品>& 格) {
+    if (!仍在背包中(格)) return 隐藏详细信息();
+    if (!是装备类(*格) || 格->是否装备) return;
+    const auto 结果 = 穿戴(*格, "装备", [&] {
+        格->是否装备 = true;
+        const auto& 数据 = *格->物品数据;
+        if (数据.装备类型 == 装备部位::武器) {
+            if (auto* 属性 = 玩家()) 属性->攻击 += 数据.攻击;
+        } else {
+            增加属性(*格);
+        }
+    });
+    if (结果 == 穿戴结果::位置已占用 || 结果 == 穿戴结果::没有模型) 显示提示("请卸载装备", 1.0f);
+    if (结果 != 穿戴结果::已穿上) return;
     物品详细信息方法(格);
     更新背包UI(背包->背包物品);
 }
@@ -436,7 +439,7 @@ void 背包UI::耐久度消耗(const std::shared_ptr<物品>& 格) {
     格->耐久度 -= 格->消耗速度 * 平台::Time::delta();
     if (格->耐久度 > 0.0f) return;
     卸载装备方法(格);
-    std::erase(背包->背包物品, 格);
+    背包->移除物品(格);
     更新背包UI(背包->背包物品);
 }
 
@@ -448,30 +451,21 @@ void 背包UI::重建装备() {
             格->是否装备 = false;
             continue;
         }
-        const auto& 数据 = *格->物品数据;
-        const auto 栏 = 栏位(数据.装备类型);
-        if (!栏.位置) {
-            平台::Log::warn("没有找到装备位置，无法还原装备：" + 数据.名称);
-            continue;
-        }
-        if (有效子级(栏.位置).size() > 栏.自带子级) {
+        // The attributes were saved with the equipment on, so nothing is added back.
+        switch (穿戴(*格, "还原装备", [] {})) {
+        case 穿戴结果::位置已占用:
             // One item per slot: a second one saved as worn goes back to the backpack unworn.
-            平台::Log::warn("装备位置已被占用，不再还原：" + 数据.名称);
+            平台::Log::warn("装备位置已被占用，不再还原：" + 格->物品数据->名称);
             格->是否装备 = false;
-            continue;
-        }
-        auto* 模型 = 平台::Resources::load(模型路径(数据));
-        if (!模型) {
+            break;
+        case 穿戴结果::没有模型:
             // Without its model the slot reads as free: a stack left marked worn would let a second
             // item into the same slot. It goes back to the backpack unworn, as above.
-            平台::Log::error("找不到装备模型：" + 模型路径(数据) + "，无法还原装备");
             格->是否装备 = false;
-            continue;
-        }
-        平台::engine().instantiate(模型, 栏.位置);
-        if (栏.图标) {
-            设置图标(栏.图标, 数据.图标);
-            栏.图标->set_color(装备颜色);
+            break;
+        case 穿戴结果::没有位置:
+        case 穿戴结果::已穿上:
+            break;
         }
     }
 }

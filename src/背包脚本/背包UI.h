@@ -81,6 +81,11 @@ class 背包UI : public 平台::Behaviour<背包UI> {
     void 更新属性(const 物品& 格);
     void 耐久度消耗(const std::shared_ptr<物品>& 格);
     void 重建装备();
+    enum class 穿戴结果 { 已穿上, 没有位置, 位置已占用, 没有模型 };
+    // Puts the stack's model onto its slot, with its icon in the slot image, when the slot exists and
+    // is free and the model is registered; a missing slot or model is logged as "无法<动作>".
+    // 穿上前 runs once everything is there, before the model goes on.
+    template <class F> 穿戴结果 穿戴(const 物品& 格, const char* 动作, F&& 穿上前);
 
     // An action on a stack that has left the backpack (or has run out) only closes the detail view.
     bool 仍在背包中(const std::shared_ptr<物品>& 格) const;

@@ -388,7 +388,7 @@ TEST_P(界面位置_首帧, 进入游戏的第一帧没有死亡面板和加点�
     engine().load_scene_now("菜单场景");
     step();
     auto 记录 = std::make_shared<画面记录>();
-    engine().add_module(记录);
+    engine().add_module(记录, 平台::ModuleOrder::Last);
     点(找(继续 ? "继续游戏按钮" : "开始游戏按钮"));
     for (int i = 0; i < 30 && engine().current_scene() != "游戏场景"; ++i)
         step();

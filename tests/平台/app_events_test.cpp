@@ -73,7 +73,7 @@ class WindowAppEventTest : public 测试::EngineTest {
         ASSERT_NE(window, nullptr) << error;
         auto m = std::make_shared<WindowModule>(std::move(window), font);
         ASSERT_TRUE(m->init());
-        engine().add_module(m);
+        engine().add_module(m, ModuleOrder::Window);
     }
     void TearDown() override {
         EngineTest::TearDown();

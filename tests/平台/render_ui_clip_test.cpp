@@ -40,7 +40,7 @@ class UiClipWindowTest : public 测试::EngineTest {
         auto m = std::make_shared<WindowModule>(std::move(window), font);
         ASSERT_TRUE(m->init());
         module_ = m.get();
-        engine().add_module(m);
+        engine().add_module(m, ModuleOrder::Window);
     }
     void TearDown() override {
         EngineTest::TearDown();

@@ -57,7 +57,7 @@ Object* panel(const char* name, Object* canvas) {
 TEST_F(SceneFirstFrameTest, NoFrameOfALoadedSceneIsPresentedBeforeItsStartPass) {
     UiSystem::get();
     auto probe = std::make_shared<PresentProbe>();
-    engine().add_module(probe);
+    engine().add_module(probe, ModuleOrder::Last);
     load("菜单", [] {
         auto* c = Engine::get().create("画布");
         c->add_component<Canvas>();

@@ -179,6 +179,22 @@ TEST_F(背包测试, 使用物品用完即移除而非消耗品留下) {
     EXPECT_TRUE(格(0)->是否装备);
 }
 
+TEST_F(背包测试, 移除物品只拿走那一堆且不在背包里的堆不动) {
+    包->添加物品("木头", 99);
+    包->添加物品("木头", 5); // a second stack of the same item
+    包->添加物品("剑0", 1);
+    const auto 第一堆 = 格(0), 第二堆 = 格(1), 剑 = 格(2);
+    包->移除物品(第二堆);
+    EXPECT_EQ(包->背包物品, (std::vector<std::shared_ptr<物品>>{第一堆, 剑}));
+    // Already gone, never in it, none.
+    包->移除物品(第二堆);
+    包->移除物品(std::make_shared<物品>(包->获取物品数据("木头"), false, 99));
+    包->移除物品(nullptr);
+    EXPECT_EQ(包->背包物品, (std::vector<std::shared_ptr<物品>>{第一堆, 剑}));
+    包->移除物品(剑); // whatever its count
+    EXPECT_EQ(包->背包物品, std::vector<std::shared_ptr<物品>>{第一堆});
+}
+
 TEST_F(背包测试, 获取物品数据取第一个同名定义) {
     auto 第二个木头 = 定义("木头", 物品类型::杂项);
     包->所有物品数据.push_back(第二个木头);

@@ -26,7 +26,7 @@ Advertising& Advertising::get() {
     if (auto* a = e.module<Advertising>()) return *a;
     auto a = std::make_shared<Advertising>();
     auto* raw = a.get();
-    e.add_module(std::move(a));
+    e.add_module(std::move(a), ModuleOrder::Advertising);
     return *raw;
 }
 

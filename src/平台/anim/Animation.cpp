@@ -11,7 +11,7 @@ Animation& Animation::get() {
     if (auto* a = e.module<Animation>()) return *a;
     auto a = std::make_shared<Animation>();
     Animation* raw = a.get();
-    e.add_module(std::move(a));
+    e.add_module(std::move(a), ModuleOrder::Animation);
     return *raw;
 }
 

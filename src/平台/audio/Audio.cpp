@@ -12,7 +12,7 @@ Audio& Audio::get() {
     auto m = std::make_shared<Audio>();
     m->mixer_ = std::make_unique<NullMixer>();
     Audio* raw = m.get();
-    e.add_module(std::move(m));
+    e.add_module(std::move(m), ModuleOrder::Audio);
     return *raw;
 }
 

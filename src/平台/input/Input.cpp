@@ -18,7 +18,7 @@ Input& Input::get() {
     if (auto* m = e.module<Input>()) return *m;
     auto m = std::make_shared<Input>();
     Input* raw = m.get();
-    e.add_module(std::move(m));
+    e.add_module(std::move(m), ModuleOrder::Input);
     return *raw;
 }
 

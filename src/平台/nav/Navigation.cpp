@@ -58,7 +58,7 @@ Navigation& Navigation::get() {
     if (auto* n = e.module<Navigation>()) return *n;
     auto n = std::make_shared<Navigation>();
     Navigation* raw = n.get();
-    e.add_module(std::move(n));
+    e.add_module(std::move(n), ModuleOrder::Navigation);
     return *raw;
 }
 

@@ -162,14 +162,7 @@ Physics::Physics() {
 }
 
 Physics::~Physics() {
-    for (Collider* c : list_) {
-        unbuild(c);
-        c->physics_ = nullptr;
-        c->dirty_ = true;
-    }
-    list_.clear();
-    dirty_.clear();
-    pairs_.clear();
+    Physics::shutdown();
 }
 
 void Physics::shutdown() {
@@ -188,7 +181,7 @@ Physics& Physics::get() {
     if (auto* p = e.module<Physics>()) return *p;
     auto p = std::make_shared<Physics>();
     Physics* raw = p.get();
-    e.add_module(std::move(p));
+    e.add_module(std::move(p), ModuleOrder::Physics);
     return *raw;
 }
 

@@ -16,12 +16,12 @@
 namespace 平台 {
 
 UiSystem& UiSystem::get() {
-    Input::get(); // input first, so its events are applied before the UI step
+    Input::get(); // the UI step reads Input from its first frame, so Input takes part in that frame too
     Engine& e = Engine::get();
     if (auto* m = e.module<UiSystem>()) return *m;
     auto m = std::make_shared<UiSystem>();
     UiSystem* raw = m.get();
-    e.add_module(std::move(m));
+    e.add_module(std::move(m), ModuleOrder::Ui);
     return *raw;
 }
 

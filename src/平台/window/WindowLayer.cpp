@@ -26,7 +26,7 @@ bool open_window(const AppOptions& options) {
     auto module = std::make_shared<WindowModule>(std::move(window), font);
     if (!module->init()) return false;
     if (options.screenshot) module->set_exit_screenshot(*options.screenshot);
-    Engine::get().add_module(module);
+    Engine::get().add_module(module, ModuleOrder::Window);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "平台/Engine.h"
 #include "平台/ui/Button.h"
 #include "平台/ui/Image.h"
+#include "执行顺序.h"
 
 class 小提示;
 class 玩家属性;
@@ -26,9 +27,9 @@ class 游戏场景UI : public 平台::Behaviour<游戏场景UI> {
     平台::Handle<平台::Image> 血量图片;
     平台::Handle<平台::Image> 饥饿图片;
 
-    // Before the player's survival step (priority 0), so the frame that brings health to 0 shows
-    // the game-over panel before anything acts on it.
-    int execution_priority() const override { return -50; }
+    // Before the player's survival step (玩家属性 runs at the default), so the frame that brings
+    // health to 0 shows the game-over panel before anything acts on it.
+    int execution_priority() const override { return 执行顺序::游戏场景UI; }
     void on_start() override;
     void on_frame() override { 更新玩家属性UI(); }
 

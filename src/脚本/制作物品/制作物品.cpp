@@ -24,35 +24,10 @@ void 制作物品::on_start() {
             if (auto* p = 面板.get()) p->显示合成物品详细信息(产品);
         });
     }
-
-    所有合成配方.clear();
-    所有合成配方.emplace_back("木塔", std::vector<std::pair<std::string, std::int32_t>>{{"木头", 10}});
-    所有合成配方.emplace_back("木火堆",
-                              std::vector<std::pair<std::string, std::int32_t>>{{"木头", 10}, {"橡胶", 2}});
-    所有合成配方.emplace_back("木墙", std::vector<std::pair<std::string, std::int32_t>>{{"木头", 10}});
-    所有合成配方.emplace_back("木宝箱", std::vector<std::pair<std::string, std::int32_t>>{{"木头", 30}});
-    所有合成配方.emplace_back("照明塔",
-                              std::vector<std::pair<std::string, std::int32_t>>{{"木头", 10}, {"橡胶", 10}});
-    所有合成配方.emplace_back("熔炉",
-                              std::vector<std::pair<std::string, std::int32_t>>{{"木头", 10}, {"碎石", 10}});
-    所有合成配方.emplace_back("木甲", std::vector<std::pair<std::string, std::int32_t>>{{"木头", 5}});
-    所有合成配方.emplace_back("木盔", std::vector<std::pair<std::string, std::int32_t>>{{"木头", 3}});
-    所有合成配方.emplace_back("木刀",
-                              std::vector<std::pair<std::string, std::int32_t>>{{"木头", 7}, {"碎石", 2}});
-    所有合成配方.emplace_back("火把",
-                              std::vector<std::pair<std::string, std::int32_t>>{{"木头", 4}, {"橡胶", 1}});
-    所有合成配方.emplace_back("暗黑之刃", std::vector<std::pair<std::string, std::int32_t>>{
-                                              {"无形刀", 5}, {"地狱石", 10}, {"金丹", 1}});
-}
-
-const 合成配方* 制作物品::找配方(const std::string& 物品名称) const {
-    for (const auto& 配方 : 所有合成配方)
-        if (配方.物品名称 == 物品名称) return &配方;
-    return nullptr;
 }
 
 void 制作物品::显示合成物品详细信息(const std::string& 物品名称) {
-    const auto* 配方 = 找配方(物品名称);
+    const auto* 配方 = 合成配方::找(物品名称);
     if (!配方) return;
     if (auto* t = 物品名称文本.get()) t->set_text(物品名称);
     平台::Object* 制作 = 制作物品的详细信息 ? 制作物品的详细信息->find_child("制作") : nullptr;
@@ -81,7 +56,7 @@ void 制作物品::显示合成物品详细信息(const std::string& 物品名�
 }
 
 void 制作物品::确认制作物品(const std::string& 物品名称) {
-    const auto* 配方 = 找配方(物品名称);
+    const auto* 配方 = 合成配方::找(物品名称);
     if (!配方 || !背包) return;
     // The backpack may have changed since the panel was filled (a material dropped or stored).
     for (const auto& [材料, 数量] : 配方->所需物品和数量)

@@ -9,18 +9,13 @@
 
 class 背包;
 
-// The crafting panel: the game's recipe book, ten product buttons, and a detail panel that lists a
-// product's materials and offers "制作" when the backpack holds enough of each. Sits on the
-// backpack's own object.
+// The crafting panel: ten product buttons over the recipe book (合成配方::全部), and a detail panel
+// that lists a product's materials and offers "制作" when the backpack holds enough of each. Sits on
+// the backpack's own object.
 class 制作物品 : public 平台::Behaviour<制作物品> {
   public:
     平台::Handle<::背包> 背包;
     平台::Handle<平台::Button> 木甲, 木盔, 木刀, 火把, 熔炉, 木火堆, 木塔, 木墙, 木宝箱, 照明塔;
-
-  private:
-    std::vector<合成配方> 所有合成配方;
-
-  public:
     平台::Handle<平台::Object> 制作物品的详细信息;
     平台::Handle<平台::Text> 材料需求文本;
     平台::Handle<平台::Text> 物品名称文本;
@@ -32,5 +27,4 @@ class 制作物品 : public 平台::Behaviour<制作物品> {
 
   private:
     void 确认制作物品(const std::string& 物品名称);
-    const 合成配方* 找配方(const std::string& 物品名称) const;
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include "平台/Engine.h"
 #include "平台/ui/Slider.h"
+#include "执行顺序.h"
 
 // Carries two facts from the menu into the game scene: whether a saved game exists, and the camera
 // sensitivity. The only object of the game that survives scene loads.
@@ -16,7 +17,7 @@ class 新游戏 : public 平台::Behaviour<新游戏> {
     void 更新灵敏度(float 新值);
 
     // Reads the saved-game preference before any part of the same scene asks for it.
-    int execution_priority() const override { return -1000; }
+    int execution_priority() const override { return 执行顺序::新游戏; }
     void on_create() override;
     void on_start() override;
 };

@@ -3,6 +3,7 @@
 
 #include "平台/Engine.h"
 #include "平台/terrain/Terrain.h"
+#include "执行顺序.h"
 
 // Spawns the character when the game scene starts (at the origin in a new game, at the saved
 // position when continuing) and keeps its position in "玩家位置.json", which the controllers
@@ -28,7 +29,7 @@ class 玩家位置管理 : public 平台::Behaviour<玩家位置管理> {
     std::string 文件路径() const;
 
     // Before every other start of the scene: the HUD and the backpack panel look the character up.
-    int execution_priority() const override { return -100; }
+    int execution_priority() const override { return 执行顺序::玩家位置管理; }
     void on_start() override;
 
   private:

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "平台/Engine.h"
 
@@ -35,6 +36,10 @@ class 所有的属性 : public 平台::Component {
 
     // 攻击, 防御, 饥饿值, 生命值, 移动速度 := their maxima.
     void 填充当前值();
+
+    // What a strike of the player reaches: the holders on objects tagged "敌人" whose colliders touch
+    // the sphere, in the order the physics query answers, once for every collider touched.
+    static std::vector<所有的属性*> 范围内的敌人(平台::Vec3 中心, float 半径);
 
   protected:
     // Sets the dead flag; false when it was already set, so the death effects run only once.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "平台/Engine.h"
+#include "执行顺序.h"
 #include "脚本/建造系统/建筑物信息.h"
 
 // The registry of every building the player has placed. It writes "建筑物数据.json" when the
@@ -34,7 +35,7 @@ class 建筑物管理器 : public 平台::Behaviour<建筑物管理器> {
     static std::string 文件路径();
 
     // Starts before the chests it refills and before the panels that look buildings up.
-    int execution_priority() const override { return -80; }
+    int execution_priority() const override { return 执行顺序::建筑物管理器; }
     void on_create() override;
     void on_start() override;
 

@@ -9,7 +9,6 @@
 #include "平台/Time.h"
 #include "平台/anim/AnimationEvents.h"
 #include "平台/input/Input.h"
-#include "平台/physics/Physics.h"
 #include "脚本/存储/玩家位置管理.h"
 #include "脚本/属性/玩家属性/玩家属性.h"
 #include "脚本/手机操控/摇杆控制.h"
@@ -135,16 +134,10 @@ void 手机玩家控制::攻击() {
     if (auto* 音效 = 游戏场景音效管理::单列.get()) 音效->播放音效(0, 0);
     平台::Log::info("执行攻击");
     if (!属性) return;
-    const auto 命中 = 平台::Physics::get().overlap_sphere(object().position(), 攻击范围);
-    for (平台::Collider* 碰撞体 : 命中) {
-        if (!碰撞体 || !碰撞体->alive()) continue;
-        平台::Object& 目标 = 碰撞体->object();
-        if (目标.tag() != "敌人") continue;
-        auto* 持有者 = 目标.get_component<所有的属性>();
-        if (!持有者) continue;
+    for (所有的属性* 持有者 : 所有的属性::范围内的敌人(object().position(), 攻击范围)) {
         const float 伤害 = 持有者->当前类型 == 所有的属性::类型::植物 ? 属性->生活点 : 属性->攻击;
         持有者->受伤(伤害);
-        平台::Log::info("攻击 " + 目标.name() + " 造成 " + 平台::shortest(伤害) + " 点伤害!");
+        平台::Log::info("攻击 " + 持有者->object().name() + " 造成 " + 平台::shortest(伤害) + " 点伤害!");
     }
 }
 

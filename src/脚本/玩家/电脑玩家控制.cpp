@@ -56,15 +56,10 @@ void 电脑玩家控制::on_frame() {
 
 void 电脑玩家控制::攻击() {
     if (!属性) return;
-    const auto 命中 = 平台::Physics::get().overlap_sphere(object().position(), 攻击范围);
-    for (平台::Collider* 碰撞体 : 命中) {
-        if (!碰撞体 || !碰撞体->alive()) continue;
-        平台::Object& 目标 = 碰撞体->object();
-        if (目标.tag() != "敌人") continue;
-        auto* 持有者 = 目标.get_component<所有的属性>();
-        if (!持有者) continue;
+    for (所有的属性* 持有者 : 所有的属性::范围内的敌人(object().position(), 攻击范围)) {
         持有者->受伤(属性->攻击);
-        平台::Log::info("攻击 " + 目标.name() + " 造成 " + 平台::shortest(属性->攻击) + " 点伤害!");
+        平台::Log::info("攻击 " + 持有者->object().name() + " 造成 " + 平台::shortest(属性->攻击) +
+                        " 点伤害!");
     }
 }
 

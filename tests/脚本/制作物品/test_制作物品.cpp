@@ -41,8 +41,10 @@ TEST_F(制作物品测试, 配方书的十一个配方) {
         {"火把", {{"木头", 4}, {"橡胶", 1}}, "木头:4  橡胶:1  "},
         {"暗黑之刃", {{"无形刀", 5}, {"地狱石", 10}, {"金丹", 1}}, "无形刀:5  地狱石:10  金丹:1  "},
     };
+    ASSERT_EQ(合成配方::全部().size(), std::size(书)) << "the book holds these and no others";
     for (const auto& r : 书) {
         SCOPED_TRACE(r.产品);
+        EXPECT_EQ(合成配方::找(r.产品), &合成配方::全部()[&r - 书]) << "in the book's order";
         背包组件().背包物品.clear();
         // One short of the last material: the whole line, and no button.
         for (std::size_t i = 0; i < r.材料.size(); ++i) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "平台/physics/BoxCollider.h"
+#include "平台/physics/SphereCollider.h"
 #include "脚本/测试工具.h"
 #include "脚本/属性/所有的属性.h"
 
@@ -63,6 +67,39 @@ TEST_F(属性测试, 同一帧两次致命伤只死一次且不夹住负值) {
     EXPECT_EQ(h->死亡次数, 1);
     EXPECT_TRUE(h->是否已死亡());
     EXPECT_FLOAT_EQ(h->生命值, -15) << "a dead holder takes no more damage";
+}
+
+TEST_F(属性测试, 范围内的敌人只算带敌人标签的持有者且每个碰撞体一次) {
+    struct 靶 {
+        const char* 名称;
+        平台::Vec3 位置;
+        bool 敌人标签, 有持有者;
+        int 碰撞体, 期望次数;
+    };
+    const 靶 表[] = {
+        {"近处的树", {1, 0, 0}, true, true, 1, 1},  {"两个碰撞体的鹿", {-1, 0, 0}, true, true, 2, 2},
+        {"没有标签", {0, 0, 1}, false, true, 1, 0}, {"没有持有者", {0, 0, -1}, true, false, 1, 0},
+        {"远处的树", {5, 0, 0}, true, true, 1, 0},
+    };
+    std::vector<测试持有者*> 持有者(std::size(表), nullptr);
+    load("范围", [&] {
+        for (std::size_t i = 0; i < std::size(表); ++i) {
+            auto* o = engine().create(表[i].名称);
+            o->set_position(表[i].位置);
+            if (表[i].敌人标签) o->set_tag("敌人");
+            o->add_component<平台::BoxCollider>()->set_size({0.5f, 0.5f, 0.5f});
+            if (表[i].碰撞体 > 1) o->add_component<平台::SphereCollider>()->set_radius(0.3f);
+            if (表[i].有持有者) 持有者[i] = o->add_component<测试持有者>();
+        }
+    });
+    step();
+    const auto 结果 = 所有的属性::范围内的敌人({0, 0, 0}, 2.0f);
+    for (std::size_t i = 0; i < std::size(表); ++i) {
+        SCOPED_TRACE(表[i].名称);
+        const auto 次数 = std::count(结果.begin(), 结果.end(), static_cast<所有的属性*>(持有者[i]));
+        EXPECT_EQ(次数, 持有者[i] ? 表[i].期望次数 : 0);
+    }
+    EXPECT_EQ(结果.size(), 3u);
 }
 
 } // namespace

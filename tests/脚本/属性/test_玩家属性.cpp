@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "脚本/测试工具.h"
+#include "执行顺序.h"
 #include "脚本/存储/数据.h"
 
 namespace {
@@ -100,7 +101,7 @@ TEST_F(玩家属性测试, 生存规则) {
 // Stands in for the HUD's death check, at either side of the player's frame hook.
 class 死亡观察 : public 平台::Behaviour<死亡观察> {
   public:
-    int 优先级 = -50;
+    int 优先级 = 执行顺序::游戏场景UI;
     int 看到死亡的帧 = -1;
     int 帧 = 0;
     int execution_priority() const override { return 优先级; }
@@ -152,7 +153,7 @@ TEST_P(死亡锁定, 任意钩子顺序下只重置一次且死亡可见) {
 }
 
 // The HUD's check before the player's step (its real order), and after it.
-INSTANTIATE_TEST_SUITE_P(钩子顺序, 死亡锁定, ::testing::Values(-50, 50));
+INSTANTIATE_TEST_SUITE_P(钩子顺序, 死亡锁定, ::testing::Values(执行顺序::游戏场景UI, 执行顺序::默认 + 50));
 
 TEST_F(玩家属性测试, 饿着零血一百帧只重置一次) {
     进入游戏(false);

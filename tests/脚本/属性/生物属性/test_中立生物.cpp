@@ -4,6 +4,7 @@
 
 #include "平台/Format.h"
 #include "平台/Preferences.h"
+#include "执行顺序.h"
 #include "脚本/属性/生物属性/生物测试场景.h"
 
 namespace {
@@ -35,7 +36,7 @@ class 补刀 : public 平台::Behaviour<补刀> {
   public:
     平台::Handle<中立生物> 目标;
     bool 打过 = false;
-    int execution_priority() const override { return 10; }
+    int execution_priority() const override { return 执行顺序::默认 + 10; }
     void on_frame() override {
         if (打过 || !目标 || !目标->是否已死亡()) return;
         目标->受伤(100.0f);
