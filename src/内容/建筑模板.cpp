@@ -13,6 +13,7 @@
 #include "平台/physics/CapsuleCollider.h"
 #include "平台/physics/KinematicBody.h"
 #include "平台/physics/SphereCollider.h"
+#include "工作台脚本.h"
 #include "背包脚本/宝箱.h"
 
 namespace 内容::建筑模板 {
@@ -67,8 +68,8 @@ Object* 木塔() {
 Object* 木火堆() {
     auto* t = 根("木火堆", "建筑物", 层::建筑层);
     盒(t, {1, 0.5f, 1}, {0, 0.25f, 0});
-    // The campfire (火堆) joins the root, and the cooking script (工作台脚本) its zone, with cooking.
-    触发区(t, "烹饪区域", 3.0f);
+    // The campfire (火堆) joins the root with the campfires.
+    触发区(t, "烹饪区域", 3.0f)->add_component<工作台脚本>()->上一次存储数量长度 = 0;
     模型::添加部件(t, "火焰", 模型::建筑火焰网格(), {0, 0.05f, 0});
     模型::添加部件(t, "模型", 模型::木火堆网格());
     return t;
@@ -100,7 +101,7 @@ Object* 照明塔() {
 Object* 熔炉() {
     auto* t = 根("熔炉", "建筑物", 层::建筑层);
     盒(t, {1.5f, 1.5f, 1.5f}, {0, 0.75f, 0});
-    触发区(t, "烹饪区域", 3.0f);
+    触发区(t, "烹饪区域", 3.0f)->add_component<工作台脚本>()->上一次存储数量长度 = 0;
     标记(t, "炉火", {0, 0.3f, 0.7f});
     模型::添加部件(t, "模型", 模型::熔炉网格());
     return t;

@@ -9,7 +9,8 @@ namespace 内容 {
 
 // What the parts of the game scene share while it is built. Each part lives in its own file
 // (游戏场景_*.cpp) and is called by 构建游戏场景 in this order: world, character and controls,
-// clock and creatures, HUD, backpack window, building. Later parts may use what earlier ones set here.
+// clock and creatures, HUD, backpack window, building, cooking panel, shop. Later parts may use what
+// earlier ones set here.
 struct 游戏场景上下文 {
     平台::Object* 游戏管理 = nullptr;
     平台::Object* 画布 = nullptr;      // the HUD overlay canvas
@@ -26,5 +27,7 @@ void 构建时间与生物(游戏场景上下文& 上下文);
 void 构建HUD(游戏场景上下文& 上下文);
 void 构建背包窗口(游戏场景上下文& 上下文);
 void 构建建造(游戏场景上下文& 上下文);
+void 构建烹饪(游戏场景上下文& 上下文);
+void 构建商店(游戏场景上下文& 上下文);
 
 } // namespace 内容

@@ -4,12 +4,14 @@
 
 #include "全局UI音效管理.h"
 #include "平台/Log.h"
+#include "平台/Random.h"
 #include "平台/Resources.h"
 #include "平台/Time.h"
 #include "平台/ui/Text.h"
 #include "更新属性.h"
 #include "背包脚本/I建造模式.h"
 #include "背包脚本/宝箱.h"
+#include "背包脚本/宝箱物品.h"
 #include "背包脚本/背包.h"
 #include "脚本/存储/数据链接.h"
 #include "脚本/存储/新游戏.h"
@@ -263,7 +265,40 @@ void 背包UI::开始建造(const std::shared_ptr<物品>& 格, std::int32_t 数
 
 void 背包UI::使用宝箱(const std::shared_ptr<物品>& 格, std::int32_t) {
     if (!仍在背包中(格)) return 隐藏详细信息();
-    平台::Log::warn("宝箱还不能打开：" + 格->物品数据->名称);
+    // One chest per opening, whatever the caller asks and whatever the consumable flag says: the
+    // stack never loses two, and what is left of it is never marked equipped.
+    const auto& 数据 = *格->物品数据;
+    // The goods are drawn first, so the room check sees exactly what would arrive.
+    std::vector<std::pair<std::string, std::int32_t>> 所得;
+    if (数据.宝箱当前等介 == 宝箱等介::普通) {
+        for (const auto& 条目 : 宝箱系统::宝箱物品::获取多个随机物品()) {
+            if (条目.名称 == 宝箱系统::宝箱物品::无物品) continue;
+            const std::int32_t 下限 = std::min(条目.最小数量, 条目.最大数量);
+            const std::int32_t 上限 = std::max(条目.最小数量, 条目.最大数量);
+            所得.emplace_back(条目.名称, 平台::Random::range_int(下限, 上限 + 1));
+        }
+    }
+    // The chest's own slot is free when this opening empties its stack.
+    if (!背包->能全部放入(所得, 格->数量 == 1 ? 格.get() : nullptr)) {
+        平台::Log::info("背包放不下宝箱里的物品，宝箱没有打开：" + 数据.名称);
+        if (auto* 链接 = 数据链接::单列.get())
+            链接->显示提示("背包已满，无法添加物品！");
+        else
+            平台::Log::warn("背包已满，无法添加物品！");
+        return;
+    }
+    格->数量 -= 1;
+    if (格->数量 < 1) {
+        隐藏详细信息();
+        std::erase(背包->背包物品, 格);
+    }
+    for (const auto& [名称, 个数] : 所得)
+        if (个数 > 0) 背包->添加物品(名称, 个数);
+    if (auto* 属性 = 玩家()) {
+        属性->饥饿值 += 数据.回复饥饿;
+        属性->生命值 += 数据.回复生命;
+    }
+    更新背包UI(背包->背包物品);
 }
 
 void 背包UI::存入物品到宝箱(const std::shared_ptr<物品>& 格) {

@@ -12,7 +12,7 @@ bool Button::accepts_pointer() const {
 void Button::click() {
     auto snapshot = handlers_;
     for (auto& h : snapshot)
-        if (h) Engine::guarded(this, "点击", [&] { h(); });
+        if (h.run) Engine::guarded(this, "点击", [&] { h.run(); });
 }
 
 void Button::on_pointer_click(const PointerEvent&) {

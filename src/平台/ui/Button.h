@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -16,9 +17,16 @@ class Button : public Behaviour<Button>, public ClickHandler {
     Button() = default;
     Button(const Button& o) : Behaviour(o), interactable_(o.interactable_) {}
 
-    // Ignored on a destroyed button: it can never be clicked again.
-    void add_click_handler(std::function<void()> f) {
-        if (alive()) handlers_.push_back(std::move(f));
+    // Ignored on a destroyed button: it can never be clicked again. Returns the handler's id, which
+    // remove_click_handler takes (0 when it was ignored).
+    std::uint64_t add_click_handler(std::function<void()> f) {
+        if (!alive()) return 0;
+        handlers_.push_back({++next_handler_id_, std::move(f)});
+        return next_handler_id_;
+    }
+    // Removes the one handler added under that id; an unknown id changes nothing.
+    void remove_click_handler(std::uint64_t id) {
+        std::erase_if(handlers_, [id](const Handler& h) { return h.id == id; });
     }
     void remove_all_click_handlers() { handlers_.clear(); }
     std::size_t click_handler_count() const { return handlers_.size(); }
@@ -33,7 +41,12 @@ class Button : public Behaviour<Button>, public ClickHandler {
     void release_references() override { handlers_.clear(); }
 
   private:
-    std::vector<std::function<void()>> handlers_;
+    struct Handler {
+        std::uint64_t id = 0;
+        std::function<void()> run;
+    };
+    std::vector<Handler> handlers_;
+    std::uint64_t next_handler_id_ = 0;
     bool interactable_ = true;
 };
 

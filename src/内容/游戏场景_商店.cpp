@@ -1,0 +1,149 @@
+#include "内容/游戏场景构建.h"
+#include "内容/界面工具.h"
+
+#include <string>
+#include <vector>
+
+#include "内容/物品目录.h"
+#include "平台/Engine.h"
+#include "平台/Log.h"
+#include "平台/ui/Button.h"
+#include "平台/ui/GridLayoutGroup.h"
+#include "平台/ui/RectTransform.h"
+#include "脚本/UI/游戏场景UI.h"
+#include "脚本/商店/商店脚本.h"
+
+namespace 内容 {
+namespace {
+
+using glm::vec2;
+using glm::vec4;
+using 平台::Object;
+
+const vec4 k底色{0.10f, 0.12f, 0.10f, 1.0f};
+const vec4 k格色{0.22f, 0.26f, 0.20f, 1.0f};
+const vec4 k按钮色{0.28f, 0.46f, 0.24f, 1.0f};
+const vec4 k关闭色{0.55f, 0.22f, 0.18f, 1.0f};
+
+// The goods, in display order.
+const char* const k商品[] = {"普通药水", "玉米种子", "树苗", "石头种子", "火把", "普通宝箱", "金丹"};
+
+Object* 块(const char* 名称, Object* 父级, vec2 锚点最小, vec2 锚点最大, vec2 位置, vec2 大小,
+           vec2 轴心 = vec2(0.5f), bool 模板 = false) {
+    auto& 引擎 = 平台::engine();
+    auto* 对象 = 模板 ? 引擎.create_template(名称, 父级) : 引擎.create(名称, 父级);
+    auto& 矩形 = 平台::RectTransform::of(*对象);
+    矩形.set_anchors(锚点最小, 锚点最大);
+    矩形.set_pivot(轴心);
+    矩形.set_size_delta(大小);
+    矩形.set_anchored_position(位置);
+    return 对象;
+}
+
+// One goods entry: the button's own image is the icon, the name runs along its bottom edge.
+平台::Button* 商店条目模板() {
+    static 平台::Handle<平台::Button> 已有;
+    if (已有) return 已有.get();
+    auto* 条目 = 块("商店物品按钮", nullptr, vec2(0.5f), vec2(0.5f), {}, {110, 110}, vec2(0.5f), true);
+    界面::图片(条目, vec4(1.0f));
+    auto* 按钮 = 条目->add_component<平台::Button>();
+    auto* 名称 = 块("名称", 条目, {0, 0}, {1, 0}, {0, 0}, {0, 26}, {0.5f, 0.0f}, true);
+    界面::图片(名称, {0.0f, 0.0f, 0.0f, 0.6f})->set_pointer_target(false);
+    界面::文字(名称, "", 18);
+    已有 = 平台::Handle<平台::Button>(按钮);
+    return 按钮;
+}
+
+平台::Button* 按钮(const char* 名称, Object* 父级, vec2 锚点, vec2 位置, vec2 大小, const char* 标签,
+                   vec4 颜色) {
+    auto* 对象 = 块(名称, 父级, 锚点, 锚点, 位置, 大小);
+    界面::图片(对象, 颜色);
+    auto* b = 对象->add_component<平台::Button>();
+    界面::文字(块("文本", 对象, {0, 0}, {1, 1}, {}, {}), 标签, 26);
+    return b;
+}
+
+平台::Text* 左对齐文字(const char* 名称, Object* 父级, vec2 位置, vec2 大小, float 字号) {
+    auto* t = 界面::文字(块(名称, 父级, {0.5f, 0.5f}, {0.5f, 0.5f}, 位置, 大小), "", 字号);
+    t->set_align(平台::TextAlign::UpperLeft);
+    return t;
+}
+
+void 放在下面(Object* 对象, Object* 参照) {
+    auto* 父级 = 参照 ? 参照->parent() : nullptr;
+    if (!父级 || 对象->parent() != 父级) return;
+    std::vector<Object*> 之后;
+    bool 到了 = false;
+    for (const auto& 子 : 父级->children()) {
+        if (子.get() == 参照) 到了 = true;
+        if (到了 && 子.get() != 对象) 之后.push_back(子.get());
+    }
+    for (auto* o : 之后) {
+        o->set_parent(nullptr, false);
+        o->set_parent(父级, false);
+    }
+}
+
+} // namespace
+
+// The shop panel "商店背景", built active: its manager lists the goods on start and hides it. It
+// draws above the cooking panel and under the points panel, the toasts and the tip box.
+void 构建商店(游戏场景上下文& 上下文) {
+    auto* 画布 = 上下文.画布;
+    if (!画布) return;
+    auto* 面板 = 块("商店背景", 画布, vec2(0.5f), vec2(0.5f), {0, -10}, {980, 600});
+    界面::图片(面板, k底色);
+    界面::文字(块("标题", 面板, {0.5f, 1}, {0.5f, 1}, {0, -34}, {400, 50}), "商店", 34);
+
+    auto* 列表 = 块("物品列表", 面板, {0, 0}, {0, 1}, {30, -10}, {500, -140}, {0.0f, 0.5f});
+    界面::图片(列表, {0.0f, 0.0f, 0.0f, 0.3f});
+    auto* 内容 = 块("内容", 列表, {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1.0f});
+    auto* 网格 = 内容->add_component<平台::GridLayoutGroup>();
+    网格->set_cell_size({110, 110});
+    网格->set_spacing({12, 12});
+    网格->set_fixed_columns(4);
+    网格->set_padding({12, 12, 12, 12});
+    网格->set_fit_height(true);
+
+    auto* 详细 = 块("详细", 面板, {1, 0}, {1, 1}, {-30, -10}, {400, -140}, {1.0f, 0.5f});
+    界面::图片(详细, k格色);
+    auto* 图标 = 界面::图片(块("物品图标", 面板, {1, 1}, {1, 1}, {-230, -160}, {100, 100}), vec4(1.0f));
+    图标->set_pointer_target(false);
+    auto* 名称 = 界面::文字(块("物品名称文本", 面板, {1, 1}, {1, 1}, {-230, -236}, {360, 40}), "", 28);
+    auto* 描述 = 左对齐文字("物品描述文本", 面板, {0, 0}, {10, 10}, 22);
+    {
+        auto& r = 平台::RectTransform::of(描述->object());
+        r.set_anchors({1, 1}, {1, 1});
+        r.set_anchored_position({-230, -320});
+        r.set_size_delta({360, 110});
+    }
+    auto* 价格 = 界面::文字(块("物品需要价格", 面板, {1, 1}, {1, 1}, {-230, -400}, {360, 36}), "", 24);
+    价格->set_color({1.0f, 0.85f, 0.3f, 1.0f});
+    auto* 购买 = 按钮("购买按钮", 面板, {1, 0}, {-230, 110}, {180, 60}, "购买", k按钮色);
+    auto* 关闭 = 按钮("关闭按钮", 面板, {1, 1}, {-60, -34}, {100, 48}, "关闭", k关闭色);
+
+    auto* 店 = 面板->add_component<商店管理器>();
+    for (const char* 商品 : k商品) {
+        bool 找到 = false;
+        for (const auto& 定义 : 物品目录::全部())
+            if (定义 && 定义->名称 == 商品) {
+                店->所有物品.push_back(定义);
+                找到 = true;
+                break;
+            }
+        if (!找到) 平台::Log::warn(std::string("商店的货物没有定义：") + 商品);
+    }
+    店->物品按钮预制体 = 平台::Handle<平台::Button>(商店条目模板());
+    店->物品父级 = 平台::Handle<Object>(内容);
+    店->物品名称文本 = 平台::Handle<平台::Text>(名称);
+    店->物品描述文本 = 平台::Handle<平台::Text>(描述);
+    店->物品需要价格 = 平台::Handle<平台::Text>(价格);
+    店->物品图标 = 平台::Handle<平台::Image>(图标);
+    店->购买按钮 = 平台::Handle<平台::Button>(购买);
+    店->关闭按钮 = 平台::Handle<平台::Button>(关闭);
+
+    if (auto* 加点面板 = 画布->find_child("属性加点面板")) 放在下面(面板, 加点面板);
+    if (auto* 界面组件 = 画布->get_component<游戏场景UI>()) 界面组件->商店背景 = 平台::Handle<Object>(面板);
+}
+
+} // namespace 内容

@@ -1,0 +1,113 @@
+#include "内容/游戏场景构建.h"
+#include "内容/界面工具.h"
+
+#include "平台/Engine.h"
+#include "平台/ui/Button.h"
+#include "平台/ui/RectTransform.h"
+#include "平台/ui/VerticalLayoutGroup.h"
+#include "脚本/UI/游戏场景UI.h"
+#include "脚本/存储/数据链接.h"
+
+namespace 内容 {
+namespace {
+
+using glm::vec2;
+using glm::vec4;
+using 平台::Object;
+
+const vec4 k底色{0.12f, 0.10f, 0.08f, 1.0f};
+const vec4 k条目色{0.30f, 0.22f, 0.14f, 1.0f};
+const vec4 k按钮色{0.55f, 0.30f, 0.12f, 1.0f};
+
+Object* 块(const char* 名称, Object* 父级, vec2 锚点最小, vec2 锚点最大, vec2 位置, vec2 大小,
+           vec2 轴心 = vec2(0.5f), bool 模板 = false) {
+    auto& 引擎 = 平台::engine();
+    auto* 对象 = 模板 ? 引擎.create_template(名称, 父级) : 引擎.create(名称, 父级);
+    auto& 矩形 = 平台::RectTransform::of(*对象);
+    矩形.set_anchors(锚点最小, 锚点最大);
+    矩形.set_pivot(轴心);
+    矩形.set_size_delta(大小);
+    矩形.set_anchored_position(位置);
+    return 对象;
+}
+
+// One entry of the cooking list: icon at the left, name, count at the right. Made once per engine.
+平台::Button* 烹饪条目模板() {
+    static 平台::Handle<平台::Button> 已有;
+    if (已有) return 已有.get();
+    auto* 条目 = 块("烹饪物品按钮", nullptr, vec2(0.5f), vec2(0.5f), {}, {300, 56}, vec2(0.5f), true);
+    界面::图片(条目, k条目色);
+    auto* 按钮 = 条目->add_component<平台::Button>();
+    界面::图片(块("图标", 条目, {0, 0.5f}, {0, 0.5f}, {32, 0}, {44, 44}, vec2(0.5f), true), vec4(1.0f))
+        ->set_pointer_target(false);
+    界面::文字(块("名称", 条目, {0, 0}, {1, 1}, {10, 0}, {-140, 0}, vec2(0.5f), true), "", 22)
+        ->set_align(平台::TextAlign::MiddleLeft);
+    界面::文字(块("数量", 条目, {1, 0.5f}, {1, 0.5f}, {-40, 0}, {70, 40}, vec2(0.5f), true), "", 22)
+        ->set_align(平台::TextAlign::MiddleRight);
+    已有 = 平台::Handle<平台::Button>(按钮);
+    return 按钮;
+}
+
+// Puts 对象 just under 参照 among their siblings.
+void 放在下面(Object* 对象, Object* 参照) {
+    auto* 父级 = 参照 ? 参照->parent() : nullptr;
+    if (!父级 || 对象->parent() != 父级) return;
+    std::vector<Object*> 之后;
+    bool 到了 = false;
+    for (const auto& 子 : 父级->children()) {
+        if (子.get() == 参照) 到了 = true;
+        if (到了 && 子.get() != 对象) 之后.push_back(子.get());
+    }
+    for (auto* o : 之后) {
+        o->set_parent(nullptr, false);
+        o->set_parent(父级, false);
+    }
+}
+
+} // namespace
+
+// The cooking panel "烹饪背景" on the left of the screen: the roastable stacks as a list, and the
+// chosen one's details with the roast button. It draws above the backpack window and under the shop.
+void 构建烹饪(游戏场景上下文& 上下文) {
+    auto* 画布 = 上下文.画布;
+    if (!画布) return;
+    auto* 面板 = 块("烹饪背景", 画布, {0, 0.5f}, {0, 0.5f}, {250, -20}, {460, 560});
+    auto* 底 = 界面::图片(面板, k底色);
+    界面::文字(块("标题", 面板, {0.5f, 1}, {0.5f, 1}, {0, -30}, {400, 44}), "烤制食物", 30);
+
+    auto* 列表 = 块("列表", 面板, {0, 0}, {1, 1}, {0, 25}, {-40, -210});
+    auto* 内容 = 块("内容", 列表, {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1.0f});
+    auto* 排列 = 内容->add_component<平台::VerticalLayoutGroup>();
+    排列->set_spacing(6);
+    排列->set_fit_height(true);
+
+    auto* 详细 = 块("详细信息", 面板, {0, 0}, {1, 0}, {0, 70}, {-40, 120}, {0.5f, 0.5f});
+    界面::图片(详细, {0.0f, 0.0f, 0.0f, 0.35f});
+    界面::图片(块("图标", 详细, {0, 0.5f}, {0, 0.5f}, {50, 0}, {72, 72}), vec4(1.0f))
+        ->set_pointer_target(false);
+    界面::文字(块("名称", 详细, {0.5f, 0.5f}, {0.5f, 0.5f}, {-20, 0}, {160, 50}), "", 26);
+    auto* 烤 = 块("考食物", 详细, {1, 0.5f}, {1, 0.5f}, {-70, 0}, {110, 60});
+    界面::图片(烤, k按钮色);
+    烤->add_component<平台::Button>();
+    界面::文字(块("文本", 烤, {0, 0}, {1, 1}, {}, {}), "烤", 28);
+    详细->set_active(false);
+
+    auto* 关闭 = 块("关闭工作台按钮", 面板, {1, 1}, {1, 1}, {-50, -30}, {80, 44});
+    界面::图片(关闭, k按钮色);
+    auto* 关闭按钮 = 关闭->add_component<平台::Button>();
+    界面::文字(块("文本", 关闭, {0, 0}, {1, 1}, {}, {}), "关闭", 22);
+
+    if (auto* 加点面板 = 画布->find_child("属性加点面板")) 放在下面(面板, 加点面板);
+    面板->set_active(false);
+
+    if (auto* 链接 = 上下文.链接) {
+        链接->工作台背景 = 平台::Handle<平台::Image>(底);
+        链接->工作台详细信息 = 平台::Handle<Object>(详细);
+        链接->工作台按钮父物体 = 平台::Handle<Object>(内容);
+        链接->实例化工作台按钮 = 平台::Handle<平台::Button>(烹饪条目模板());
+    }
+    if (auto* 界面组件 = 画布->get_component<游戏场景UI>())
+        界面组件->关闭工作台按钮 = 平台::Handle<平台::Button>(关闭按钮);
+}
+
+} // namespace 内容
