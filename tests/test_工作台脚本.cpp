@@ -69,6 +69,23 @@ TEST_F(工作台测试, 两个重叠区域进出时按钮显示和隐藏) {
     EXPECT_TRUE(工作台脚本::玩家所在工作台区域.empty());
 }
 
+TEST_F(工作台测试, 烧完的火堆只在没有别的区域还围着玩家时隐藏按钮) {
+    auto* 甲 = 放置("木火堆", {1.0f, 0.0f, 0.0f});
+    auto* 乙 = 放置("木火堆", {-1.0f, 0.0f, 0.0f});
+    step(3);
+    ASSERT_EQ(工作台脚本::玩家所在工作台区域.size(), 2u);
+
+    平台::engine().destroy(甲);
+    step(2);
+    EXPECT_TRUE(按钮显示()) << "the other fire still holds the player";
+    EXPECT_EQ(工作台脚本::玩家所在工作台区域.size(), 1u);
+
+    平台::engine().destroy(乙);
+    step(2);
+    EXPECT_FALSE(按钮显示());
+    EXPECT_TRUE(工作台脚本::玩家所在工作台区域.empty());
+}
+
 TEST_F(工作台测试, 只列出可考的物品并且每按一次烤一个) {
     放入("木头", 5);
     放入("肉", 2);

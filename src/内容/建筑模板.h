@@ -10,5 +10,7 @@ namespace 内容::建筑模板 {
 // Every root carries the collider that is its placement box; buildings are tagged "建筑物" and
 // their trigger volumes sit on untagged children, so they never block a placement.
 std::vector<平台::Object*> 全部();
+// The tower's bullet, "子弹/木塔子弹": no collider, a glowing sphere; the object pool must hold it.
+平台::Object* 木塔子弹();
 
 } // namespace 内容::建筑模板

@@ -1,6 +1,7 @@
 #include "内容/游戏场景构建.h"
 
 #include "内容/世界模板.h"
+#include "内容/建筑模板.h"
 #include "内容/生物模板.h"
 #include "内容/声音.h"
 #include "内容/层.h"
@@ -136,10 +137,11 @@ void 构建对象池() {
     for (const auto& 配置 : 世界模板::拾取物表())
         池->所有池配置.push_back(
             {平台::Handle<平台::Object>(世界模板::拾取物(配置.模板名)), 配置.池初始数量});
-    // The pooled creatures (the boss is instantiated directly); the tower bullet joins with the towers.
+    // The pooled creatures (the boss is instantiated directly), and the tower's bullet.
     生物模板::确保已创建();
     for (const auto& 配置 : 生物模板::池配置表())
         池->所有池配置.push_back({平台::Handle<平台::Object>(生物模板::模板(配置.模板名)), 配置.池初始数量});
+    池->所有池配置.push_back({平台::Handle<平台::Object>(建筑模板::木塔子弹()), 10});
 }
 
 平台::Handle<平台::AudioSource> 新音源(平台::Object* 对象) {

@@ -16,6 +16,7 @@
 #include "脚本/射线检测.h"
 #include "脚本/建造系统/建筑物管理器.h"
 #include "脚本/建造系统/建造系统.h"
+#include "脚本/种植/种植.h"
 
 namespace 内容 {
 
@@ -96,6 +97,7 @@ void 构建建造(游戏场景上下文& 上下文) {
 
     auto* 注册表 = 引擎.create("建筑物管理器")->add_component<建筑物管理器>();
     注册表->建筑物父物体 = 平台::Handle<平台::Object>(引擎.create("建筑物父物体名称"));
+    引擎.create("种植")->add_component<种植>();
 
     引擎.create("射线检测")->add_component<射线检测>()->可检测层 = 层::可检测层;
 }

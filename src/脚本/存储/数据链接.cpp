@@ -16,6 +16,7 @@
 #include "脚本/存储/新游戏.h"
 #include "脚本/建造系统/建筑物管理器.h"
 #include "脚本/建造系统/建造系统.h"
+#include "脚本/种植/种植.h"
 #include "脚本/属性/玩家属性/玩家属性.h"
 #include "脚本/时间与季节系统/时间与季节系统.h"
 
@@ -138,7 +139,7 @@ void 数据链接::on_frame() {
     时间 = 0.0f;
 }
 
-std::vector<std::string> 数据链接::保存全部() {
+std::vector<std::string> 数据链接::保存全部(bool 作物成长) {
     std::vector<std::string> 失败;
     // The fixed order: time, buildings, backpack, crops, chests, trees.
     // 1. The clock.
@@ -159,13 +160,19 @@ std::vector<std::string> 数据链接::保存全部() {
     } else {
         平台::Log::warn("自动存档：没有背包，跳过背包数据");
     }
-    // 4. The chests.
+    // 4. The crops grow one step and save.
+    if (auto* 作物 = 种植::单列.get()) {
+        if (!(作物成长 ? 作物->植物成长() : 作物->保存信息())) 失败.push_back("种植数据.json");
+    } else {
+        平台::Log::warn("自动存档：没有种植管理器，跳过种植数据");
+    }
+    // 5. The chests.
     if (宝箱存档管理器) {
         if (!宝箱存档管理器->保存所有宝箱数据()) 失败.push_back("宝箱存档.json");
     } else {
         平台::Log::warn("自动存档：没有宝箱存档管理器，跳过宝箱数据");
     }
-    // 5. The trees, only when a live tree spawner exists. The stones are not saved here.
+    // 6. The trees, only when a live tree spawner exists. The stones are not saved here.
     if (auto* 树木 = 树木生成::单列.get())
         if (!树木->保存数据()) 失败.push_back(树木->文件名);
     return 失败;
@@ -191,7 +198,7 @@ void 数据链接::自动存档() {
 bool 数据链接::离开前存档(const std::string& 场合) {
     // A building still being placed is out of the backpack until it stands: it goes back first.
     if (auto* 建造 = 建造系统::单列.get()) 建造->离开前退还();
-    const auto 失败 = 保存全部();
+    const auto 失败 = 保存全部(false);
     if (失败.empty()) {
         平台::Log::info(场合 + "前的存档完成");
         return true;

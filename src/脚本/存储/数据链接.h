@@ -65,8 +65,9 @@ class 数据链接 : public 平台::Behaviour<数据链接> {
     void 关闭();
 
     // The saves of the autosave, in their fixed order; the names of the files that could not be
-    // written (empty when all were).
-    std::vector<std::string> 保存全部();
+    // written (empty when all were). The crops grow one step only when 作物成长 is set: a leaving
+    // save writes them as they are, so leaving and continuing never makes them grow.
+    std::vector<std::string> 保存全部(bool 作物成长 = true);
     // Leaving the game scene (the return prompt, the death panel, quitting, closing the window) and
     // the app going to the background run every save first: a continue must find this moment, not
     // the last autosave. True when every file was written.

@@ -10,6 +10,7 @@
 #include "脚本/存储/数据链接.h"
 #include "脚本/存储/新游戏.h"
 #include "脚本/建造系统/建造系统.h"
+#include "火堆.h"
 
 namespace {
 
@@ -137,8 +138,11 @@ void 建筑物管理器::创建建筑物() {
         auto* 建筑 = 平台::engine().instantiate(模板, 信息.位置, 平台::Quat(1.0f, 0.0f, 0.0f, 0.0f),
                                                 建筑物父物体.get());
         信息.自己 = 平台::Handle<平台::Object>(建筑);
-        // The campfire (火堆::火堆ID and 销毁时间) takes the record's id and remaining time here once
-        // campfires are built, before its start begins the countdown.
+        // The campfire takes the record's id and remaining time before its start begins the countdown.
+        if (auto* 火 = 建筑->get_component<火堆>()) {
+            火->火堆ID = 信息.建筑物ID;
+            火->销毁时间 = 信息.销毁时间;
+        }
         if (auto* 箱 = 建筑->get_component<宝箱>()) 箱->唯一ID = 信息.建筑物ID;
     }
 }

@@ -18,6 +18,8 @@
 #include "脚本/存储/数据链接.h"
 #include "脚本/存储/新游戏.h"
 #include "脚本/建造系统/建筑物管理器.h"
+#include "脚本/种植/种植.h"
+#include "火堆.h"
 
 namespace {
 
@@ -239,6 +241,7 @@ void 建造系统::确认放置() {
     恢复摄像机灵敏度();
     const std::string ID = 平台::Uuid::v4();
     if (auto* 箱 = 预览->get_component<宝箱>()) 箱->唯一ID = ID;
+    if (auto* 火 = 预览->get_component<火堆>()) 火->火堆ID = ID;
     if (auto* 管理器 = 建筑物管理器::单列.get())
         管理器->建筑物数据.emplace_back(预览->position(), 预览->name(), ID, 300.0f, 预览);
     else
@@ -264,7 +267,14 @@ void 建造系统::确认种植() {
     if (名称 == "石头(Clone)") 缩放 = 0.1f;
     if (缩放 > 0.0f) {
         预览->set_local_scale(平台::Vec3(缩放));
-        平台::Log::warn("种植系统尚未开放，作物不会被保存：" + 名称);
+        // Every kind's record starts at 0.3; the first growth step gives trees and stones that scale.
+        if (auto* 管理器 = 种植::单列.get()) {
+            种植信息 信息(预览->position(), 名称, 平台::Vec3(种植::初始缩放));
+            信息.自己 = 平台::Handle<平台::Object>(预览);
+            管理器->种植列表.push_back(std::move(信息));
+        } else {
+            平台::Log::warn("没有种植管理器，作物不会被保存：" + 名称);
+        }
     }
     结束建造(*预览);
     当前预览建筑.reset();
