@@ -112,14 +112,17 @@ void 商店管理器::购买物品(const std::shared_ptr<const 物品数据>& �
     // Pay in backpack order. The count is lowered directly, so a currency definition without the
     // consumable flag still pays; an emptied stack leaves the backpack instead of keeping a slot.
     std::int32_t 剩余 = 价格;
+    std::vector<std::shared_ptr<物品>> 用完;
     for (const auto& 格 : 包->背包物品) {
         if (剩余 <= 0) break;
         if (!是货币(格) || 格->数量 <= 0) continue;
         const std::int32_t 付 = std::min(格->数量, 剩余);
         格->数量 -= 付;
         剩余 -= 付;
+        if (格->数量 <= 0) 用完.push_back(格);
     }
-    std::erase_if(包->背包物品, [](const auto& 格) { return 是货币(格) && 格->数量 <= 0; });
+    for (const auto& 格 : 用完)
+        包->移除物品(格);
 
     if (auto* 池 = 对象池::单列.get()) {
         平台::Object* 显示父级 = 链接->对象池的显示父级.get();
