@@ -1,9 +1,11 @@
 #include <cstdio>
 
 #include "内容/内容注册.h"
+#include "内容/场景.h"
 #include "内容/开发者命令.h"
 #include "内容/自动游玩.h"
 #include "平台/App.h"
+#include "平台/Storage.h"
 #include "平台/script/AutoPlayer.h"
 #include "平台/script/Recorder.h"
 
@@ -14,6 +16,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
+    // What the engine is told about the game it runs.
+    平台::Storage::set_app_name("linye", "linye");
+    options->title = "林野求生";
+    options->first_scene = 内容::首个场景;
     内容::注册内容(*options);
     内容::注册开发者命令();
     内容::配置自动游玩();

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "内容/资源.h"
 #include "平台/Log.h"
+#include "平台/Resources.h"
 #include "平台/physics/Collider.h"
 #include "平台/ui/Image.h"
 #include "平台/ui/Text.h"
@@ -35,7 +35,7 @@ void 写文本(平台::Object* 父级, const char* 路径, const std::string& �
 
 void 设置图标(平台::Object* 父级, const char* 路径, const std::string& 图标) {
     if (auto* 对象 = 子级(父级, 路径))
-        if (auto* i = 对象->get_component<平台::Image>()) i->set_sprite(内容::资源::加载图像(图标));
+        if (auto* i = 对象->get_component<平台::Image>()) i->set_sprite(平台::Resources::load_sprite(图标));
 }
 
 std::shared_ptr<物品> 第一个同名(const 背包& 包, const std::string& 名称) {
@@ -168,8 +168,7 @@ void 工作台脚本::火堆方法() {
     }
 }
 
-void 工作台脚本::考食物详细信息(平台::Button* 按钮, const std::shared_ptr<物品>& 格) {
-    (void)按钮;
+void 工作台脚本::考食物详细信息(平台::Button*, const std::shared_ptr<物品>& 格) {
     auto* 链接 = 数据链接::单列.get();
     if (!链接 || !链接->工作台背景 || !格 || !格->物品数据) return;
     auto* 面板 = &链接->工作台背景->object();
@@ -189,8 +188,7 @@ void 工作台脚本::考食物详细信息(平台::Button* 按钮, const std::s
     });
 }
 
-void 工作台脚本::考食物方法(平台::Button* 按钮, const std::shared_ptr<物品>& 格) {
-    (void)按钮;
+void 工作台脚本::考食物方法(平台::Button*, const std::shared_ptr<物品>& 格) {
     auto* 链接 = 数据链接::单列.get();
     auto* 包 = 链接 ? 链接->背包.get() : nullptr;
     if (!包) {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "工作台脚本.h"
-#include "内容/资源.h"
-#include "support/背包窗口测试.h"
+#include "平台/Resources.h"
+#include "support/游戏/背包窗口测试.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ class 工作台测试 : public 测试::背包窗口测试 {
     平台::Object* 角色() { return 平台::engine().find_by_tag("玩家"); }
     // A campfire or furnace from its build template, at an offset from the character.
     平台::Object* 放置(const char* 模板, 平台::Vec3 偏移) {
-        auto* t = 内容::资源::加载(std::string("建筑/") + 模板);
+        auto* t = 平台::Resources::load(std::string("建筑/") + 模板);
         EXPECT_NE(t, nullptr) << 模板;
         return 平台::engine().instantiate(t, 角色()->position() + 偏移, 平台::Quat(1, 0, 0, 0));
     }

@@ -7,7 +7,7 @@
 #include "平台/Time.h"
 #include "平台/Uuid.h"
 #include "火堆.h"
-#include "support/建造测试.h"
+#include "support/游戏/建造测试.h"
 
 namespace {
 

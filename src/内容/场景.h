@@ -2,6 +2,9 @@
 
 namespace 内容 {
 
+// The scene every run starts in: the loading bar before the menu.
+inline constexpr const char* 首个场景 = "启动场景";
+
 // The three scenes, built in code: "启动场景", "菜单场景", "游戏场景".
 void 注册场景();
 

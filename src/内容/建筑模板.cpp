@@ -7,8 +7,8 @@
 #include "内容/模型/建筑网格.h"
 #include "内容/模型/模型工具.h"
 #include "内容/模型/自然网格.h"
-#include "内容/资源.h"
 #include "平台/Engine.h"
+#include "平台/Resources.h"
 #include "平台/physics/BoxCollider.h"
 #include "平台/physics/CapsuleCollider.h"
 #include "平台/physics/KinematicBody.h"
@@ -201,28 +201,28 @@ Object* 石头() {
 
 Object* 木塔子弹() {
     // Made once per engine, like the build templates.
-    if (auto* 已有 = 资源::加载("子弹/木塔子弹")) return 已有;
+    if (auto* 已有 = 平台::Resources::load("子弹/木塔子弹")) return 已有;
     auto* t = 平台::engine().create_template("木塔子弹");
     auto* 弹 = t->add_component<防御塔子弹>();
     弹->速度 = 15.0f;
     弹->攻击 = 0.0f;
     模型::添加部件(t, "模型", 模型::子弹光球网格(), {0, 0, 0}, {0, 0, 0}, 模型::子弹材质());
-    资源::注册("子弹/木塔子弹", t);
+    平台::Resources::register_template("子弹/木塔子弹", t);
     return t;
 }
 
 std::vector<Object*> 全部() {
     // Made once per engine: Engine::reset drops the templates and the paths with them.
-    if (!资源::加载(std::string("建筑/") + k名称[0])) {
+    if (!平台::Resources::load(std::string("建筑/") + k名称[0])) {
         // The crops' drop lists name the pickup templates.
         世界模板::确保已创建();
         Object* 模板[] = {木塔(), 木火堆(), 木墙(), 木宝箱(), 照明塔(), 熔炉(), 玉米苗(), 树(), 石头()};
         for (std::size_t i = 0; i < std::size(模板); ++i)
-            资源::注册(std::string("建筑/") + k名称[i], 模板[i]);
+            平台::Resources::register_template(std::string("建筑/") + k名称[i], 模板[i]);
     }
     std::vector<Object*> 列表;
     for (const char* 名称 : k名称)
-        列表.push_back(资源::加载(std::string("建筑/") + 名称));
+        列表.push_back(平台::Resources::load(std::string("建筑/") + 名称));
     return 列表;
 }
 

@@ -1,11 +1,10 @@
 #include "内容/测试场景.h"
 
-#include <SDL.h>
-
 #include "平台/Engine.h"
 #include "平台/Format.h"
 #include "平台/Log.h"
 #include "平台/input/Input.h"
+#include "平台/input/Key.h"
 #include "平台/ui/Button.h"
 #include "平台/ui/Canvas.h"
 #include "平台/ui/Image.h"
@@ -30,8 +29,8 @@ class 输入记录 : public 平台::Behaviour<输入记录> {
   public:
     void on_frame() override {
         auto& 输入 = 平台::Input::get();
-        for (SDL_Scancode 键 : {SDL_SCANCODE_SPACE, SDL_SCANCODE_P, SDL_SCANCODE_W, SDL_SCANCODE_A}) {
-            std::string 名 = SDL_GetScancodeName(键);
+        for (平台::Key 键 : {平台::Key::Space, 平台::Key::P, 平台::Key::W, 平台::Key::A}) {
+            std::string 名 = 平台::key_name(键);
             if (输入.key_pressed(键)) 平台::Log::info("按键按下：" + 名);
             if (输入.key_released(键)) 平台::Log::info("按键松开：" + 名);
         }

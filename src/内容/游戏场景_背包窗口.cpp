@@ -8,7 +8,6 @@
 #include "内容/界面工具.h"
 #include "内容/界面布局.h"
 #include "内容/装备模板.h"
-#include "内容/资源.h"
 #include "平台/Engine.h"
 #include "平台/Log.h"
 #include "平台/ui/Button.h"

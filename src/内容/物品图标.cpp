@@ -1,7 +1,7 @@
 #include "内容/物品图标.h"
 
 #include "内容/物品目录.h"
-#include "内容/资源.h"
+#include "平台/Resources.h"
 #include "背包脚本/物品数据.h"
 
 namespace 内容 {
@@ -44,7 +44,7 @@ glm::vec4 类型颜色(物品类型 类型) {
 } // namespace
 
 平台::SpritePtr 物品图标(const std::string& 图标名) {
-    if (auto 已有 = 资源::加载图像(图标名)) return 已有;
+    if (auto 已有 = 平台::Resources::load_sprite(图标名)) return 已有;
     物品类型 类型 = 物品类型::杂项;
     bool 找到 = false;
     for (const auto& 定义 : 物品目录::全部())
@@ -55,7 +55,7 @@ glm::vec4 类型颜色(物品类型 类型) {
         }
     auto 图像 =
         平台::Sprite::solid(图标名, 16, 16, 找到 ? 类型颜色(类型) : glm::vec4(0.7f, 0.7f, 0.7f, 1.0f));
-    资源::注册图像(图标名, 图像);
+    平台::Resources::register_sprite(图标名, 图像);
     return 图像;
 }
 

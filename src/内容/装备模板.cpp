@@ -4,8 +4,8 @@
 
 #include "内容/模型/模型工具.h"
 #include "内容/模型/装备网格.h"
-#include "内容/资源.h"
 #include "平台/Engine.h"
+#include "平台/Resources.h"
 
 namespace 内容 {
 namespace {
@@ -16,7 +16,7 @@ namespace {
 
 void 模板(const char* 名称, 平台::Vec3 位置, 平台::Quat 旋转) {
     // Templates live as long as the engine: a scene built again on every entry makes them once.
-    if (资源::加载(std::string("装备/") + 名称)) return;
+    if (平台::Resources::load(std::string("装备/") + 名称)) return;
     // Equipment carries no collider and no scripts: a placement and its model.
     auto* 对象 = 平台::engine().create_template(名称);
     if (auto 放置 = 模型::装备放置方式(名称)) {
@@ -27,7 +27,7 @@ void 模板(const char* 名称, 平台::Vec3 位置, 平台::Quat 旋转) {
     对象->set_local_rotation(旋转);
     const bool 暗黑 = std::string_view(名称) == "暗黑之刃";
     模型::添加部件(对象, "模型", 模型::装备网格(名称), {}, {}, 暗黑 ? 模型::暗黑之刃材质() : nullptr);
-    资源::注册(std::string("装备/") + 名称, 对象);
+    平台::Resources::register_template(std::string("装备/") + 名称, 对象);
 }
 
 } // namespace

@@ -7,8 +7,6 @@
 #include <filesystem>
 #include <random>
 
-#include <SDL.h>
-
 #include "平台/Engine.h"
 #include "平台/Log.h"
 #include "平台/Preferences.h"
@@ -223,8 +221,9 @@ int run_app(const AppOptions& options) {
         }
     }
 
-    std::string first = options.start_scene.empty() ? std::string("启动场景") : options.start_scene;
-    if (!e.load_scene_now(first)) {
+    const std::string& first = options.start_scene.empty() ? options.first_scene : options.start_scene;
+    if (first.empty()) Log::error("没有指定首个场景");
+    if (first.empty() || !e.load_scene_now(first)) {
         if (hooks.run_ended) hooks.run_ended();
         Log::flush();
         return 1;

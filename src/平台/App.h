@@ -27,8 +27,12 @@ struct AppOptions {
     bool developer = false;
     // Debug lines in the log file and every line on stderr.
     bool verbose = false;
+    // --scene: starts the run in this scene instead of the first one.
     std::string start_scene;
-    std::string title = "林野求生";
+    // Told by the game before run_app, not read from the command line: the scene a run starts in
+    // and the window title.
+    std::string first_scene;
+    std::string title;
 };
 
 // Limits of the command line and of script numbers: about 190 days of frames at 60 per second.

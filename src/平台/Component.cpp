@@ -17,8 +17,6 @@ Object& Component::object() const {
     return *object_;
 }
 
-Handle<Object> Component::object_handle() const { return Handle<Object>(object_); }
-
 void Component::set_enabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

@@ -48,7 +48,6 @@ public:
 
     Object& object() const;
     Object* object_ptr() const { return object_; }
-    Handle<Object> object_handle() const;
     bool enabled() const { return enabled_; }
     void set_enabled(bool enabled);
     // Active in the hierarchy, enabled and not destroyed.

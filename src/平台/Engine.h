@@ -92,7 +92,6 @@ public:
     bool load_scene_now(const std::string& name);
     // A repeated request while one is pending returns the pending operation.
     std::shared_ptr<LoadOperation> load_scene(const std::string& name);
-    bool scene_building() const { return building_ > 0; }
 
     // --- frame loop ---
     // Joins the frame loop at its place; modules of one place keep the order they were added in.

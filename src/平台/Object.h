@@ -18,7 +18,6 @@ using Quat = glm::quat;
 using Mat4 = glm::mat4;
 
 class Component;
-class Scene;
 
 // A scene object: name, tag, layer, active flag, a place in the hierarchy and a placement
 // (local position, rotation and scale relative to its parent). Created only through the Engine.

@@ -10,6 +10,10 @@ std::map<std::string, Handle<Object>, std::less<>>& registry() {
     static std::map<std::string, Handle<Object>, std::less<>> r;
     return r;
 }
+std::map<std::string, SpritePtr, std::less<>>& sprites() {
+    static std::map<std::string, SpritePtr, std::less<>> s;
+    return s;
+}
 } // namespace
 
 void Resources::register_template(std::string path, Object* template_object) {
@@ -30,6 +34,23 @@ Object* Resources::load(std::string_view path) {
     return it == r.end() ? nullptr : it->second.get();
 }
 
-void Resources::clear() { registry().clear(); }
+void Resources::register_sprite(std::string path, SpritePtr sprite) {
+    if (!sprite) {
+        sprites().erase(path);
+        return;
+    }
+    sprites()[std::move(path)] = std::move(sprite);
+}
+
+SpritePtr Resources::load_sprite(std::string_view path) {
+    auto& s = sprites();
+    auto it = s.find(path);
+    return it == s.end() ? nullptr : it->second;
+}
+
+void Resources::clear() {
+    registry().clear();
+    sprites().clear();
+}
 
 } // namespace 平台

@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 struct StorageState {
     std::optional<std::string> dir;
     std::string last_error;
+    std::string organisation, application;
 };
 
 StorageState& state() {
@@ -47,14 +48,20 @@ std::string errno_text(int err) {
 }
 
 std::string default_dir() {
-    char* pref = SDL_GetPrefPath("linye", "linye");
-    if (pref) {
-        std::string dir = strip_trailing_separators(pref);
-        SDL_free(pref);
-        return dir;
+    const StorageState& s = state();
+    std::string fallback = "save";
+    if (s.application.empty()) {
+        Log::error("没有设定应用名称，存档目录改用当前目录下的 " + fallback);
+    } else {
+        char* pref = SDL_GetPrefPath(s.organisation.c_str(), s.application.c_str());
+        if (pref) {
+            std::string dir = strip_trailing_separators(pref);
+            SDL_free(pref);
+            return dir;
+        }
+        fallback = s.application + "-save";
+        Log::error(std::string("无法取得存档目录，改用当前目录下的 ") + fallback + ": " + SDL_GetError());
     }
-    std::string fallback = "linye-save";
-    Log::error(std::string("无法取得存档目录，改用当前目录下的 ") + fallback + ": " + SDL_GetError());
     std::error_code ec;
     fs::create_directories(Storage::to_path(fallback), ec);
     return fallback;
@@ -94,6 +101,11 @@ fs::path Storage::to_path(std::string_view utf8) {
 std::string Storage::from_path(const fs::path& path) {
     std::u8string s = path.u8string();
     return std::string(reinterpret_cast<const char*>(s.data()), s.size());
+}
+
+void Storage::set_app_name(std::string organisation, std::string application) {
+    state().organisation = std::move(organisation);
+    state().application = std::move(application);
 }
 
 std::string Storage::save_dir() {

@@ -13,6 +13,9 @@ enum class Durability { Durable, Fast };
 // Whole-file UTF-8 storage under the per-application save directory. Paths are UTF-8 strings.
 class Storage {
   public:
+    // Names the per-application save directory the platform gives out when no directory is set.
+    // Called before the first save_dir(); without it that directory is "save" under the current one.
+    static void set_app_name(std::string organisation, std::string application);
     // The save directory, never with a trailing separator: game code appends names to it directly.
     static std::string save_dir();
     // Overrides the save directory (--save-dir, LINYE_SAVE_DIR) and creates it when missing.

@@ -146,6 +146,6 @@ void 宝箱存档管理器::加载所有宝箱数据() {
 void 宝箱存档管理器::on_frame() {
     if (!开发者模式) return;
     auto& 输入 = 平台::Input::get();
-    if (输入.key_released(SDL_SCANCODE_A)) 保存所有宝箱数据();
-    if (输入.key_released(SDL_SCANCODE_W)) 加载所有宝箱数据();
+    if (输入.key_released(平台::Key::A)) 保存所有宝箱数据();
+    if (输入.key_released(平台::Key::W)) 加载所有宝箱数据();
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "全局UI音效管理.h"
-#include "内容/资源.h"
 #include "平台/Log.h"
 #include "平台/Random.h"
+#include "平台/Resources.h"
 #include "平台/Time.h"
 #include "平台/ui/Text.h"
 #include "更新属性.h"
@@ -96,7 +96,7 @@ void 背包UI::显示子级(const char* 路径, bool 显示) const {
 
 void 背包UI::设置图标(平台::Image* 图像, const std::string& 图标) {
     if (!图像) return;
-    图像->set_sprite(内容::资源::加载图像(图标));
+    图像->set_sprite(平台::Resources::load_sprite(图标));
 }
 
 // ---------------------------------------------------------------- grid
@@ -263,11 +263,10 @@ void 背包UI::开始建造(const std::shared_ptr<物品>& 格, std::int32_t 数
     更新背包UI(背包->背包物品);
 }
 
-void 背包UI::使用宝箱(const std::shared_ptr<物品>& 格, std::int32_t 数量) {
+void 背包UI::使用宝箱(const std::shared_ptr<物品>& 格, std::int32_t) {
     if (!仍在背包中(格)) return 隐藏详细信息();
     // One chest per opening, whatever the caller asks and whatever the consumable flag says: the
     // stack never loses two, and what is left of it is never marked equipped.
-    (void)数量;
     const auto& 数据 = *格->物品数据;
     // The goods are drawn first, so the room check sees exactly what would arrive.
     std::vector<std::pair<std::string, std::int32_t>> 所得;
@@ -291,7 +290,7 @@ void 背包UI::使用宝箱(const std::shared_ptr<物品>& 格, std::int32_t 数
     格->数量 -= 1;
     if (格->数量 < 1) {
         隐藏详细信息();
-        std::erase(背包->背包物品, 格);
+        背包->移除物品(格);
     }
     for (const auto& [名称, 个数] : 所得)
         if (个数 > 0) 背包->添加物品(名称, 个数);
@@ -420,7 +419,7 @@ template <class F> 背包UI::穿戴结果 背包UI::穿戴(const 物品& 格, co
         return 穿戴结果::没有位置;
     }
     if (有效子级(栏.位置).size() > 栏.自带子级) return 穿戴结果::位置已占用;
-    auto* 模型 = 内容::资源::加载(模型路径(数据));
+    auto* 模型 = 平台::Resources::load(模型路径(数据));
     if (!模型) {
         平台::Log::error("找不到装备模型：" + 模型路径(数据) + "，无法" + 动作);
         return 穿戴结果::没有模型;

@@ -4,7 +4,7 @@
 
 #include "脚本/UI/游戏场景UI.h"
 #include "脚本/UI/菜单UI.h"
-#include "support/测试工具.h"
+#include "support/游戏/测试工具.h"
 
 namespace {
 

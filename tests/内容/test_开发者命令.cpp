@@ -13,7 +13,7 @@
 #include "平台/App.h"
 #include "平台/script/ScriptPlayer.h"
 #include "support/Executable.h"
-#include "support/测试工具.h"
+#include "support/游戏/测试工具.h"
 
 namespace {
 

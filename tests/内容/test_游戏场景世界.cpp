@@ -5,12 +5,12 @@
 #include "平台/nav/Navigation.h"
 #include "全局UI音效管理.h"
 #include "游戏场景音效管理.h"
-#include "support/世界测试工具.h"
+#include "support/游戏/世界测试工具.h"
 #include "脚本/地图/树木生成.h"
 #include "脚本/地图/生成/石头生成.h"
 #include "脚本/属性/树木属性.h"
 #include "脚本/物品/物品交互.h"
-#include "support/测试工具.h"
+#include "support/游戏/测试工具.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "脚本/属性/生物属性/中立生物.h"
 #include "脚本/属性/生物属性/主动生物控制器.h"
 #include "脚本/时间与季节系统/时间与季节系统.h"
-#include "support/测试工具.h"
+#include "support/游戏/测试工具.h"
 #include "脚本/生物管理器.h"
 #include "脚本/脚本优化/对象池.h"
 

@@ -19,8 +19,8 @@
 #include "平台/ui/ScrollRect.h"
 #include "平台/ui/Text.h"
 #include "平台/ui/UiSystem.h"
-#include "support/世界测试工具.h"
-#include "support/测试工具.h"
+#include "support/游戏/世界测试工具.h"
+#include "support/游戏/测试工具.h"
 #include "脚本/物品/物品交互.h"
 #include "脚本/脚本优化/对象池.h"
 

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "support/Executable.h"
-#include "support/界面坐标.h"
-#include "support/测试工具.h"
+#include "support/游戏/界面坐标.h"
+#include "support/游戏/测试工具.h"
 
 namespace {
 

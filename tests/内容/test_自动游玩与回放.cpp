@@ -10,7 +10,7 @@
 
 #include "平台/window/XvfbDisplay.h"
 #include "support/Executable.h"
-#include "support/测试工具.h"
+#include "support/游戏/测试工具.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the detail view's "存入" and "取出", with the chest's capacity, the backpack's room and the hints.
 #include <gtest/gtest.h>
 
-#include "support/建造测试.h"
+#include "support/游戏/建造测试.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "平台/Storage.h"
-#include "support/建造测试.h"
+#include "support/游戏/建造测试.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ class 宝箱存档测试 : public 测试::建造测试 {
             if (信息.建筑物ID == ID && 信息.自己) return 信息.自己->get_component<宝箱>();
         return nullptr;
     }
-    void 松开(SDL_Scancode 键) {
+    void 松开(平台::Key 键) {
         平台::Input::get().inject_key(键, true);
         step();
         平台::Input::get().inject_key(键, false);
@@ -148,8 +148,8 @@ TEST_F(宝箱存档测试, 平时松开A和W不存也不读) {
     const std::string 之前 = 测试::读文件(文件());
     EXPECT_FALSE(宝箱存档().开发者模式);
     for (int i = 0; i < 3; ++i) {
-        松开(SDL_SCANCODE_A);
-        松开(SDL_SCANCODE_W);
+        松开(平台::Key::A);
+        松开(平台::Key::W);
     }
     EXPECT_EQ(测试::读文件(文件()), 之前);
     EXPECT_EQ(内容(*甲), (std::vector<std::pair<std::string, int>>{{"木头", 5}, {"肉", 1}}));
@@ -161,16 +161,16 @@ TEST_F(宝箱存档测试, 开发者模式下W重读不会翻倍) {
     甲->添加物品(堆("木头", 5), 5);
     甲->添加物品(堆("肉", 1), 1);
     宝箱存档().开发者模式 = true;
-    松开(SDL_SCANCODE_A);
+    松开(平台::Key::A);
     EXPECT_EQ(读文件()["宝箱列表"][0]["物品列表"].size(), 2u);
-    松开(SDL_SCANCODE_W);
-    松开(SDL_SCANCODE_W);
+    松开(平台::Key::W);
+    松开(平台::Key::W);
     EXPECT_EQ(log_count("宝箱数据已加载"), 2);
     EXPECT_EQ(内容(*甲), (std::vector<std::pair<std::string, int>>{{"木头", 5}, {"肉", 1}}));
 
     // A reload brings back what the file holds, and only that.
     甲->添加物品(堆("苹果", 3), 3);
-    松开(SDL_SCANCODE_W);
+    松开(平台::Key::W);
     EXPECT_EQ(内容(*甲), (std::vector<std::pair<std::string, int>>{{"木头", 5}, {"肉", 1}}));
 }
 

@@ -4,7 +4,7 @@
 
 #include "平台/Random.h"
 #include "背包脚本/宝箱物品.h"
-#include "support/背包窗口测试.h"
+#include "support/游戏/背包窗口测试.h"
 
 namespace {
 
@@ -55,7 +55,6 @@ class 打开宝箱测试 : public 测试::背包窗口测试 {
 TEST_F(打开宝箱测试, 一次少一个给货币和可能的药水) {
     平台::Random::seed(99);
     auto 箱 = 放入("普通宝箱", 3);
-    int 药水次数 = 0;
     for (int 次 = 1; 次 <= 3; ++次) {
         const int 货币前 = 数量("货币"), 药水前 = 数量("普通药水");
         打开("普通宝箱");
@@ -65,12 +64,10 @@ TEST_F(打开宝箱测试, 一次少一个给货币和可能的药水) {
         EXPECT_LE(货币, 20);
         EXPECT_GE(药水, 0);
         EXPECT_LE(药水, 5);
-        药水次数 += 药水 > 0;
         EXPECT_FALSE(箱->是否装备) << "a loot chest is never marked equipped";
     }
     EXPECT_EQ(格子("普通宝箱"), nullptr) << "the last chest left the grid";
     EXPECT_FALSE(面板().物品详细信息->active_self());
-    (void)药水次数;
 }
 
 TEST_F(打开宝箱测试, 其他等级用掉并回复但不给东西) {

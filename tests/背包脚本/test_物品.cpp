@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/测试工具.h"
+#include "support/游戏/测试工具.h"
 #include "背包脚本/物品.h"
 
 namespace {

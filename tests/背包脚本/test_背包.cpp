@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/测试工具.h"
+#include "support/游戏/测试工具.h"
 
 namespace {
 using 测试::定义;

@@ -1,9 +1,8 @@
 // The backpack window of the game scene: grid, detail view, item actions and the build hand-off.
 #include <gtest/gtest.h>
 
-#include "内容/资源.h"
 #include "平台/Time.h"
-#include "support/背包窗口测试.h"
+#include "support/游戏/背包窗口测试.h"
 #include "脚本/建造系统/建造系统.h"
 
 namespace {

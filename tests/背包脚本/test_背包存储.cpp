@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/测试工具.h"
+#include "support/游戏/测试工具.h"
 #include "背包脚本/背包UI.h"
 #include "背包脚本/背包存储.h"
 #include "脚本/存储/数据.h"

@@ -1,9 +1,9 @@
 // Equipment slots, bonuses, models and icons; the torch that burns down; the rebuild on continue.
 #include <gtest/gtest.h>
 
-#include "内容/资源.h"
+#include "平台/Resources.h"
 #include "平台/Time.h"
-#include "support/背包窗口测试.h"
+#include "support/游戏/背包窗口测试.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ class 装备测试 : public 背包窗口测试 {
         d->防御 = 防;
         d->生命 = 生;
         d->图标 = "图标/木刀";
-        内容::资源::注册("装备/" + 名称, engine().create_template(名称));
+        平台::Resources::register_template("装备/" + 名称, engine().create_template(名称));
         return 放入(名称, 1);
     }
     void 装备(const std::shared_ptr<物品>& 格) {
@@ -137,7 +137,7 @@ TEST_F(装备测试, 占用的部位只给提示) {
 
 TEST_F(装备测试, 没有模型的装备不能穿) {
     auto 格 = 装备品("无模型剑", 装备部位::武器, 3, 0, 0);
-    内容::资源::注册("装备/无模型剑", nullptr);
+    平台::Resources::register_template("装备/无模型剑", nullptr);
     const float 攻击 = 玩家().攻击;
     装备(格);
     EXPECT_TRUE(logged("找不到装备模型：装备/无模型剑"));
@@ -226,7 +226,7 @@ TEST_F(继续游戏装备测试, 继续游戏跳过非装备和占用的部位) 
         {"物品名称":"暗黑之刃","数量":1,"是否装备":true},
         {"物品名称":"木甲","数量":1,"是否装备":true}]})");
     进入游戏(true);
-    内容::资源::注册("装备/木甲", nullptr); // as if its model were missing
+    平台::Resources::register_template("装备/木甲", nullptr); // as if its model were missing
     step();
     const auto& 列表 = 背包组件().背包物品;
     ASSERT_EQ(列表.size(), 4u);
@@ -247,10 +247,10 @@ TEST_F(继续游戏装备测试, 模型缺失的武器不再占着标记让第�
         {"物品名称":"木刀","数量":1,"是否装备":true},
         {"物品名称":"暗黑之刃","数量":1,"是否装备":false}]})");
     进入游戏(true);
-    auto* 木刀模型 = 内容::资源::加载("装备/木刀");
-    内容::资源::注册("装备/木刀", nullptr); // as if its model were missing
+    auto* 木刀模型 = 平台::Resources::load("装备/木刀");
+    平台::Resources::register_template("装备/木刀", nullptr); // as if its model were missing
     step();
-    内容::资源::注册("装备/木刀", 木刀模型);
+    平台::Resources::register_template("装备/木刀", 木刀模型);
     const auto 列表 = 背包组件().背包物品;
     ASSERT_EQ(列表.size(), 2u);
     EXPECT_FALSE(列表[0]->是否装备);

@@ -5,7 +5,7 @@
 #include "内容/场景.h"
 #include "平台/ui/Slider.h"
 #include "平台/ui/Text.h"
-#include "support/慢加载.h"
+#include "support/游戏/慢加载.h"
 #include "脚本/加载管理.h"
 
 namespace {

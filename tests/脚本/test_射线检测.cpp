@@ -6,7 +6,7 @@
 #include "平台/audio/AudioSource.h"
 #include "全局UI音效管理.h"
 #include "脚本/UI/游戏场景UI.h"
-#include "support/建造测试.h"
+#include "support/游戏/建造测试.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "平台/Preferences.h"
-#include "support/生物测试场景.h"
+#include "support/游戏/生物测试场景.h"
 #include "脚本/手机操控/手机摄像机控制.h"
 #include "脚本/时间与季节系统/时间与季节系统.h"
 #include "脚本/生物管理器.h"

@@ -403,15 +403,11 @@ void SceneRenderer::render(int width, int height) {
         staging_.insert(staging_.end(), g.shadow.begin(), g.shadow.end());
     }
     glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
-    if (staging_.size() > instance_capacity_) {
+    if (staging_.size() > instance_capacity_)
         instance_capacity_ = std::max<std::size_t>(staging_.size() * 3 / 2, 1024);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_capacity_ * sizeof(Instance)), nullptr,
-                     GL_STREAM_DRAW);
-    } else {
-        // Orphan last frame's storage rather than wait for it.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_capacity_ * sizeof(Instance)), nullptr,
-                     GL_STREAM_DRAW);
-    }
+    // Fresh storage every frame (orphaning last frame's) rather than waiting for the GPU to finish with it.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_capacity_ * sizeof(Instance)), nullptr,
+                 GL_STREAM_DRAW);
     if (!staging_.empty())
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(staging_.size() * sizeof(Instance)),
                         staging_.data());

@@ -5,8 +5,11 @@
 #include <set>
 #include <string>
 
+#include <SDL.h>
+
 #include "平台/Log.h"
 #include "平台/Time.h"
+#include "平台/input/SdlKeys.h"
 
 namespace 平台 {
 
@@ -21,14 +24,20 @@ Input& Input::get() {
 
 // ---------------------------------------------------------------- queries
 
-bool Input::key_held(SDL_Scancode k) const {
-    return k > 0 && k < SDL_NUM_SCANCODES && held_[k];
+namespace {
+bool known(Key k) {
+    return static_cast<int>(k) > 0 && static_cast<int>(k) < kKeyCount;
 }
-bool Input::key_pressed(SDL_Scancode k) const {
-    return k > 0 && k < SDL_NUM_SCANCODES && pressed_[k];
+} // namespace
+
+bool Input::key_held(Key k) const {
+    return known(k) && held_[static_cast<std::size_t>(k)];
 }
-bool Input::key_released(SDL_Scancode k) const {
-    return k > 0 && k < SDL_NUM_SCANCODES && released_[k];
+bool Input::key_pressed(Key k) const {
+    return known(k) && pressed_[static_cast<std::size_t>(k)];
+}
+bool Input::key_released(Key k) const {
+    return known(k) && released_[static_cast<std::size_t>(k)];
 }
 bool Input::mouse_held(int b) const {
     return b >= 0 && b < 3 && mouse_held_[b];
@@ -69,8 +78,8 @@ void Input::set_screen_size(int w, int h) {
 
 // ---------------------------------------------------------------- feeding
 
-void Input::inject_key(SDL_Scancode k, bool down) {
-    queue_.push_back({Event::Type::Key, k, down});
+void Input::inject_key(Key k, bool down) {
+    queue_.push_back({Event::Type::Key, static_cast<int>(k), down});
 }
 void Input::inject_mouse_move(glm::vec2 p) {
     queue_.push_back({Event::Type::MouseMove, 0, false, p});
@@ -96,7 +105,7 @@ void Input::handle_sdl_event(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (e.key.repeat) return;
-        inject_key(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
+        inject_key(from_sdl(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
         return;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) return; // SDL's copy of a touch
@@ -185,7 +194,7 @@ void Input::apply(const Event& e) {
     if (observer_) observer_(e);
     switch (e.type) {
     case Event::Type::Key:
-        if (e.code <= 0 || e.code >= SDL_NUM_SCANCODES) return;
+        if (e.code <= 0 || e.code >= kKeyCount) return;
         if (e.down && !held_[e.code]) pressed_[e.code] = true;
         if (!e.down && held_[e.code]) released_[e.code] = true;
         held_[e.code] = e.down;
@@ -282,10 +291,8 @@ void Input::update_axes() {
             v = std::min(0.0f, v + 3.0f * dt);
         }
     };
-    step(horizontal_, held_[SDL_SCANCODE_RIGHT] || held_[SDL_SCANCODE_D],
-         held_[SDL_SCANCODE_LEFT] || held_[SDL_SCANCODE_A]);
-    step(vertical_, held_[SDL_SCANCODE_UP] || held_[SDL_SCANCODE_W],
-         held_[SDL_SCANCODE_DOWN] || held_[SDL_SCANCODE_S]);
+    step(horizontal_, key_held(Key::Right) || key_held(Key::D), key_held(Key::Left) || key_held(Key::A));
+    step(vertical_, key_held(Key::Up) || key_held(Key::W), key_held(Key::Down) || key_held(Key::S));
 }
 
 void Input::poll_input() {

@@ -7,10 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include <SDL.h>
 #include <glm/glm.hpp>
 
 #include "平台/Engine.h"
+#include "平台/input/Key.h"
+
+union SDL_Event;
 
 namespace 平台 {
 
@@ -32,7 +34,7 @@ struct PointerAction {
     int button = 0; // mouse: 0 primary, 1 secondary, 2 middle
 };
 
-// The input state of one frame: keys by physical position (SDL scancodes), mouse, touches and
+// The input state of one frame: keys by physical position, mouse, touches and
 // axes. Events arrive at any time (from SDL through handle_sdl_event, or injected by the script
 // player) and are applied at the start of the frame (poll step) and again before the UI step,
 // so a window that polls in its own poll step loses no frame. Pixel positions are drawable
@@ -43,9 +45,9 @@ class Input : public Module {
     static Input& get();
 
     // --- keys ---
-    bool key_held(SDL_Scancode k) const;
-    bool key_pressed(SDL_Scancode k) const;  // went down this frame
-    bool key_released(SDL_Scancode k) const; // went up this frame
+    bool key_held(Key k) const;
+    bool key_pressed(Key k) const;  // went down this frame
+    bool key_released(Key k) const; // went up this frame
     // --- mouse (on a mobile platform: the first touch) ---
     bool mouse_held(int button = 0) const;
     bool mouse_pressed(int button = 0) const;
@@ -70,7 +72,7 @@ class Input : public Module {
 
     // --- feeding events ---
     void handle_sdl_event(const SDL_Event& e);
-    void inject_key(SDL_Scancode k, bool down);
+    void inject_key(Key k, bool down);
     // Position in pixels, origin bottom-left.
     void inject_mouse_move(glm::vec2 p);
     void inject_mouse_button(int button, bool down);
@@ -90,7 +92,7 @@ class Input : public Module {
     // One input event as it is applied to the frame's state (what a recording writes down).
     struct Event {
         enum class Type { Key, MouseMove, MouseButton, Wheel, Touch, Focus } type;
-        int code = 0;        // scancode or mouse button
+        int code = 0;        // the key's number (Key) or the mouse button
         bool down = false;   // key/button down, focus gained
         glm::vec2 pos{0.0f}; // pixels from the bottom left; wheel: the scroll
         std::int64_t finger = 0;
@@ -114,7 +116,7 @@ class Input : public Module {
 
     std::vector<Event> queue_;
     std::function<void(const Event&)> observer_;
-    std::bitset<SDL_NUM_SCANCODES> held_, pressed_, released_;
+    std::bitset<kKeyCount> held_, pressed_, released_;
     std::array<bool, 3> mouse_held_{}, mouse_pressed_{}, mouse_released_{};
     glm::vec2 mouse_pos_{0.0f}, mouse_frame_start_{0.0f}, scroll_{0.0f};
     std::vector<TouchState> touches_;

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "平台/physics/BulletIncludes.h"
-#include "平台/physics/Physics.h"
+#include "平台/physics/PhysicsWorld.h"
 
 namespace 平台 {
 
@@ -80,7 +79,7 @@ void CharacterMover::shape_pose(const Object& o, Vec3& position, Quat& rotation)
 bool CharacterMover::sweep(Vec3 from, Vec3 to, Sweep& out) const {
     if (!physics_ || !shape_) return false;
     QueryFilter filter{kAllLayers, false, ignore_};
-    auto hit = physics_->sweep(*static_cast<const btConvexShape*>(shape_.get()), from, to, filter);
+    auto hit = physics_->bullet().sweep(*static_cast<const btConvexShape*>(shape_.get()), from, to, filter);
     if (!hit) return false;
     out.distance = hit->distance;
     out.normal = hit->normal;
@@ -128,7 +127,7 @@ Vec3 CharacterMover::depenetrate(Vec3 pos) {
     for (int i = 0; i < kDepenetrateIterations; ++i) {
         probe.setWorldTransform(bt::pose(pos, Quat(1, 0, 0, 0)));
         Penetration pen(filter, &probe);
-        physics_->world().contactTest(&probe, pen);
+        physics_->bullet().dynamics->contactTest(&probe, pen);
         if (pen.depth <= 1e-4f) break;
         pos += glm::normalize(bt::vec(pen.push)) * (pen.depth + 1e-4f);
     }

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "平台/Log.h"
-#include "平台/physics/BulletIncludes.h"
 #include "平台/physics/KinematicBody.h"
+#include "平台/physics/PhysicsWorld.h"
 #include "平台/physics/Rigidbody.h"
 
 namespace 平台 {
@@ -101,7 +101,16 @@ btBoxShape make_query_box(Vec3 half) {
     box.setMargin(std::min({0.04f, half.x * 0.5f, half.y * 0.5f, half.z * 0.5f}));
     return box;
 }
-} // namespace
+
+std::vector<Collider*> collect_sorted(const std::vector<const btCollisionObject*>& objects) {
+    std::vector<Collider*> out;
+    out.reserve(objects.size());
+    for (auto* o : objects)
+        if (Collider* c = collider_of(o)) out.push_back(c);
+    std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->id() < b->id(); });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
 
 // Trigger volumes never need Bullet's contacts: their overlaps are tested after each step. Keeping
 // them out of the pair cache spares a penetration solve per overlapping pair per step.
@@ -116,6 +125,7 @@ struct PairFilter : btOverlapFilterCallback {
                !(ob->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
     }
 };
+} // namespace
 
 bool QueryFilter::accepts(const btCollisionObject* o) const {
     Collider* c = collider_of(o);
@@ -127,24 +137,28 @@ bool QueryFilter::accepts(const btCollisionObject* o) const {
 
 // ---------------------------------------------------------------- the world
 
-Physics::Physics() {
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
-    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get());
-    world_->setGravity(bt::vec(gravity_));
-    pair_filter_ = std::make_unique<PairFilter>();
-    world_->getPairCache()->setOverlapFilterCallback(pair_filter_.get());
+Physics::World::World(Vec3 gravity) {
+    config = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    broadphase = std::make_unique<btDbvtBroadphase>();
+    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                         config.get());
+    dynamics->setGravity(bt::vec(gravity));
+    pair_filter = std::make_unique<PairFilter>();
+    dynamics->getPairCache()->setOverlapFilterCallback(pair_filter.get());
     // Thousands of static colliders: their bounds are refreshed only when they move.
-    world_->setForceUpdateAllAabbs(false);
-    auto& info = world_->getSolverInfo();
+    dynamics->setForceUpdateAllAabbs(false);
+    auto& info = dynamics->getSolverInfo();
     // Deep overlaps (several drops spawned at one point) are resolved by moving the bodies apart a
     // little each step, without turning the overlap into speed.
     info.m_splitImpulse = 1;
     info.m_splitImpulsePenetrationThreshold = -0.01f;
     info.m_erp2 = 0.1f;
+}
+
+Physics::Physics() {
+    world_ = std::make_unique<World>(gravity_);
 }
 
 Physics::~Physics() {
@@ -177,7 +191,7 @@ Physics* Physics::find() {
 
 void Physics::set_gravity(Vec3 g) {
     gravity_ = g;
-    world_->setGravity(bt::vec(g));
+    world_->dynamics->setGravity(bt::vec(g));
 }
 
 // ---------------------------------------------------------------- registration
@@ -235,7 +249,7 @@ void Physics::unbuild(Collider* c) {
     c->rigidbody_.reset();
     if (c->motion_ != Motion::Static)
         moving_.erase(std::remove(moving_.begin(), moving_.end(), c), moving_.end());
-    world_->removeCollisionObject(c->bt_.get());
+    world_->dynamics->removeCollisionObject(c->bt_.get());
     c->bt_.reset();
     c->shape_.reset();
     c->shape_keep_.reset();
@@ -291,8 +305,8 @@ void Physics::build(Collider* c) {
         // Asleep, Bullet leaves its bounds alone each step; sync_one refreshes them when it moves.
         co->setActivationState(ISLAND_SLEEPING);
         co->setUserPointer(c);
-        world_->addCollisionObject(co.get(), btBroadphaseProxy::StaticFilter,
-                                   btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        world_->dynamics->addCollisionObject(co.get(), btBroadphaseProxy::StaticFilter,
+                                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         c->bt_ = std::move(co);
     } else if (motion == Motion::Kinematic) {
         btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, c->shape_.get());
@@ -304,7 +318,7 @@ void Physics::build(Collider* c) {
         body->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         body->setActivationState(DISABLE_DEACTIVATION);
         body->setUserPointer(c);
-        world_->addRigidBody(body.get());
+        world_->dynamics->addRigidBody(body.get());
         c->bt_ = std::move(body);
     } else {
         Rigidbody& rb = *dynamic_of;
@@ -324,7 +338,7 @@ void Physics::build(Collider* c) {
         c->shape_->getBoundingSphere(centre, radius);
         body->setCcdMotionThreshold(radius);
         body->setCcdSweptSphereRadius(radius * 0.4f);
-        world_->addRigidBody(body.get());
+        world_->dynamics->addRigidBody(body.get());
         rb.body_ = body.get();
         rb.collider_ = c;
         c->rigidbody_ = Handle<Rigidbody>(&rb);
@@ -368,7 +382,7 @@ void Physics::sync_one(Collider* c) {
         co->setInterpolationWorldTransform(t);
         co->activate(true);
     }
-    world_->updateSingleAabb(co);
+    world_->dynamics->updateSingleAabb(co);
     c->synced_version_ = o.placement_version();
 }
 
@@ -411,7 +425,7 @@ void Physics::wake_around(const Collider* removed) {
 void Physics::physics_step(float dt) {
     ++steps_;
     sync_transforms();
-    world_->stepSimulation(dt, 0, dt);
+    world_->dynamics->stepSimulation(dt, 0, dt);
     write_back();
     // Colliders riding on bodies that just moved.
     std::vector<Collider*> riders = moving_; // a rescaled one rebuilds and reorders the list
@@ -427,7 +441,7 @@ void Physics::update_triggers() {
         btBroadphaseProxy* proxy = co->getBroadphaseHandle();
         if (!proxy) continue;
         ProxyCollector near;
-        broadphase_->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, near);
+        world_->broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, near);
         for (const btCollisionObject* other : near.found) {
             Collider* d = collider_of(other);
             if (!d || d == c || !d->built_ || d->physics_ != this) continue;
@@ -437,7 +451,7 @@ void Physics::update_triggers() {
             PairKey key = c->id() < d->id() ? PairKey{c->id(), d->id()} : PairKey{d->id(), c->id()};
             if (current.count(key)) continue;
             TouchTest touch;
-            world_->contactPairTest(co, const_cast<btCollisionObject*>(other), touch);
+            world_->dynamics->contactPairTest(co, const_cast<btCollisionObject*>(other), touch);
             if (!touch.touching) continue;
             Collider* a = c->id() < d->id() ? c : d;
             Collider* b = a == c ? d : c;
@@ -507,34 +521,25 @@ void Physics::update_triggers() {
 
 // ---------------------------------------------------------------- queries
 
-std::vector<Collider*> Physics::collect_sorted(const std::vector<const btCollisionObject*>& objects) const {
-    std::vector<Collider*> out;
-    out.reserve(objects.size());
-    for (auto* o : objects)
-        if (Collider* c = collider_of(o)) out.push_back(c);
-    std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->id() < b->id(); });
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
-}
-
-std::vector<const btCollisionObject*> Physics::overlapping(const btCollisionShape& shape, Vec3 position,
-                                                           Quat rotation, const QueryFilter& filter,
-                                                           float tolerance) {
+std::vector<const btCollisionObject*> Physics::World::overlapping(const btCollisionShape& shape,
+                                                                  Vec3 position, Quat rotation,
+                                                                  const QueryFilter& filter,
+                                                                  float tolerance) {
     btCollisionObject probe;
     probe.setCollisionShape(const_cast<btCollisionShape*>(&shape));
     probe.setWorldTransform(bt::pose(position, rotation));
     OverlapCollector cb(filter, &probe, tolerance);
-    world_->contactTest(&probe, cb);
+    dynamics->contactTest(&probe, cb);
     return cb.found;
 }
 
-std::optional<SweepHit> Physics::sweep(const btConvexShape& shape, Vec3 from, Vec3 to,
-                                       const QueryFilter& filter) {
+std::optional<SweepHit> Physics::World::sweep(const btConvexShape& shape, Vec3 from, Vec3 to,
+                                              const QueryFilter& filter) {
     if (glm::length(to - from) <= 0.0f) return std::nullopt;
     btTransform a = bt::pose(from, Quat(1, 0, 0, 0));
     btTransform b = bt::pose(to, Quat(1, 0, 0, 0));
     FilteredSweep cb(a.getOrigin(), b.getOrigin(), filter);
-    world_->convexSweepTest(&shape, a, b, cb, 0.0f);
+    dynamics->convexSweepTest(&shape, a, b, cb, 0.0f);
     if (!cb.hasHit()) return std::nullopt;
     SweepHit hit;
     hit.distance = cb.m_closestHitFraction * glm::length(to - from);
@@ -553,10 +558,10 @@ std::optional<RayHit> Physics::raycast(Vec3 origin, Vec3 direction, float max_di
     float dist = std::min(max_distance, kRayLimit);
     QueryFilter filter{mask, include_triggers, {}};
     btSphereShape point(0.001f);
-    filter.ignore = overlapping(point, origin, Quat(1, 0, 0, 0), filter);
+    filter.ignore = world_->overlapping(point, origin, Quat(1, 0, 0, 0), filter);
     btVector3 a = bt::vec(origin), b = bt::vec(origin + dir * dist);
     FilteredRay cb(a, b, filter);
-    world_->rayTest(a, b, cb);
+    world_->dynamics->rayTest(a, b, cb);
     if (!cb.hasHit()) return std::nullopt;
     RayHit hit;
     hit.distance = cb.m_closestHitFraction * dist;
@@ -580,8 +585,8 @@ std::optional<SweepHit> Physics::sphere_cast(Vec3 origin, float radius, Vec3 dir
     float dist = std::min(max_distance, kRayLimit);
     QueryFilter filter{mask, include_triggers, {}};
     btSphereShape sphere(radius);
-    filter.ignore = overlapping(sphere, origin, Quat(1, 0, 0, 0), filter, -1e-4f);
-    return sweep(sphere, origin, origin + dir * dist, filter);
+    filter.ignore = world_->overlapping(sphere, origin, Quat(1, 0, 0, 0), filter, -1e-4f);
+    return world_->sweep(sphere, origin, origin + dir * dist, filter);
 }
 
 std::vector<Collider*> Physics::overlap_sphere(Vec3 centre, float radius, LayerMask mask,
@@ -589,7 +594,7 @@ std::vector<Collider*> Physics::overlap_sphere(Vec3 centre, float radius, LayerM
     sync_transforms();
     QueryFilter filter{mask, include_triggers, {}};
     btSphereShape sphere(std::max(std::fabs(radius), 0.0005f));
-    return collect_sorted(overlapping(sphere, centre, Quat(1, 0, 0, 0), filter));
+    return collect_sorted(world_->overlapping(sphere, centre, Quat(1, 0, 0, 0), filter));
 }
 
 std::vector<Collider*> Physics::overlap_box(Vec3 centre, Vec3 half_extents, Quat rotation, LayerMask mask,
@@ -597,7 +602,7 @@ std::vector<Collider*> Physics::overlap_box(Vec3 centre, Vec3 half_extents, Quat
     sync_transforms();
     QueryFilter filter{mask, include_triggers, {}};
     btBoxShape box = make_query_box(half_extents);
-    return collect_sorted(overlapping(box, centre, glm::normalize(rotation), filter));
+    return collect_sorted(world_->overlapping(box, centre, glm::normalize(rotation), filter));
 }
 
 } // namespace 平台

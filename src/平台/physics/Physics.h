@@ -10,17 +10,7 @@
 #include "平台/Engine.h"
 #include "平台/physics/Collider.h"
 
-class btCollisionObject;
-class btConvexShape;
-class btDefaultCollisionConfiguration;
-class btCollisionDispatcher;
-class btBroadphaseInterface;
-class btSequentialImpulseConstraintSolver;
-class btDiscreteDynamicsWorld;
-
 namespace 平台 {
-
-struct PairFilter;
 
 // Layer masks: bit n selects layer n.
 using LayerMask = std::uint32_t;
@@ -38,14 +28,6 @@ struct SweepHit {
     Vec3 normal{0.0f};     // surface normal at the contact
     float distance = 0.0f; // how far the centre travelled before touching
     Collider* collider = nullptr;
-};
-
-// Which colliders a query sees and which it skips.
-struct QueryFilter {
-    LayerMask mask = kAllLayers;
-    bool triggers = true;
-    std::vector<const btCollisionObject*> ignore;
-    bool accepts(const btCollisionObject* o) const;
 };
 
 // The physics world: one Bullet dynamics world shared by the loaded scene. Colliders register
@@ -98,12 +80,9 @@ class Physics : public Module {
     void invalidate_tree(const Object* root);
     // Moves one collider's shape to its object's placement now.
     void update_pose(Collider* c);
-    btDiscreteDynamicsWorld& world() { return *world_; }
-    std::optional<SweepHit> sweep(const btConvexShape& shape, Vec3 from, Vec3 to, const QueryFilter& filter);
-    // Colliders whose shapes overlap the given shape placed at the pose (contact distance below tolerance).
-    std::vector<const btCollisionObject*> overlapping(const btCollisionShape& shape, Vec3 position,
-                                                      Quat rotation, const QueryFilter& filter,
-                                                      float tolerance = 0.0f);
+    // The Bullet side of the world, for the physics folder only (平台/physics/PhysicsWorld.h).
+    struct World;
+    World& bullet() { return *world_; }
 
   private:
     void build(Collider* c);
@@ -112,18 +91,12 @@ class Physics : public Module {
     void write_back();
     void update_triggers();
     void wake_around(const Collider* removed);
-    std::vector<Collider*> collect_sorted(const std::vector<const btCollisionObject*>& objects) const;
 
-    std::unique_ptr<btDefaultCollisionConfiguration> config_;
-    std::unique_ptr<btCollisionDispatcher> dispatcher_;
-    std::unique_ptr<btBroadphaseInterface> broadphase_;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<World> world_;
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
     std::vector<Collider*> list_;   // registered colliders
     std::vector<Collider*> moving_; // built with a dynamic or kinematic motion
-    std::unique_ptr<PairFilter> pair_filter_;
-    std::vector<Collider*> dirty_; // waiting to (re)join the world
+    std::vector<Collider*> dirty_;  // waiting to (re)join the world
     struct Pair {
         Handle<Collider> a, b;
     };

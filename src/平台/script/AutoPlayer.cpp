@@ -87,9 +87,9 @@ glm::vec2 AutoPlayer::free_point() {
 void AutoPlayer::walk() {
     const auto& keys = settings().walk_keys;
     if (keys.empty()) return rest(10);
-    std::vector<SDL_Scancode> held{keys[below(static_cast<int>(keys.size()))]};
+    std::vector<Key> held{keys[below(static_cast<int>(keys.size()))]};
     if (below(3) == 0) {
-        SDL_Scancode second = keys[below(static_cast<int>(keys.size()))];
+        Key second = keys[below(static_cast<int>(keys.size()))];
         if (second != held[0]) held.push_back(second);
     }
     const int frames = 10 + below(110);
@@ -97,7 +97,7 @@ void AutoPlayer::walk() {
     for (auto k : held) {
         Input::get().inject_key(k, true);
         if (!names.empty()) names += "+";
-        names += ScriptPlayer::key_name(k);
+        names += key_name(k);
     }
     note("走 " + names + " " + std::to_string(frames) + " 帧");
     for (int i = 1; i < frames; ++i)
@@ -139,7 +139,7 @@ bool AutoPlayer::seek() {
     r = glm::normalize(r);
     d /= distance;
     const float ahead = glm::dot(d, f), side = glm::dot(d, r);
-    std::vector<SDL_Scancode> held;
+    std::vector<Key> held;
     if (ahead > 0.38f) held.push_back(s.walk_keys[0]);
     if (ahead < -0.38f) held.push_back(s.walk_keys[2]);
     if (side < -0.38f) held.push_back(s.walk_keys[1]);
@@ -150,7 +150,7 @@ bool AutoPlayer::seek() {
     for (auto k : held) {
         Input::get().inject_key(k, true);
         if (!names.empty()) names += "+";
-        names += ScriptPlayer::key_name(k);
+        names += key_name(k);
     }
     note("走向目标 " + names + " " + std::to_string(frames) + " 帧（还有 " +
          std::to_string(static_cast<int>(distance)) + "）");
@@ -187,7 +187,7 @@ void AutoPlayer::strike() {
 
 void AutoPlayer::jump() {
     note("跳跃");
-    const SDL_Scancode k = settings().jump_key;
+    const Key k = settings().jump_key;
     Input::get().inject_key(k, true);
     steps_.push_back([k] { Input::get().inject_key(k, false); });
 }

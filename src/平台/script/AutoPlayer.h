@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include <SDL.h>
 #include <glm/glm.hpp>
 
 #include "平台/App.h"
+#include "平台/input/Key.h"
 
 namespace 平台 {
 
@@ -29,7 +29,7 @@ class AutoPlayer {
         // How likely a button is to be picked against the others (1 by default, 0 never).
         std::function<double(const Object& button)> button_weight;
         // Forward, left, back, right (relative to the view).
-        std::vector<SDL_Scancode> walk_keys{SDL_SCANCODE_W, SDL_SCANCODE_A, SDL_SCANCODE_S, SDL_SCANCODE_D};
+        std::vector<Key> walk_keys{Key::W, Key::A, Key::S, Key::D};
         // The character the walk keys move, and something worth walking to and striking at from
         // where it stands. With both, the player now and then heads there instead of wandering.
         std::function<Object*()> avatar;
@@ -38,7 +38,7 @@ class AutoPlayer {
         std::function<Object*()> view;
         // Close enough to strike.
         float reach = 1.8f;
-        SDL_Scancode jump_key = SDL_SCANCODE_SPACE;
+        Key jump_key = Key::Space;
     };
     static Settings& settings();
 

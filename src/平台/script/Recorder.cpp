@@ -107,9 +107,8 @@ std::string Recorder::event_line(const Pending& p, int h) const {
     };
     switch (e.type) {
     case Input::Event::Type::Key:
-        if (e.code <= 0 || e.code >= SDL_NUM_SCANCODES) return "";
-        return std::string("key ") + (e.down ? "down " : "up ") +
-               ScriptPlayer::key_name(static_cast<SDL_Scancode>(e.code));
+        if (e.code <= 0 || e.code >= kKeyCount) return "";
+        return std::string("key ") + (e.down ? "down " : "up ") + key_name(static_cast<Key>(e.code));
     case Input::Event::Type::MouseMove:
         return "mouse move " + at(e.pos);
     case Input::Event::Type::MouseButton: {

@@ -9,11 +9,14 @@
 #include <memory>
 #include <sstream>
 
+#include <SDL.h>
+
 #include "平台/Engine.h"
 #include "平台/Log.h"
 #include "平台/Time.h"
 #include "平台/audio/Audio.h"
 #include "平台/input/Input.h"
+#include "平台/input/Key.h"
 #include "平台/render/Screen.h"
 #include "平台/script/StrictParse.h"
 #include "平台/ui/RectTransform.h"
@@ -131,25 +134,6 @@ void ScriptPlayer::unregister_command(const std::string& name) {
 }
 void ScriptPlayer::set_command_observer(std::function<void(const std::string& line)> observer) {
     command_observer() = std::move(observer);
-}
-
-std::string ScriptPlayer::key_name(SDL_Scancode k) {
-    const char* n = SDL_GetScancodeName(k);
-    // A name with its own scancode reads back; others (unnamed or shared) go by number.
-    if (n && *n && SDL_GetScancodeFromName(n) == k && n[0] != '#') return n;
-    return std::string("#") += std::to_string(static_cast<int>(k));
-}
-
-std::optional<SDL_Scancode> ScriptPlayer::key_from_name(const std::string& name) {
-    if (name.size() > 1 && name[0] == '#') {
-        long long v = 0;
-        if (!parse_integer(std::string_view(name).substr(1), 1, SDL_NUM_SCANCODES - 1, v))
-            return std::nullopt;
-        return static_cast<SDL_Scancode>(v);
-    }
-    SDL_Scancode k = SDL_GetScancodeFromName(name.c_str());
-    if (k == SDL_SCANCODE_UNKNOWN) return std::nullopt;
-    return k;
 }
 
 Object* ScriptPlayer::find_element(const std::string& name) {
@@ -453,7 +437,7 @@ int ScriptPlayer::run(const Line& l) {
         return 1;
     }
     if (c == "key") {
-        SDL_Scancode k = *key_from_name(after_words(l.text, 2));
+        const Key k = *key_from_name(after_words(l.text, 2));
         if (w[1] == "press") {
             in.inject_key(k, true);
             steps_.push_back([k] { Input::get().inject_key(k, false); });

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <SDL.h>
 #include <glm/glm.hpp>
 
 #include "平台/App.h"
@@ -69,9 +68,6 @@ class ScriptPlayer {
     static Object* find_element(const std::string& name);
     // The first active object of that name or path, UI or not.
     static Object* find_active(const std::string& name);
-    // The key's script name ("W", "Left Shift", or "#231" for a key SDL has no unique name for).
-    static std::string key_name(SDL_Scancode k);
-    static std::optional<SDL_Scancode> key_from_name(const std::string& name);
 
     // Bounds of script numbers.
     static constexpr double kMaxCoordinate = 1.0e6;

@@ -157,7 +157,6 @@ void 游戏场景UI::关闭背包() {
 }
 
 void 游戏场景UI::打开商店() {
-    // The shop panel comes with the shop; until then the button has nothing to open.
     if (商店背景)
         商店背景->set_active(true);
     else

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "全局UI音效管理.h"
-#include "内容/资源.h"
 #include "平台/Log.h"
+#include "平台/Resources.h"
 #include "游戏场景音效管理.h"
 #include "背包脚本/背包.h"
 #include "脚本/存储/数据链接.h"
@@ -43,7 +43,7 @@ void 商店管理器::on_start() {
             if (auto* 名称 = 条目->find_child("名称"))
                 if (auto* t = 名称->get_component<平台::Text>()) t->set_text(货物->名称);
             if (auto* 图 = 条目->get_component<平台::Image>())
-                图->set_sprite(内容::资源::加载图像(货物->图标));
+                图->set_sprite(平台::Resources::load_sprite(货物->图标));
             if (auto* 按钮 = 条目->get_component<平台::Button>())
                 按钮->add_click_handler([自身 = self(), 货物] {
                     if (auto* 店 = 自身.get()) 店->物品详细信息(货物);
@@ -63,7 +63,7 @@ void 商店管理器::物品详细信息(const std::shared_ptr<const 物品数�
     if (物品名称文本) 物品名称文本->set_text(货物->名称);
     if (物品描述文本) 物品描述文本->set_text(货物->描述);
     if (物品需要价格) 物品需要价格->set_text("需要货币[" + std::to_string(货物->需要价格) + "]");
-    if (物品图标) 物品图标->set_sprite(内容::资源::加载图像(货物->图标));
+    if (物品图标) 物品图标->set_sprite(平台::Resources::load_sprite(货物->图标));
     if (购买按钮) {
         购买按钮->remove_all_click_handlers();
         购买按钮->add_click_handler([自身 = self(), 货物] {
@@ -112,14 +112,17 @@ void 商店管理器::购买物品(const std::shared_ptr<const 物品数据>& �
     // Pay in backpack order. The count is lowered directly, so a currency definition without the
     // consumable flag still pays; an emptied stack leaves the backpack instead of keeping a slot.
     std::int32_t 剩余 = 价格;
+    std::vector<std::shared_ptr<物品>> 用完;
     for (const auto& 格 : 包->背包物品) {
         if (剩余 <= 0) break;
         if (!是货币(格) || 格->数量 <= 0) continue;
         const std::int32_t 付 = std::min(格->数量, 剩余);
         格->数量 -= 付;
         剩余 -= 付;
+        if (格->数量 <= 0) 用完.push_back(格);
     }
-    std::erase_if(包->背包物品, [](const auto& 格) { return 是货币(格) && 格->数量 <= 0; });
+    for (const auto& 格 : 用完)
+        包->移除物品(格);
 
     if (auto* 池 = 对象池::单列.get()) {
         平台::Object* 显示父级 = 链接->对象池的显示父级.get();

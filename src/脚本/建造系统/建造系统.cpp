@@ -201,8 +201,7 @@ void 建造系统::禁用脚本和碰撞体(平台::Object& 对象) {
     }
 }
 
-void 建造系统::启用脚本和碰撞体(平台::Object& 对象) {
-    (void)对象;
+void 建造系统::启用脚本和碰撞体(平台::Object&) {
     for (auto& 组件 : 已禁用)
         if (auto* c = 组件.get()) c->set_enabled(true);
     已禁用.clear();

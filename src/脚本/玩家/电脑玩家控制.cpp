@@ -48,7 +48,7 @@ void 电脑玩家控制::on_frame() {
         跳跃();
     }
     旋转();
-    if (开发者模式 && 输入.key_pressed(SDL_SCANCODE_P)) {
+    if (开发者模式 && 输入.key_pressed(平台::Key::P)) {
         平台::Log::info("玩家死亡");
         重置游戏数据().重置方法();
     }
@@ -80,7 +80,7 @@ void 电脑玩家控制::移动() {
 
 void 电脑玩家控制::跳跃() {
     if (是否在地面上) {
-        if (平台::Input::get().key_pressed(SDL_SCANCODE_SPACE)) 当前速度.y = 跳跃力量;
+        if (平台::Input::get().key_pressed(平台::Key::Space)) 当前速度.y = 跳跃力量;
     } else {
         当前速度.y += 平台::Physics::get().gravity().y * 平台::Time::delta();
     }

@@ -273,8 +273,7 @@ TEST_F(AnimTest, PoseIsWrittenToTheChildPartAndBlendedDuringAFade) {
 }
 
 TEST_F(AnimTest, EventsReachEveryRegisteredComponentInsideTheFaultBoundary) {
-    auto* faulty = root->add_component<Faulty>();
-    (void)faulty;
+    root->add_component<Faulty>();
     auto* bystander = root->add_component<Bystander>();
     auto* second = root->add_component<Listener>();
     auto attack = clip("攻击", 1.0f);

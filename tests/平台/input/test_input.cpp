@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "support/Harness.h"
@@ -27,23 +28,23 @@ TEST_F(InputTest, KeyEdgesPerFrameIncludingBothInOneFrame) {
     };
     for (auto& c : cases) {
         for (bool d : c.events)
-            in->inject_key(SDL_SCANCODE_SPACE, d);
+            in->inject_key(Key::Space, d);
         step();
-        EXPECT_EQ(in->key_pressed(SDL_SCANCODE_SPACE), c.pressed);
-        EXPECT_EQ(in->key_held(SDL_SCANCODE_SPACE), c.held);
-        EXPECT_EQ(in->key_released(SDL_SCANCODE_SPACE), c.released);
+        EXPECT_EQ(in->key_pressed(Key::Space), c.pressed);
+        EXPECT_EQ(in->key_held(Key::Space), c.held);
+        EXPECT_EQ(in->key_released(Key::Space), c.released);
     }
 }
 
 TEST_F(InputTest, FocusLossClearsWithoutReleaseEdges) {
-    in->inject_key(SDL_SCANCODE_W, true);
+    in->inject_key(Key::W, true);
     in->inject_mouse_button(0, true);
     in->inject_touch(1, PointerAction::Kind::Down, {5, 5});
     step(3);
     in->inject_focus(false);
     step();
-    EXPECT_FALSE(in->key_held(SDL_SCANCODE_W));
-    EXPECT_FALSE(in->key_released(SDL_SCANCODE_W));
+    EXPECT_FALSE(in->key_held(Key::W));
+    EXPECT_FALSE(in->key_released(Key::W));
     EXPECT_FALSE(in->mouse_held(0));
     EXPECT_FALSE(in->mouse_released(0));
     EXPECT_EQ(in->touch_count(), 0);
@@ -104,21 +105,21 @@ TEST_F(InputTest, FirstTouchEmulatesTheMouseOnMobileOnly) {
 }
 
 TEST_F(InputTest, AxisSmoothingAndReversal) {
-    in->inject_key(SDL_SCANCODE_D, true);
+    in->inject_key(Key::D, true);
     step(19);
     EXPECT_NEAR(in->axis("Horizontal"), 0.95f, 1e-4);
     step(1);
     EXPECT_FLOAT_EQ(in->axis("Horizontal"), 1.0f); // 1/3 s at 3 units per second
     step(5);
     EXPECT_FLOAT_EQ(in->axis("Horizontal"), 1.0f);
-    in->inject_key(SDL_SCANCODE_D, false);
-    in->inject_key(SDL_SCANCODE_LEFT, true); // reversal snaps through 0
+    in->inject_key(Key::D, false);
+    in->inject_key(Key::Left, true); // reversal snaps through 0
     step();
     EXPECT_NEAR(in->axis("Horizontal"), -0.05f, 1e-4);
-    in->inject_key(SDL_SCANCODE_LEFT, false);
+    in->inject_key(Key::Left, false);
     step(1);
     EXPECT_EQ(in->axis("Horizontal"), 0.0f); // falls back to 0 (dead zone below 0.001)
-    in->inject_key(SDL_SCANCODE_W, true);
+    in->inject_key(Key::W, true);
     step(10);
     EXPECT_NEAR(in->axis("Vertical"), 0.5f, 1e-4);
     // Real time: the time scale does not slow it.
@@ -151,7 +152,7 @@ TEST_F(InputTest, SdlEventTranslation) {
     e.type = SDL_KEYUP; // a repeat is ignored whatever it says
     in->handle_sdl_event(e);
     step();
-    EXPECT_TRUE(in->key_held(SDL_SCANCODE_A));
+    EXPECT_TRUE(in->key_held(Key::A));
 
     e = {};
     e.type = SDL_FINGERDOWN;
@@ -195,9 +196,29 @@ TEST_F(InputTest, SdlEventTranslation) {
     focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     in->handle_sdl_event(focus);
     step();
-    EXPECT_FALSE(in->key_held(SDL_SCANCODE_A));
-    EXPECT_FALSE(in->key_released(SDL_SCANCODE_A));
+    EXPECT_FALSE(in->key_held(Key::A));
+    EXPECT_FALSE(in->key_released(Key::A));
     EXPECT_FALSE(in->mouse_held(1));
+}
+
+// The named keys read as scripts and recordings write them, and numbers keep naming the same keys.
+TEST(InputKeys, NamedKeysReadAsScriptsWriteThem) {
+    struct Case {
+        Key key;
+        const char* name;
+    };
+    for (const Case& c :
+         {Case{Key::A, "A"}, Case{Key::Z, "Z"}, Case{Key::Digit1, "1"}, Case{Key::Digit0, "0"},
+          Case{Key::Return, "Return"}, Case{Key::Escape, "Escape"}, Case{Key::Tab, "Tab"},
+          Case{Key::Space, "Space"}, Case{Key::F1, "F1"}, Case{Key::F12, "F12"}, Case{Key::Left, "Left"},
+          Case{Key::Up, "Up"}, Case{Key::LeftShift, "Left Shift"}, Case{Key::RightCtrl, "Right Ctrl"}}) {
+        EXPECT_EQ(key_name(c.key), c.name);
+        EXPECT_EQ(key_from_name(c.name), c.key) << c.name;
+    }
+    EXPECT_EQ(key_from_name("#231"), Key::RightGui);
+    EXPECT_EQ(key_from_name("#4"), Key::A);
+    for (const char* bad : {"#0", "#512", "#x", "没有这个键", ""})
+        EXPECT_FALSE(key_from_name(bad)) << bad;
 }
 
 } // namespace

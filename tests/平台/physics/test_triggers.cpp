@@ -159,12 +159,11 @@ TEST_F(PhysicsTriggers, ChildColliderReachesBodyRootInsideFaultBoundary) {
 
 TEST_F(PhysicsTriggers, HandlerDisablingTheOtherSideStopsItsEvents) {
     zone();
-    Object* w = walker({0, 0, 0});
+    walker({0, 0, 0});
     struct Closer : Behaviour<Closer> {
         void on_trigger_enter(Collider& other) override { other.set_enabled(false); }
     };
     engine().find_by_name("区")->add_component<Closer>();
-    (void)w;
     steps(1);
     // The zone's recorder came first; the walker's collider went away before its own turn.
     EXPECT_EQ(take(), (Events{"区.enter(行者)"}));

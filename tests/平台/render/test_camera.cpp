@@ -108,7 +108,7 @@ TEST_F(CameraTest, AspectFollowsTheScreenAndYawTurnsTheView) {
 
 TEST_F(CameraTest, MainIsTheFirstEnabledCameraOnAnActiveTaggedObject) {
     EXPECT_EQ(Camera::main(), nullptr);
-    Camera* untagged = make_camera(Vec3(0.0f), Vec3(0.0f), "Untagged");
+    make_camera(Vec3(0.0f), Vec3(0.0f), "Untagged");
     EXPECT_EQ(Camera::main(), nullptr);
     Camera* off = make_camera(Vec3(0.0f));
     off->set_enabled(false);
@@ -122,7 +122,6 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCameraOnAnActiveTaggedObject) {
     EXPECT_EQ(Camera::main(), later);
     hidden->object().set_active(true);
     EXPECT_EQ(Camera::main(), hidden);
-    (void)untagged;
 }
 
 } // namespace

@@ -55,7 +55,7 @@ TEST_F(RecordReplay, EventsAndStepsComeBackExactly) {
             rec.frame_done(dt);
             steps.push_back(dt);
         };
-        in.inject_key(SDL_SCANCODE_LSHIFT, true);
+        in.inject_key(平台::Key::LeftShift, true);
         in.inject_mouse_move({10.25f, 700.125f});
         in.inject_mouse_button(0, true);
         frame(0.016);
@@ -66,7 +66,7 @@ TEST_F(RecordReplay, EventsAndStepsComeBackExactly) {
         in.inject_mouse_wheel({0.0f, -2.5f});
         in.inject_focus(false);
         in.inject_focus(true);
-        in.inject_key(static_cast<SDL_Scancode>(231), true); // Right GUI
+        in.inject_key(static_cast<平台::Key>(231), true); // Right GUI
         in.inject_mouse_button(2, true);
         frame(1.0 / 60.0);
         screen(800, 600, 2.0f); // a resize, as the window reports it before the frame's events
@@ -74,7 +74,7 @@ TEST_F(RecordReplay, EventsAndStepsComeBackExactly) {
         in.inject_touch(-5, Kind::Up, {6.5f, 7.25f});
         in.inject_touch(1ll << 50, Kind::Cancel, {101.1f, 333.3f});
         in.inject_touch(42, Kind::Move, {1.0f, 1.0f}); // a finger that is not down
-        in.inject_key(SDL_SCANCODE_LSHIFT, false);
+        in.inject_key(平台::Key::LeftShift, false);
         frame(0.25);                                   // a stall
         in.inject_touch(99, Kind::Down, {3.0f, 4.0f}); // takes the lowest free id again
         frame(0.0);
@@ -143,7 +143,7 @@ TEST_F(RecordReplay, TheFileSaysWhatItHolds) {
         std::string error;
         ASSERT_TRUE(rec.open(path, o, error)) << error;
         Input::get().set_observer([&rec](const Input::Event& e) { rec.observe(e); });
-        Input::get().inject_key(SDL_SCANCODE_W, true);
+        Input::get().inject_key(平台::Key::W, true);
         engine().run_frame(1.0 / 60.0);
         rec.frame_done(1.0 / 60.0);
         rec.note_command("dev give 木头 3");

@@ -10,6 +10,7 @@
 #include "support/Executable.h"
 #include "support/Harness.h"
 #include "平台/Log.h"
+#include "平台/input/Key.h"
 #include "平台/script/ScriptPlayer.h"
 
 namespace {
@@ -80,11 +81,11 @@ TEST(ScriptNumbers, GoodLinesLoad) {
 }
 
 TEST(ScriptNumbers, KeyNamesReadBack) {
-    for (int k = 1; k < SDL_NUM_SCANCODES; ++k) {
-        auto code = static_cast<SDL_Scancode>(k);
-        auto back = ScriptPlayer::key_from_name(ScriptPlayer::key_name(code));
-        ASSERT_TRUE(back) << k << " " << ScriptPlayer::key_name(code);
-        EXPECT_EQ(*back, code) << ScriptPlayer::key_name(code);
+    for (int k = 1; k < 平台::kKeyCount; ++k) {
+        auto code = static_cast<平台::Key>(k);
+        auto back = 平台::key_from_name(平台::key_name(code));
+        ASSERT_TRUE(back) << k << " " << 平台::key_name(code);
+        EXPECT_EQ(*back, code) << 平台::key_name(code);
     }
 }
 

@@ -9,10 +9,10 @@
 #include "背包脚本/背包UI.h"
 #include "平台/ui/Button.h"
 #include "平台/ui/Text.h"
-#include "support/慢加载.h"
+#include "support/游戏/慢加载.h"
 #include "脚本/UI/游戏场景UI.h"
 #include "脚本/地图/树木生成.h"
-#include "support/测试工具.h"
+#include "support/游戏/测试工具.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "平台/ui/Button.h"
 #include "平台/ui/Slider.h"
 #include "平台/ui/Text.h"
-#include "support/慢加载.h"
+#include "support/游戏/慢加载.h"
 #include "脚本/UI/菜单UI.h"
-#include "support/测试工具.h"
+#include "support/游戏/测试工具.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // lose goods.
 #include <gtest/gtest.h>
 
-#include "support/背包窗口测试.h"
+#include "support/游戏/背包窗口测试.h"
 #include "脚本/制作物品/制作物品.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // currency stacks in backpack order, and no currency taken for a good that cannot arrive.
 #include <gtest/gtest.h>
 
-#include "support/背包窗口测试.h"
+#include "support/游戏/背包窗口测试.h"
 #include "脚本/商店/商店脚本.h"
 
 namespace {
@@ -47,7 +47,7 @@ TEST_F(商店测试, 开始时列出货物并隐藏面板) {
 }
 
 TEST_F(商店测试, 购买的情形) {
-    auto 金叶 = 新定义("金叶", 物品类型::货币);
+    新定义("金叶", 物品类型::货币);
     struct 情形 {
         const char* 名称;
         std::vector<std::pair<std::string, int>> 放入;
@@ -87,7 +87,6 @@ TEST_F(商店测试, 购买的情形) {
             EXPECT_EQ(背包组件().背包物品.size(), 20u) << "the emptied currency slot took the good";
         }
     }
-    (void)金叶;
 }
 
 TEST_F(商店测试, 购买显示获得提示而不够时什么都不变) {

@@ -2,10 +2,10 @@
 // the file's records again, and a lost or damaged file is regenerated.
 #include <gtest/gtest.h>
 
-#include "support/世界测试工具.h"
+#include "support/游戏/世界测试工具.h"
 #include "脚本/地图/树木生成.h"
 #include "脚本/地图/生成/石头生成.h"
-#include "support/测试工具.h"
+#include "support/游戏/测试工具.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "平台/ui/Button.h"
 #include "平台/ui/Text.h"
-#include "support/测试工具.h"
+#include "support/游戏/测试工具.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/测试工具.h"
+#include "support/游戏/测试工具.h"
 #include "平台/Time.h"
 #include "脚本/存储/玩家位置管理.h"
 #include "脚本/手机操控/手机摄像机控制.h"

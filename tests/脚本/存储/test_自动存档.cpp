@@ -1,7 +1,7 @@
 // The hub's autosave: every 保存时间 seconds of game time, paused at time scale 0, surplus dropped.
 #include <gtest/gtest.h>
 
-#include "support/测试工具.h"
+#include "support/游戏/测试工具.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "平台/physics/BoxCollider.h"
 #include "平台/physics/SphereCollider.h"
-#include "support/测试工具.h"
+#include "support/游戏/测试工具.h"
 #include "脚本/属性/所有的属性.h"
 
 namespace {

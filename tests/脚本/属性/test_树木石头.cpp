@@ -5,14 +5,14 @@
 #include "平台/Random.h"
 #include "平台/physics/Rigidbody.h"
 #include "游戏场景音效管理.h"
-#include "support/世界测试工具.h"
+#include "support/游戏/世界测试工具.h"
 #include "脚本/地图/树木生成.h"
 #include "脚本/地图/生成/石头生成.h"
 #include "脚本/属性/掉落物数据.h"
 #include "脚本/属性/树木属性.h"
 #include "脚本/属性/石头属性.h"
 #include "脚本/物品/物品交互.h"
-#include "support/测试工具.h"
+#include "support/游戏/测试工具.h"
 
 namespace {
 

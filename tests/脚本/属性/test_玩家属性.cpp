@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/测试工具.h"
+#include "support/游戏/测试工具.h"
 #include "执行顺序.h"
 #include "脚本/存储/数据.h"
 

@@ -5,7 +5,7 @@
 #include "内容/建筑模板.h"
 #include "平台/Preferences.h"
 #include "平台/Storage.h"
-#include "support/建造测试.h"
+#include "support/游戏/建造测试.h"
 
 namespace {
 

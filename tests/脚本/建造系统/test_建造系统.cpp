@@ -10,7 +10,7 @@
 #include "平台/ui/RectTransform.h"
 #include "平台/ui/UiSystem.h"
 #include "内容/层.h"
-#include "support/建造测试.h"
+#include "support/游戏/建造测试.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/角色测试场景.h"
+#include "support/游戏/角色测试场景.h"
 #include "平台/Format.h"
 #include "平台/anim/Animator.h"
 #include "平台/ui/Button.h"
@@ -190,7 +190,7 @@ TEST_P(缺少场景对象, 一行错误且其余照常) {
     EXPECT_EQ(错误, 1) << log_text();
     step(30);
     // Whatever is missing, the keyboard axes still walk the character on the ground.
-    平台::Input::get().inject_key(SDL_SCANCODE_W, true);
+    平台::Input::get().inject_key(平台::Key::W, true);
     EXPECT_GT(走(40).z, 0.5f);
 }
 

@@ -1,7 +1,7 @@
 // The on-screen joystick as the game lays it out, driven through the real pointer pipeline.
 #include <gtest/gtest.h>
 
-#include "support/角色测试场景.h"
+#include "support/游戏/角色测试场景.h"
 #include "平台/ui/UiSystem.h"
 #include "脚本/手机操控/手机玩家控制.h"
 #include "脚本/手机操控/摇杆控制.h"

@@ -10,7 +10,7 @@
 #include "脚本/存储/新游戏.h"
 #include "脚本/时间与季节系统/时间与天气.h"
 #include "脚本/时间与季节系统/时间与季节系统.h"
-#include "support/测试工具.h"
+#include "support/游戏/测试工具.h"
 
 namespace {
 
@@ -289,10 +289,14 @@ TEST_F(时钟测试, 读取缺失损坏和越界的文件) {
         平台::Log::clear_capture();
         step(1, 0.0);
         EXPECT_EQ(现在(), e.结果);
-        if (*e.日志) { EXPECT_TRUE(logged(e.日志)) << log_text(); }
+        if (*e.日志) {
+            EXPECT_TRUE(logged(e.日志)) << log_text();
+        }
         EXPECT_EQ(log_count("超出范围（") + log_count("不是整数，"), e.警告数) << log_text();
         EXPECT_EQ(平台::Storage::exists(文件() + ".corrupt"), e.副本 != 留下::无);
-        if (e.副本 != 留下::无) { EXPECT_EQ(测试::读文件(文件() + ".corrupt"), e.文件内容); }
+        if (e.副本 != 留下::无) {
+            EXPECT_EQ(测试::读文件(文件() + ".corrupt"), e.文件内容);
+        }
         EXPECT_EQ(平台::Storage::exists(文件()), e.文件内容 != nullptr && e.副本 != 留下::移开);
         // The clock runs on from what it has.
         step();

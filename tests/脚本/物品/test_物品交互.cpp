@@ -4,9 +4,9 @@
 
 #include "平台/ui/CanvasGroup.h"
 #include "脚本/UI/获得物品提示.h"
-#include "support/世界测试工具.h"
+#include "support/游戏/世界测试工具.h"
 #include "脚本/物品/物品交互.h"
-#include "support/测试工具.h"
+#include "support/游戏/测试工具.h"
 
 namespace {
 

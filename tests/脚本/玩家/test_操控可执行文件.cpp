@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/Executable.h"
-#include "support/测试工具.h"
+#include "support/游戏/测试工具.h"
 
 namespace {
 

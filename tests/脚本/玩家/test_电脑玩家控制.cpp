@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/角色测试场景.h"
+#include "support/游戏/角色测试场景.h"
 #include "平台/Preferences.h"
 #include "平台/Serializer.h"
 #include "平台/Storage.h"
@@ -20,7 +20,7 @@ class 电脑玩家控制测试 : public 测试::角色测试 {
         建场景(false, 开发者);
         step(30);
     }
-    void 键(SDL_Scancode k, bool 按下) { 平台::Input::get().inject_key(k, 按下); }
+    void 键(平台::Key k, bool 按下) { 平台::Input::get().inject_key(k, 按下); }
     电脑玩家控制& 控制() { return *角色()->get_component<电脑玩家控制>(); }
     Vec3 走(int n) {
         const Vec3 起点 = 角色()->position();
@@ -32,17 +32,17 @@ class 电脑玩家控制测试 : public 测试::角色测试 {
 TEST_F(电脑玩家控制测试, 按键相对摄像机行走) {
     struct 情形 {
         const char* 说明;
-        SDL_Scancode 键;
+        平台::Key 键;
         float 俯仰, 偏航;
         Vec3 方向;
     };
     const 情形 表[] = {
-        {"W 向前", SDL_SCANCODE_W, 20, 0, {0, 0, 1}},
-        {"W 摄像机右转", SDL_SCANCODE_W, 20, 90, {1, 0, 0}},
-        {"S 向后", SDL_SCANCODE_S, 20, 0, {0, 0, -1}},
-        {"D 向右", SDL_SCANCODE_D, 20, 0, {1, 0, 0}},
-        {"方向键左", SDL_SCANCODE_LEFT, 20, 180, {1, 0, 0}},
-        {"垂直向下看 W 不动", SDL_SCANCODE_W, 90, 0, {0, 0, 0}},
+        {"W 向前", 平台::Key::W, 20, 0, {0, 0, 1}},
+        {"W 摄像机右转", 平台::Key::W, 20, 90, {1, 0, 0}},
+        {"S 向后", 平台::Key::S, 20, 0, {0, 0, -1}},
+        {"D 向右", 平台::Key::D, 20, 0, {1, 0, 0}},
+        {"方向键左", 平台::Key::Left, 20, 180, {1, 0, 0}},
+        {"垂直向下看 W 不动", 平台::Key::W, 90, 0, {0, 0, 0}},
     };
     开始();
     for (const auto& c : 表) {
@@ -63,11 +63,11 @@ TEST_F(电脑玩家控制测试, 左右键把角色转向世界正负x) {
     开始();
     摆摄像机(20, 45); // whatever the camera's heading
     const Vec3 原朝向 = 角色()->forward();
-    键(SDL_SCANCODE_W, true);
+    键(平台::Key::W, true);
     step(60);
-    键(SDL_SCANCODE_W, false);
+    键(平台::Key::W, false);
     EXPECT_NEAR(glm::distance(角色()->forward(), 原朝向), 0.0f, 1e-4f) << "no Horizontal, no turn";
-    for (auto [k, x] : {std::pair{SDL_SCANCODE_D, 1.0f}, std::pair{SDL_SCANCODE_A, -1.0f}}) {
+    for (auto [k, x] : {std::pair{平台::Key::D, 1.0f}, std::pair{平台::Key::A, -1.0f}}) {
         键(k, true);
         step(120);
         键(k, false);
@@ -81,7 +81,7 @@ TEST_F(电脑玩家控制测试, 空格只在落地的那帧按下时起跳) {
     开始();
     ASSERT_TRUE(移动器().grounded());
     const float 地面 = 角色()->position().y;
-    键(SDL_SCANCODE_SPACE, true);
+    键(平台::Key::Space, true);
     int 起跳 = 0;
     float 最高 = 0, 上一速度 = 控制().速度().y;
     for (int i = 0; i < 120; ++i) { // held: one jump only
@@ -90,7 +90,7 @@ TEST_F(电脑玩家控制测试, 空格只在落地的那帧按下时起跳) {
         上一速度 = 控制().速度().y;
         最高 = std::max(最高, 角色()->position().y - 地面);
     }
-    键(SDL_SCANCODE_SPACE, false);
+    键(平台::Key::Space, false);
     EXPECT_EQ(起跳, 1);
     // The frame after takeoff still counts as grounded (no gravity); then move, then accelerate.
     float 期望 = 5.0f / 60.0f, v = 5.0f;
@@ -105,9 +105,9 @@ TEST_F(电脑玩家控制测试, 空格只在落地的那帧按下时起跳) {
     step(3);
     ASSERT_FALSE(移动器().grounded());
     const float 之前 = 控制().速度().y;
-    键(SDL_SCANCODE_SPACE, true);
+    键(平台::Key::Space, true);
     step();
-    键(SDL_SCANCODE_SPACE, false);
+    键(平台::Key::Space, false);
     EXPECT_LT(控制().速度().y, 之前);
 }
 
@@ -150,9 +150,9 @@ TEST_F(电脑玩家控制测试, 重置键只在开发者模式下有效) {
         SetUp();
         平台::Preferences::set_int("存档", 1);
         开始(开发者);
-        键(SDL_SCANCODE_P, true);
+        键(平台::Key::P, true);
         step();
-        键(SDL_SCANCODE_P, false);
+        键(平台::Key::P, false);
         step();
         EXPECT_EQ(logged("玩家死亡"), 开发者);
         EXPECT_EQ(平台::Preferences::get_int("存档", -1), 开发者 ? 0 : 1);
@@ -162,7 +162,7 @@ TEST_F(电脑玩家控制测试, 重置键只在开发者模式下有效) {
 
 TEST_F(电脑玩家控制测试, 每帧把位置交给位置管理) {
     开始();
-    键(SDL_SCANCODE_W, true);
+    键(平台::Key::W, true);
     step(20);
     const auto 文件 = 平台::Json::parse(*平台::Storage::read_text(save_path("玩家位置.json")));
     EXPECT_FLOAT_EQ(文件["位置"]["z"].get<float>(), 角色()->position().z);

@@ -10,7 +10,7 @@
 #include "内容/建筑模板.h"
 #include "平台/Storage.h"
 #include "脚本/建造系统/建筑物管理器.h"
-#include "support/测试工具.h"
+#include "support/游戏/测试工具.h"
 #include "脚本/种植/种植.h"
 #include "脚本/种植/种植属性.h"
 #include "脚本/脚本优化/对象池.h"

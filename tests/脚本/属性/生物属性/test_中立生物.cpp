@@ -5,7 +5,7 @@
 #include "平台/Format.h"
 #include "平台/Preferences.h"
 #include "执行顺序.h"
-#include "support/生物测试场景.h"
+#include "support/游戏/生物测试场景.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // moment; the hostile chase with its blow on arrival and at every further hit moment.
 #include <gtest/gtest.h>
 
-#include "support/生物测试场景.h"
+#include "support/游戏/生物测试场景.h"
 
 namespace {
 
@@ -58,7 +58,9 @@ TEST_F(生物行为测试, 未受伤的中立生物在玩家身边也只巡逻) 
 
     // Walking: bool 移动 on; arrived: off, and it rests 3 s (the template's) before the next point.
     const bool 远 = glm::length(终点 - 起点) > 1.0f;
-    if (远) { EXPECT_TRUE(直到([&] { return 动画(鹿)->get_bool("移动"); }, 1)); }
+    if (远) {
+        EXPECT_TRUE(直到([&] { return 动画(鹿)->get_bool("移动"); }, 1));
+    }
     ASSERT_TRUE(直到([&] { return !代理(鹿)->path_pending() && 代理(鹿)->remaining_distance() < 0.5f; }, 20));
     step(2);
     EXPECT_FALSE(动画(鹿)->get_bool("移动"));

@@ -11,7 +11,7 @@
 #include "平台/render/Renderer.h"
 #include "背包脚本/宝箱.h"
 #include "背包脚本/宝箱存档管理器.h"
-#include "support/背包窗口测试.h"
+#include "support/游戏/背包窗口测试.h"
 #include "脚本/建造系统/建筑物管理器.h"
 #include "脚本/建造系统/建造系统.h"
 #include "脚本/手机操控/手机摄像机控制.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "support/测试工具.h"
+#include "support/游戏/测试工具.h"
 #include "平台/ui/Button.h"
 #include "平台/ui/Image.h"
 #include "平台/ui/Text.h"

@@ -12,13 +12,13 @@
 #include "平台/physics/CapsuleCollider.h"
 #include "平台/render/Camera.h"
 #include "游戏场景音效管理.h"
-#include "support/世界测试工具.h"
+#include "support/游戏/世界测试工具.h"
 #include "脚本/物品/物品交互.h"
 #include "脚本/属性/生物属性/中立生物.h"
 #include "脚本/属性/生物属性/中立生物控制器.h"
 #include "脚本/属性/生物属性/主动生物控制器.h"
 #include "脚本/属性/玩家属性/玩家属性.h"
-#include "support/测试工具.h"
+#include "support/游戏/测试工具.h"
 
 namespace 测试 {
 
