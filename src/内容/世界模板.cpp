@@ -1,6 +1,5 @@
 #include "内容/世界模板.h"
 
-
 #include "内容/层.h"
 #include "内容/物品图标.h"
 #include "内容/模型/掉落物网格.h"

@@ -30,6 +30,8 @@ const glm::vec2 k右上{1.0f, 1.0f};
 const glm::vec2 k右中{1.0f, 0.5f};
 
 const glm::vec4 k面板颜色{0.08f, 0.08f, 0.08f, 0.92f};
+// A modal box is opaque: nothing of the panels behind it may show through its text.
+const glm::vec4 k对话框颜色{0.08f, 0.08f, 0.08f, 1.0f};
 const 界面::按钮样式 k按钮{{0.28f, 0.36f, 0.24f, 1.0f}, 26};
 
 平台::Button* 按钮(const char* 名称, 平台::Object* 父级, glm::vec2 锚点, glm::vec2 位置, glm::vec2 大小,
@@ -85,7 +87,7 @@ void 构建返回确认(平台::Button* 返回菜单按钮) {
     对话层->set_override_sorting(true);
     对话层->set_sort_order(10);
     图片(对话框, {0.0f, 0.0f, 0.0f, 0.55f});
-    图片(元素("框", 对话框, k中心, {0, 0}, {520, 240}), k面板颜色);
+    图片(元素("框", 对话框, k中心, {0, 0}, {520, 240}), k对话框颜色);
     文字(元素("提示文本", 对话框, k中心, {0, 50}, {480, 60}), "确定要返回主菜单吗？", 30);
     按钮("确认", 对话框, k中心, {-110, -60}, {180, 60}, "确认");
     按钮("返回", 对话框, k中心, {110, -60}, {180, 60}, "返回");

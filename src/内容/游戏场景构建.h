@@ -13,11 +13,11 @@ namespace 内容 {
 // earlier ones set here.
 struct 游戏场景上下文 {
     平台::Object* 游戏管理 = nullptr;
-    平台::Object* 画布 = nullptr;      // the HUD overlay canvas
-    平台::Object* 背包背景 = nullptr;  // the backpack window root, tagged "背包"
+    平台::Object* 画布 = nullptr;     // the HUD overlay canvas
+    平台::Object* 背包背景 = nullptr; // the backpack window root, tagged "背包"
     数据链接* 链接 = nullptr;
     背包* 背包组件 = nullptr;
-    平台::Object* 玩家替身 = nullptr;  // stand-in "玩家" until the character is spawned
+    平台::Object* 玩家替身 = nullptr; // stand-in "玩家" until the character is spawned
 };
 
 void 构建世界(游戏场景上下文& 上下文);

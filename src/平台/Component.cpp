@@ -36,8 +36,14 @@ std::string Component::type_name() const {
     return out;
 }
 
-RoutineId Component::start_routine(Routine routine) { return Engine::get().start_routine(this, std::move(routine)); }
-void Component::stop_routine(RoutineId id) { Engine::get().stop_routine(id); }
-void Component::stop_all_routines() { Engine::get().stop_routines_of(this); }
+RoutineId Component::start_routine(Routine routine) {
+    return Engine::get().start_routine(this, std::move(routine));
+}
+void Component::stop_routine(RoutineId id) {
+    Engine::get().stop_routine(id);
+}
+void Component::stop_all_routines() {
+    Engine::get().stop_routines_of(this);
+}
 
 } // namespace 平台

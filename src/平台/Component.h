@@ -17,7 +17,7 @@ class Collider;
 // Maps originals to their copies while a hierarchy is cloned, so references that point inside
 // the cloned hierarchy can follow to the copy.
 class CloneMap {
-public:
+  public:
     void add(const Entity* original, std::shared_ptr<Entity> copy) { map_[original->id()] = std::move(copy); }
     template <class T> void remap(Handle<T>& h) const {
         if (!h.id()) return;
@@ -33,14 +33,14 @@ public:
         return t ? t : p;
     }
 
-private:
+  private:
     std::unordered_map<std::uint64_t, std::shared_ptr<Entity>> map_;
 };
 
 // Base of every behaviour attached to a scene object. The engine calls the hooks; all of them
 // run inside a fault boundary. Derive through Behaviour<Derived> so cloning works.
 class Component : public Entity {
-public:
+  public:
     Component() = default;
     // Copies scene-set fields; identity, owner and lifecycle state start fresh.
     Component(const Component& other);
@@ -93,7 +93,7 @@ public:
     static constexpr unsigned kFrameHook = 1;
     static constexpr unsigned kAfterFrameHook = 2;
 
-private:
+  private:
     friend class Engine;
     friend class Object;
     Object* object_ = nullptr;
@@ -109,7 +109,7 @@ private:
 };
 
 template <class Derived, class Base = Component> class Behaviour : public Base {
-public:
+  public:
     using Base::Base;
     std::shared_ptr<Component> clone_component() const override {
         return std::make_shared<Derived>(static_cast<const Derived&>(*this));

@@ -43,8 +43,10 @@ void Engine::reset() {
             while (!stack.empty()) {
                 Object* o = stack.back();
                 stack.pop_back();
-                for (auto& c : o->children_) stack.push_back(c.get());
-                for (auto& c : o->components_) c->owner_keep_.reset();
+                for (auto& c : o->children_)
+                    stack.push_back(c.get());
+                for (auto& c : o->components_)
+                    c->owner_keep_.reset();
             }
         }
         e->templates_.clear();
@@ -85,7 +87,9 @@ std::shared_ptr<Object> Engine::make_object(std::string name, Object* parent, bo
     return o;
 }
 
-Object* Engine::create(std::string name, Object* parent) { return make_object(std::move(name), parent, false).get(); }
+Object* Engine::create(std::string name, Object* parent) {
+    return make_object(std::move(name), parent, false).get();
+}
 
 Object* Engine::create_template(std::string name, Object* parent) {
     return make_object(std::move(name), parent, true).get();
@@ -139,10 +143,12 @@ void Engine::root_changed(Object* o, bool now_root) {
 namespace {
 // Lookups answer in creation order: the smallest id among the live, active matches.
 template <class Index, class Objects>
-std::vector<Object*> matches(const Index& index, std::string_view key, const Objects& objects, bool first_only) {
+std::vector<Object*> matches(const Index& index, std::string_view key, const Objects& objects,
+                             bool first_only) {
     std::vector<std::uint64_t> ids;
     auto [a, b] = index.equal_range(key);
-    for (auto it = a; it != b; ++it) ids.push_back(it->second);
+    for (auto it = a; it != b; ++it)
+        ids.push_back(it->second);
     std::sort(ids.begin(), ids.end());
     std::vector<Object*> out;
     for (auto id : ids) {
@@ -189,8 +195,8 @@ std::vector<Object*> Engine::roots() const {
     return out;
 }
 
-std::shared_ptr<Object> Engine::clone_tree(const Object* original, Object* parent, bool is_root, CloneMap& map,
-                                           std::vector<Component*>& new_components) {
+std::shared_ptr<Object> Engine::clone_tree(const Object* original, Object* parent, bool is_root,
+                                           CloneMap& map, std::vector<Component*>& new_components) {
     auto o = make_object(is_root ? original->name_ + "(Clone)" : original->name_, parent, false);
     o->tag_ = original->tag_;
     if (o->tag_ != "Untagged") on_retagged(o.get(), "Untagged");
@@ -207,7 +213,8 @@ std::shared_ptr<Object> Engine::clone_tree(const Object* original, Object* paren
         new_components.push_back(copy.get());
         o->components_.push_back(std::move(copy));
     }
-    for (auto& ch : original->children_) clone_tree(ch.get(), o.get(), false, map, new_components);
+    for (auto& ch : original->children_)
+        clone_tree(ch.get(), o.get(), false, map, new_components);
     return o;
 }
 
@@ -217,7 +224,8 @@ Object* Engine::instantiate(const Object* original, Object* parent) {
     CloneMap map;
     std::vector<Component*> comps;
     auto root = clone_tree(original, nullptr, true, map, comps);
-    for (auto* c : comps) c->remap_references(map);
+    for (auto* c : comps)
+        c->remap_references(map);
     if (parent) {
         // The template's own local placement under the new parent.
         Vec3 p = root->local_position_;
@@ -301,7 +309,8 @@ void Engine::activate(Object* root) {
         stack.pop_back();
         if (!o->active_ || o->destroyed_) continue;
         order.push_back(o);
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            stack.push_back(*it);
     }
     for (auto& o : order) {
         auto comps = o->components_;
@@ -327,7 +336,8 @@ void Engine::deactivate(Object* root) {
         if (o->destroyed_) continue;
         if (o.get() != root && !o->active_) continue; // was already inactive below
         order.push_back(o);
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            stack.push_back(*it);
     }
     for (auto& o : order) {
         auto comps = o->components_;
@@ -436,7 +446,8 @@ void Engine::destroy_now(std::vector<Object*>& marked) {
             stack.pop_back();
             if (o->destroyed_ || !seen.insert(o->id()).second) continue;
             all.push_back(o);
-            for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+            for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+                stack.push_back(*it);
         }
     }
     // Phase 2: every destruction hook while all objects are still valid.
@@ -542,7 +553,9 @@ bool Engine::step_routine(RoutineEntry& e) {
         if (p.seconds <= 0.0) e.kind = WaitKind::NextFrame;
         e.wake_time = Time::real_time() + p.seconds;
         break;
-    default: e.kind = WaitKind::NextFrame; break;
+    default:
+        e.kind = WaitKind::NextFrame;
+        break;
     }
     e.wait_frame = Time::frame() + 1;
     return true;
@@ -587,11 +600,9 @@ void Engine::kill_routine(RoutineEntry& r) {
 }
 
 void Engine::sweep_routines() {
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                   [](const RoutineEntry& r) {
-                                       return !r.handle;
-                                   }),
-                    routines_.end());
+    routines_.erase(
+        std::remove_if(routines_.begin(), routines_.end(), [](const RoutineEntry& r) { return !r.handle; }),
+        routines_.end());
 }
 
 void Engine::resume_routines() {
@@ -605,7 +616,8 @@ void Engine::resume_routines() {
     const auto frame = Time::frame();
     for (RoutineId id : ids) {
         std::size_t i = 0;
-        while (i < routines_.size() && routines_[i].id != id) ++i;
+        while (i < routines_.size() && routines_[i].id != id)
+            ++i;
         if (i == routines_.size() || !routines_[i].handle) continue;
         RoutineEntry e = routines_[i];
         Component* owner = e.owner.get();
@@ -614,7 +626,8 @@ void Engine::resume_routines() {
             continue;
         }
         if (frame < e.wait_frame) continue;
-        bool due = e.kind == WaitKind::NextFrame || (e.kind == WaitKind::GameSeconds && game_now >= e.wake_time) ||
+        bool due = e.kind == WaitKind::NextFrame ||
+                   (e.kind == WaitKind::GameSeconds && game_now >= e.wake_time) ||
                    (e.kind == WaitKind::RealSeconds && real_now >= e.wake_time);
         if (!due) continue;
         finish_step(id, step_routine(e), e);
@@ -625,9 +638,13 @@ void Engine::resume_routines() {
 
 // ---------------------------------------------------------------- scenes
 
-void Engine::register_scene(std::string name, SceneBuilder builder) { scenes_[std::move(name)] = std::move(builder); }
+void Engine::register_scene(std::string name, SceneBuilder builder) {
+    scenes_[std::move(name)] = std::move(builder);
+}
 
-bool Engine::has_scene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+bool Engine::has_scene(std::string_view name) const {
+    return scenes_.find(name) != scenes_.end();
+}
 
 bool Engine::load_scene_now(const std::string& name) {
     if (!has_scene(name)) {
@@ -682,7 +699,8 @@ void Engine::switch_scene(const std::string& name) {
     --building_;
     std::vector<Object*> built;
     built.swap(built_roots_);
-    for (Object* o : built) o->building_ = false;
+    for (Object* o : built)
+        o->building_ = false;
     // Creation hooks in scene order: top-level objects in creation order, each depth-first.
     for (Object* o : built)
         if (!o->destroyed_ && !o->parent_ && o->active_in_hierarchy()) activate(o);
@@ -740,10 +758,13 @@ void Engine::run_frame(double real_dt) {
         }
     }
     each_module([](Module& m) { m.present(); });
-    for (auto& f : end_of_frame_) f();
+    for (auto& f : end_of_frame_)
+        f();
 }
 
-void Engine::add_end_of_frame(std::function<void()> f) { end_of_frame_.push_back(std::move(f)); }
+void Engine::add_end_of_frame(std::function<void()> f) {
+    end_of_frame_.push_back(std::move(f));
+}
 
 std::uint64_t Engine::add_app_event_handler(std::function<void(AppEvent)> handler) {
     const std::uint64_t id = next_app_event_handler_++;
@@ -751,7 +772,9 @@ std::uint64_t Engine::add_app_event_handler(std::function<void(AppEvent)> handle
     return id;
 }
 
-void Engine::remove_app_event_handler(std::uint64_t id) { app_event_handlers_.erase(id); }
+void Engine::remove_app_event_handler(std::uint64_t id) {
+    app_event_handlers_.erase(id);
+}
 
 void Engine::notify_app_event(AppEvent event) {
     // A copy: a handler may add or remove handlers.
@@ -776,7 +799,8 @@ void Engine::shutdown() {
         if (r.handle) r.handle.destroy();
     routines_.clear();
     free_expired_destroyed(true);
-    for (auto& f : end_of_frame_) f();
+    for (auto& f : end_of_frame_)
+        f();
     each_module([](Module& m) { m.shutdown(); });
     modules_.clear();
 }

@@ -18,16 +18,16 @@ namespace 平台 {
 // A subsystem that takes part in the frame loop (physics, UI, navigation, animation, rendering…).
 // Every step has a no-op default; each step calls the modules by their place (平台/Order.h).
 class Module {
-public:
+  public:
     virtual ~Module() = default;
-    virtual void poll_input() {}               // step 1
-    virtual void physics_step(float /*dt*/) {} // step 3, once per fixed step
-    virtual void dispatch_ui() {}              // step 4
+    virtual void poll_input() {}                  // step 1
+    virtual void physics_step(float /*dt*/) {}    // step 3, once per fixed step
+    virtual void dispatch_ui() {}                 // step 4
     virtual void step_navigation(float /*dt*/) {} // step 7
     virtual void step_animation(float /*dt*/) {}  // step 8
-    virtual void before_destruction() {}       // step 10, before deferred destruction
-    virtual void present() {}                  // step 12: layout, render, present
-    virtual void scene_unloaded() {}           // after the old scene is gone, before the new one is built
+    virtual void before_destruction() {}          // step 10, before deferred destruction
+    virtual void present() {}                     // step 12: layout, render, present
+    virtual void scene_unloaded() {}              // after the old scene is gone, before the new one is built
     virtual void scene_loaded(const std::string& /*name*/) {} // after the new scene's creation hooks
     virtual void shutdown() {}
 };
@@ -44,7 +44,7 @@ using SceneBuilder = std::function<void()>;
 
 // The frame loop, the scenes and the object registry. One per process (tests reset it).
 class Engine {
-public:
+  public:
     static Engine& get();
     // Destroyed objects and components stay readable through Handle::raw() for this many frames;
     // handles never own them, so this is what keeps them.
@@ -77,7 +77,8 @@ public:
         std::vector<T*> out;
         for (auto& [id, o] : objects_)
             if (o->active_in_hierarchy())
-                for (auto* t : o->template get_components<T>()) out.push_back(t);
+                for (auto* t : o->template get_components<T>())
+                    out.push_back(t);
         return out;
     }
     // Top-level objects of the loaded scenes (persistent ones included), in creation order.
@@ -147,7 +148,7 @@ public:
     void on_retagged(Object* o, const std::string& old_tag);
     void root_changed(Object* o, bool now_root);
 
-private:
+  private:
     Engine() = default;
     struct RoutineEntry {
         RoutineId id;
@@ -163,9 +164,9 @@ private:
     void unregister_object(Object* o);
     std::shared_ptr<Object> clone_tree(const Object* original, Object* parent, bool is_root, CloneMap& map,
                                        std::vector<Component*>& new_components);
-    void activate(Object* o);             // creation, enable and start queueing for the active subtree
-    void deactivate(Object* o);           // disable and routine stop for the subtree
-    void create_component(Component* c);  // creation hook (and enable)
+    void activate(Object* o);            // creation, enable and start queueing for the active subtree
+    void deactivate(Object* o);          // disable and routine stop for the subtree
+    void create_component(Component* c); // creation hook (and enable)
     void queue_start(Component* c);
     void start_pass();
     void run_frame_hooks(bool after);
@@ -192,7 +193,9 @@ private:
     struct HookKey {
         int priority;
         std::uint64_t id;
-        bool operator<(const HookKey& o) const { return priority != o.priority ? priority < o.priority : id < o.id; }
+        bool operator<(const HookKey& o) const {
+            return priority != o.priority ? priority < o.priority : id < o.id;
+        }
     };
     std::map<HookKey, std::weak_ptr<Component>> frame_hooks_;
     std::map<HookKey, std::weak_ptr<Component>> after_hooks_;
@@ -226,7 +229,9 @@ private:
     std::deque<DestroyedBatch> recently_destroyed_; // last member: freed first, while modules still exist
 };
 
-inline Engine& engine() { return Engine::get(); }
+inline Engine& engine() {
+    return Engine::get();
+}
 
 // The single-instance pattern: the first instance claims the slot; a later live one destroys
 // its own object and reports false. A destroyed instance counts as absent.

@@ -7,7 +7,7 @@ namespace 平台 {
 // Raised by engine operations on a missing or destroyed object, a bad index or a none template.
 // Every hook call runs inside a boundary that logs it and skips the rest of that call.
 class Fault : public std::runtime_error {
-public:
+  public:
     explicit Fault(const std::string& what) : std::runtime_error(what) {}
 };
 

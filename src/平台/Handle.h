@@ -10,7 +10,7 @@ namespace 平台 {
 
 // Shared base of scene objects and components: a never-reused run-time id and liveness.
 class Entity : public std::enable_shared_from_this<Entity> {
-public:
+  public:
     Entity();
     Entity(const Entity&);
     Entity& operator=(const Entity&) = delete;
@@ -24,7 +24,7 @@ public:
     std::shared_ptr<Entity> shared_entity() { return shared_from_this(); }
     std::shared_ptr<const Entity> shared_entity() const { return shared_from_this(); }
 
-protected:
+  protected:
     friend class Engine;
     std::uint64_t id_;
     bool destroyed_ = false;
@@ -36,7 +36,7 @@ protected:
 // that destroyed components hold to each other, directly or captured in closures, can never keep
 // them alive in a cycle. Equality compares ids.
 template <class T> class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* raw) {
@@ -46,9 +46,11 @@ public:
         id_ = raw->id();
     }
     Handle(const std::shared_ptr<T>& p) : raw_(p.get()), life_(p), id_(p ? p->id() : 0) {}
+    // clang-format off
     template <class U>
         requires std::is_convertible_v<U*, T*>
     Handle(const Handle<U>& other) : raw_(other.raw_), life_(other.life_), id_(other.id_) {}
+    // clang-format on
 
     explicit operator bool() const { return raw_ && !life_.expired() && raw_->alive(); }
     bool valid() const { return static_cast<bool>(*this); }
@@ -73,7 +75,7 @@ public:
     bool operator==(std::nullptr_t) const { return !*this; }
     bool operator==(const T* p) const { return get() == p && (p != nullptr || !*this); }
 
-private:
+  private:
     template <class U> friend class Handle;
     T& deref() const {
         if (!raw_) throw Fault("引用为空");

@@ -39,10 +39,14 @@ LogState& state() {
 
 const char* prefix(LogLevel level) {
     switch (level) {
-    case LogLevel::Debug: return "[调试] ";
-    case LogLevel::Info: return "[信息] ";
-    case LogLevel::Warning: return "[警告] ";
-    case LogLevel::Error: return "[错误] ";
+    case LogLevel::Debug:
+        return "[调试] ";
+    case LogLevel::Info:
+        return "[信息] ";
+    case LogLevel::Warning:
+        return "[警告] ";
+    case LogLevel::Error:
+        return "[错误] ";
     }
     return "";
 }
@@ -126,10 +130,18 @@ std::string write_file(LogState& s, const std::string& line, LogLevel level) {
 
 } // namespace
 
-void Log::debug(std::string_view m) { write(LogLevel::Debug, m); }
-void Log::info(std::string_view m) { write(LogLevel::Info, m); }
-void Log::warn(std::string_view m) { write(LogLevel::Warning, m); }
-void Log::error(std::string_view m) { write(LogLevel::Error, m); }
+void Log::debug(std::string_view m) {
+    write(LogLevel::Debug, m);
+}
+void Log::info(std::string_view m) {
+    write(LogLevel::Info, m);
+}
+void Log::warn(std::string_view m) {
+    write(LogLevel::Warning, m);
+}
+void Log::error(std::string_view m) {
+    write(LogLevel::Error, m);
+}
 
 void Log::write(LogLevel level, std::string_view message) {
     std::map<int, Sink> sinks;
@@ -191,7 +203,8 @@ void Log::open_file(const std::string& path) {
         sinks = s.sinks;
     }
     if (!notice.empty())
-        for (auto& [id, sink] : sinks) sink(LogLevel::Error, notice);
+        for (auto& [id, sink] : sinks)
+            sink(LogLevel::Error, notice);
 }
 
 void Log::close_file() {
@@ -252,7 +265,9 @@ void Log::end_capture() {
     s.capturing = false;
 }
 
-const std::vector<Log::Line>& Log::captured() { return state().captured; }
+const std::vector<Log::Line>& Log::captured() {
+    return state().captured;
+}
 
 void Log::clear_capture() {
     auto& s = state();
@@ -260,7 +275,9 @@ void Log::clear_capture() {
     s.captured.clear();
 }
 
-bool Log::contains(std::string_view fragment) { return count(fragment) > 0; }
+bool Log::contains(std::string_view fragment) {
+    return count(fragment) > 0;
+}
 
 int Log::count(std::string_view fragment) {
     auto& s = state();

@@ -16,7 +16,7 @@ enum class LogLevel { Debug, Info, Warning, Error };
 // stderr, before it would eat the disk space the saves need.
 // Tests install a capture sink to assert on lines.
 class Log {
-public:
+  public:
     static void debug(std::string_view message);
     static void info(std::string_view message);
     static void warn(std::string_view message);

@@ -83,7 +83,8 @@ void Object::set_active(bool active) {
 
 Object* Object::root() {
     Object* o = this;
-    while (o->parent_) o = o->parent_;
+    while (o->parent_)
+        o = o->parent_;
     return o;
 }
 
@@ -108,7 +109,8 @@ bool Object::is_descendant_of(const Object* ancestor) const {
 void Object::set_parent(Object* parent, bool keep_world) {
     check_alive("改变父级");
     if (parent == parent_) return;
-    if (parent == this || (parent && parent->is_descendant_of(this))) throw Fault("不能把对象放到自己的子级下：" + name_);
+    if (parent == this || (parent && parent->is_descendant_of(this)))
+        throw Fault("不能把对象放到自己的子级下：" + name_);
     if (parent && parent->template_ != template_) throw Fault("模板和场景对象不能互为父子：" + name_);
     Vec3 world_pos = position();
     Quat world_rot = rotation();
@@ -164,11 +166,14 @@ Object* Object::find_child(std::string_view path) const {
     return const_cast<Object*>(cur);
 }
 
-void Object::touch_placement() { placement_version_ = ++g_placement_counter; }
+void Object::touch_placement() {
+    placement_version_ = ++g_placement_counter;
+}
 
 std::uint64_t Object::placement_version() const {
     std::uint64_t v = 0;
-    for (const Object* o = this; o; o = o->parent_) v = v > o->placement_version_ ? v : o->placement_version_;
+    for (const Object* o = this; o; o = o->parent_)
+        v = v > o->placement_version_ ? v : o->placement_version_;
     return v;
 }
 
@@ -198,7 +203,8 @@ Mat4 Object::local_matrix() const {
 Mat4 Object::world_matrix() const {
     check_alive("读取位置");
     Mat4 m = local_matrix();
-    for (const Object* o = parent_; o; o = o->parent_) m = o->local_matrix() * m;
+    for (const Object* o = parent_; o; o = o->parent_)
+        m = o->local_matrix() * m;
     return m;
 }
 
@@ -220,7 +226,8 @@ void Object::set_position(Vec3 p) {
 Quat Object::rotation() const {
     check_alive("读取旋转");
     Quat q = local_rotation_;
-    for (const Object* o = parent_; o; o = o->parent_) q = o->local_rotation_ * q;
+    for (const Object* o = parent_; o; o = o->parent_)
+        q = o->local_rotation_ * q;
     return q;
 }
 
@@ -233,13 +240,20 @@ void Object::set_rotation(Quat q) {
 
 Vec3 Object::lossy_scale() const {
     Vec3 s = local_scale_;
-    for (const Object* o = parent_; o; o = o->parent_) s *= o->local_scale_;
+    for (const Object* o = parent_; o; o = o->parent_)
+        s *= o->local_scale_;
     return s;
 }
 
-Vec3 Object::forward() const { return rotation() * Vec3(0.0f, 0.0f, 1.0f); }
-Vec3 Object::right() const { return rotation() * Vec3(1.0f, 0.0f, 0.0f); }
-Vec3 Object::up() const { return rotation() * Vec3(0.0f, 1.0f, 0.0f); }
+Vec3 Object::forward() const {
+    return rotation() * Vec3(0.0f, 0.0f, 1.0f);
+}
+Vec3 Object::right() const {
+    return rotation() * Vec3(1.0f, 0.0f, 0.0f);
+}
+Vec3 Object::up() const {
+    return rotation() * Vec3(0.0f, 1.0f, 0.0f);
+}
 
 void Object::attach(std::shared_ptr<Component> component) {
     check_alive("添加组件");

@@ -22,7 +22,7 @@ class Component;
 // A scene object: name, tag, layer, active flag, a place in the hierarchy and a placement
 // (local position, rotation and scale relative to its parent). Created only through the Engine.
 class Object final : public Entity {
-public:
+  public:
     Object(std::string name);
     ~Object() override;
 
@@ -118,13 +118,14 @@ public:
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
     void attach(std::shared_ptr<Component> component);
 
-private:
+  private:
     friend class Engine;
     template <class T> void collect(std::vector<T*>& out, bool include_inactive, bool is_root) const {
         if (!is_root && !include_inactive && !active_) return;
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (auto& ch : children_) ch->collect<T>(out, include_inactive, false);
+        for (auto& ch : children_)
+            ch->collect<T>(out, include_inactive, false);
     }
     void touch_placement();
     void check_alive(const char* what) const;

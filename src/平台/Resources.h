@@ -10,7 +10,7 @@ namespace 平台 {
 // Assets loadable by path, filled by the content at start-up: templates ("装备/木刀", "角色/骷髅")
 // and sprites ("图标/木头"). Templates and sprites are looked up separately, so one path may name both.
 class Resources {
-public:
+  public:
     // The template must be a template object (Engine::create_template); a second registration replaces the
     // first, and none removes the path.
     static void register_template(std::string path, Object* template_object);

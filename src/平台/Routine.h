@@ -13,12 +13,14 @@ enum class WaitKind { None, NextFrame, GameSeconds, RealSeconds };
 // Write `平台::Routine 名称() { ...; co_await 平台::WaitGame{1.0}; ... }` and start it with
 // Component::start_routine.
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
         double seconds = 0.0;
         std::exception_ptr fault;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -47,7 +49,7 @@ public:
         return h;
     }
 
-private:
+  private:
     handle_type h_;
 };
 
@@ -65,10 +67,16 @@ struct WaitAwaitable {
 } // namespace detail
 
 // Seconds of scaled game time (frozen at time scale 0). t <= 0 resumes next frame.
-inline detail::WaitAwaitable WaitGame(double seconds) { return {WaitKind::GameSeconds, seconds}; }
+inline detail::WaitAwaitable WaitGame(double seconds) {
+    return {WaitKind::GameSeconds, seconds};
+}
 // Seconds of real time.
-inline detail::WaitAwaitable WaitReal(double seconds) { return {WaitKind::RealSeconds, seconds}; }
+inline detail::WaitAwaitable WaitReal(double seconds) {
+    return {WaitKind::RealSeconds, seconds};
+}
 // The next frame, whatever the time scale.
-inline detail::WaitAwaitable NextFrame() { return {WaitKind::NextFrame, 0.0}; }
+inline detail::WaitAwaitable NextFrame() {
+    return {WaitKind::NextFrame, 0.0};
+}
 
 } // namespace 平台

@@ -5,7 +5,7 @@ namespace 平台 {
 
 // Frame clocks, sampled once at the start of every frame by the engine.
 class Time {
-public:
+  public:
     // Scaled frame time: min(real frame time, 1/3 s) × scale.
     static float delta() { return delta_; }
     static float real_delta() { return real_delta_; }
@@ -23,7 +23,7 @@ public:
     static void advance(double real_dt);
     static void reset();
 
-private:
+  private:
     static inline float delta_ = 0.0f;
     static inline float real_delta_ = 0.0f;
     static inline double time_ = 0.0;

@@ -45,10 +45,13 @@ void EngineTest::TearDown() {
 }
 
 void EngineTest::step(int n, double dt) {
-    for (int i = 0; i < n; ++i) engine().run_frame(dt);
+    for (int i = 0; i < n; ++i)
+        engine().run_frame(dt);
 }
 
-void EngineTest::step_seconds(double seconds) { step(static_cast<int>(seconds * 60.0 + 0.5)); }
+void EngineTest::step_seconds(double seconds) {
+    step(static_cast<int>(seconds * 60.0 + 0.5));
+}
 
 void EngineTest::load(const std::string& name, std::function<void()> builder) {
     engine().register_scene(name, std::move(builder));
@@ -57,7 +60,8 @@ void EngineTest::load(const std::string& name, std::function<void()> builder) {
 
 std::string EngineTest::log_text() const {
     std::string s;
-    for (auto& l : 平台::Log::captured()) s += l.text + "\n";
+    for (auto& l : 平台::Log::captured())
+        s += l.text + "\n";
     return s;
 }
 

@@ -13,7 +13,7 @@ namespace 测试 {
 
 // A fresh engine per test: temporary save directory, captured log, seeded random numbers.
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -29,18 +29,18 @@ protected:
     const std::string& save_dir() const { return save_dir_; }
     std::string save_path(const std::string& name) const { return save_dir_ + "/" + name; }
 
-private:
+  private:
     std::string save_dir_;
 };
 
 // A fresh temporary directory, removed when the object goes.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 

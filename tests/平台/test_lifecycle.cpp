@@ -14,7 +14,7 @@ void record(const std::string& s) {
 
 // Records every hook it receives under its label.
 class Probe : public Behaviour<Probe> {
-public:
+  public:
     std::string label = "?";
     int priority = 0;
     int seen_value = -1;
@@ -40,7 +40,7 @@ public:
 class Quiet : public Behaviour<Quiet> {};
 
 class LifecycleTest : public 测试::EngineTest {
-protected:
+  protected:
     std::vector<std::string> calls;
     void SetUp() override {
         EngineTest::SetUp();
@@ -75,12 +75,13 @@ TEST_F(LifecycleTest, SceneCreationHooksAllRunBeforeStartsAndStartsFollowPriorit
         probe(engine().create("丙"), "bag", -90);
     });
     step();
-    std::vector<std::string> expect{"hud.create", "spawn.create", "child.create", "bag.create",
-                                    "spawn.start", "bag.start", "hud.start", "child.start"};
+    std::vector<std::string> expect{"hud.create",  "spawn.create", "child.create", "bag.create",
+                                    "spawn.start", "bag.start",    "hud.start",    "child.start"};
     std::vector<std::string> got(calls.begin(), calls.begin() + 8);
     EXPECT_EQ(got, expect);
     // Frame hooks run in the same priority order.
-    EXPECT_EQ(only(".frame"), (std::vector<std::string>{"spawn.frame", "bag.frame", "hud.frame", "child.frame"}));
+    EXPECT_EQ(only(".frame"),
+              (std::vector<std::string>{"spawn.frame", "bag.frame", "hud.frame", "child.frame"}));
 }
 
 TEST_F(LifecycleTest, StartIsDeferredSoTheCreatorCanSetFieldsAndRunsOnce) {
@@ -173,7 +174,8 @@ TEST_F(LifecycleTest, SceneSwitchDestroysTheOldSceneBeforeNewCreationHooks) {
     calls.clear();
     auto op = engine().load_scene("乙");
     EXPECT_EQ(engine().load_scene("乙"), op) << "a repeated request returns the pending operation";
-    for (int i = 0; i < 10 && !op->done; ++i) step();
+    for (int i = 0; i < 10 && !op->done; ++i)
+        step();
     ASSERT_TRUE(op->done);
     auto destroyed = std::find(calls.begin(), calls.end(), "old.destroy");
     auto created = std::find(calls.begin(), calls.end(), "new.create");
@@ -225,7 +227,7 @@ TEST_F(LifecycleTest, ReparentKeepsWorldPlacement) {
 
 // A component referring into its own hierarchy and to an outside object.
 class Tower : public Behaviour<Tower> {
-public:
+  public:
     Handle<Object> muzzle;
     Handle<Object> outside;
     std::vector<int> drops{1, 2};
@@ -255,7 +257,7 @@ TEST_F(LifecycleTest, CloningCopiesFieldsByValueAndRemapsInternalReferences) {
 
 // Throws in its frame hook: the fault is logged with the type and hook and later frames still run.
 class Faulty : public Behaviour<Faulty> {
-public:
+  public:
     int frames = 0;
     Handle<Object> missing;
     void on_frame() override {

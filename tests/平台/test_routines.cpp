@@ -7,7 +7,7 @@ using namespace 平台;
 namespace {
 
 class Owner : public Behaviour<Owner> {
-public:
+  public:
     // Frame numbers at which the routine passed each wait; shared so a test can read it after the
     // owner is gone.
     std::shared_ptr<std::vector<std::uint64_t>> resumed = std::make_shared<std::vector<std::uint64_t>>();
@@ -15,9 +15,15 @@ public:
     Routine wait_then_record(WaitKind kind, double seconds) {
         first_segment_done = true;
         switch (kind) {
-        case WaitKind::GameSeconds: co_await WaitGame(seconds); break;
-        case WaitKind::RealSeconds: co_await WaitReal(seconds); break;
-        default: co_await NextFrame(); break;
+        case WaitKind::GameSeconds:
+            co_await WaitGame(seconds);
+            break;
+        case WaitKind::RealSeconds:
+            co_await WaitReal(seconds);
+            break;
+        default:
+            co_await NextFrame();
+            break;
         }
         resumed->push_back(Time::frame());
     }
@@ -40,7 +46,7 @@ public:
 };
 
 class RoutineTest : public 测试::EngineTest {
-protected:
+  protected:
     Owner* owner = nullptr;
     void SetUp() override {
         EngineTest::SetUp();
@@ -71,8 +77,8 @@ TEST_F(RoutineTest, ResumeFrameByWaitKindScaleAndOwnerState) {
         {WaitKind::RealSeconds, 0.5, 1, Interrupt::Destroy, -1},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "kind " << int(c.kind) << " s " << c.seconds << " scale " << c.scale
-                                          << " interrupt " << int(c.interrupt));
+        SCOPED_TRACE(::testing::Message() << "kind " << int(c.kind) << " s " << c.seconds << " scale "
+                                          << c.scale << " interrupt " << int(c.interrupt));
         // Handles: after a destruction the owner's memory is the engine's to free.
         Handle<Object> o(engine().create("例程主人"));
         Handle<Owner> own(o->add_component<Owner>());

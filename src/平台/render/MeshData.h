@@ -13,8 +13,8 @@ namespace 平台 {
 struct MeshData {
     std::string name;
     std::vector<glm::vec3> positions;
-    std::vector<glm::vec3> normals; // per vertex; empty means compute flat normals
-    std::vector<glm::vec4> colors;  // per vertex RGBA; empty means white
+    std::vector<glm::vec3> normals;     // per vertex; empty means compute flat normals
+    std::vector<glm::vec4> colors;      // per vertex RGBA; empty means white
     std::vector<std::uint32_t> indices; // triangles
     glm::vec3 bounds_min{0.0f};
     glm::vec3 bounds_max{0.0f};
