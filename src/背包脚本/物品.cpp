@@ -25,3 +25,18 @@ void 物品::使用(std::int32_t 需要数量) {
         是否装备 = true;
     }
 }
+
+std::vector<物品保存数据> 保存形式(const std::vector<std::shared_ptr<物品>>& 物品列表) {
+    std::vector<物品保存数据> 条目们;
+    条目们.reserve(物品列表.size());
+    for (const auto& 格 : 物品列表) {
+        if (!格 || !格->物品数据) continue;
+        物品保存数据 条目;
+        条目.物品名称 = 格->物品数据->名称;
+        条目.数量 = 格->数量;
+        条目.是否装备 = 格->是否装备;
+        条目.耐久度 = 格->耐久度;
+        条目们.push_back(std::move(条目));
+    }
+    return 条目们;
+}

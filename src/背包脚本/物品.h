@@ -39,6 +39,9 @@ struct 物品保存数据 {
     LINYE_FIELDS(物品保存数据, 物品名称, 数量, 是否装备, 耐久度, 物品图标)
 };
 
+// The saved form of live stacks, in their order; a stack without a definition has nothing to save.
+std::vector<物品保存数据> 保存形式(const std::vector<std::shared_ptr<物品>>& 物品列表);
+
 // Root object of "背包数据.json".
 struct 背包数据 {
     std::vector<物品保存数据> 物品列表;
