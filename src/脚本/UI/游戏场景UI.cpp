@@ -160,7 +160,7 @@ void 游戏场景UI::打开商店() {
     if (商店背景)
         商店背景->set_active(true);
     else
-        平台::Log::info("商店尚未开放");
+        平台::Log::warn("没有商店面板，无法打开商店");
 }
 
 void 游戏场景UI::关闭工作台() {
