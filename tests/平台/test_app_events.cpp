@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/Harness.h"
+#include "support/WindowTest.h"
 #include "平台/Engine.h"
 #include "平台/render/Screen.h"
 #include "平台/text/Font.h"
@@ -52,41 +53,13 @@ TEST_F(AppEventTest, AHandlerRemovedByAnEarlierOneIsNotCalled) {
     EXPECT_EQ(later_calls, 0);
 }
 
-class WindowAppEventTest : public 测试::EngineTest {
+class WindowAppEventTest : public 测试::WindowTest<320, 240> {
   protected:
-    static void SetUpTestSuite() {
-        std::string why;
-        xvfb_ = XvfbDisplay::start(320, 240, why).release();
-        if (!xvfb_) skip_reason_ = "no X server could be started (" + why + ")";
-    }
-    static void TearDownTestSuite() {
-        delete xvfb_;
-        xvfb_ = nullptr;
-    }
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (!xvfb_) GTEST_SKIP() << skip_reason_;
-        Font* font = Font::game_font();
-        ASSERT_NE(font, nullptr) << Font::missing_font_message();
-        std::string error;
-        auto window = Window::open("林野求生 测试", 320, 240, error);
-        ASSERT_NE(window, nullptr) << error;
-        auto m = std::make_shared<WindowModule>(std::move(window), font);
-        ASSERT_TRUE(m->init());
-        engine().add_module(m, ModuleOrder::Window);
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Screen::set(Screen::kDefaultWidth, Screen::kDefaultHeight);
-    }
     static void push(Uint32 type) {
         SDL_Event e{};
         e.type = type;
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
-
-    static inline XvfbDisplay* xvfb_ = nullptr;
-    static inline std::string skip_reason_;
 };
 
 TEST_F(WindowAppEventTest, OneNotificationForEachTripToTheBackground) {

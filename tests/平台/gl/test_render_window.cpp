@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "support/Harness.h"
+#include "support/WindowTest.h"
 #include "平台/MathUtil.h"
 #include "平台/gl/SceneRenderer.h"
 #include "平台/gl/UiRenderer.h"
@@ -26,47 +27,14 @@ using namespace 平台;
 
 namespace {
 
-constexpr int kW = 480, kH = 320;
-
-class RenderWindowTest : public 测试::EngineTest {
+class RenderWindowTest : public 测试::WindowTest<480, 320> {
   protected:
-    static void SetUpTestSuite() {
-        std::string why;
-        xvfb_ = XvfbDisplay::start(kW, kH, why).release();
-        if (!xvfb_) skip_reason_ = "no X server could be started (" + why + ")";
-    }
-    static void TearDownTestSuite() {
-        delete xvfb_;
-        xvfb_ = nullptr;
-    }
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (!xvfb_) GTEST_SKIP() << skip_reason_;
-        Font* font = Font::game_font();
-        ASSERT_NE(font, nullptr) << Font::missing_font_message();
-        std::string error;
-        auto window = Window::open("林野求生 测试", kW, kH, error);
-        ASSERT_NE(window, nullptr) << error;
-        auto m = std::make_shared<WindowModule>(std::move(window), font);
-        ASSERT_TRUE(m->init());
-        module_ = m.get();
-        engine().add_module(m, ModuleOrder::Window);
-    }
-    void TearDown() override {
-        EngineTest::TearDown(); // the engine reset closes the window
-        Screen::set(Screen::kDefaultWidth, Screen::kDefaultHeight);
-    }
-
     glm::u8vec4 pixel(const std::vector<std::uint8_t>& px, int w, int x, int y_from_bottom, int h) const {
         std::size_t i = (static_cast<std::size_t>(h - 1 - y_from_bottom) * static_cast<std::size_t>(w) +
                          static_cast<std::size_t>(x)) *
                         4;
         return {px[i], px[i + 1], px[i + 2], px[i + 3]};
     }
-
-    static inline XvfbDisplay* xvfb_ = nullptr;
-    static inline std::string skip_reason_;
-    WindowModule* module_ = nullptr;
 };
 
 TEST_F(RenderWindowTest, RedBoxUnderWhiteSunWithTextAndHalfBar) {

@@ -1,6 +1,7 @@
 // A masked scroll view drawn in a real window on a private Xvfb server: its content shows only
 // inside the viewport, and what follows the view is drawn unclipped again.
 #include "support/Harness.h"
+#include "support/WindowTest.h"
 #include "平台/render/Screen.h"
 #include "平台/text/Font.h"
 #include "平台/ui/Canvas.h"
@@ -16,36 +17,8 @@ using namespace 平台;
 
 namespace {
 
-constexpr int kW = 320, kH = 240;
-
-class UiClipWindowTest : public 测试::EngineTest {
+class UiClipWindowTest : public 测试::WindowTest<320, 240> {
   protected:
-    static void SetUpTestSuite() {
-        std::string why;
-        xvfb_ = XvfbDisplay::start(kW, kH, why).release();
-        if (!xvfb_) skip_reason_ = "no X server could be started (" + why + ")";
-    }
-    static void TearDownTestSuite() {
-        delete xvfb_;
-        xvfb_ = nullptr;
-    }
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (!xvfb_) GTEST_SKIP() << skip_reason_;
-        Font* font = Font::game_font();
-        ASSERT_NE(font, nullptr) << Font::missing_font_message();
-        std::string error;
-        auto window = Window::open("林野求生 测试", kW, kH, error);
-        ASSERT_NE(window, nullptr) << error;
-        auto m = std::make_shared<WindowModule>(std::move(window), font);
-        ASSERT_TRUE(m->init());
-        module_ = m.get();
-        engine().add_module(m, ModuleOrder::Window);
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Screen::set(Screen::kDefaultWidth, Screen::kDefaultHeight);
-    }
     static glm::u8vec4 pixel(const std::vector<std::uint8_t>& px, int x, int y_from_bottom) {
         std::size_t i =
             (static_cast<std::size_t>(kH - 1 - y_from_bottom) * kW + static_cast<std::size_t>(x)) * 4;
@@ -61,10 +34,6 @@ class UiClipWindowTest : public 测试::EngineTest {
         o->add_component<Image>()->set_color(colour);
         return o;
     }
-
-    static inline XvfbDisplay* xvfb_ = nullptr;
-    static inline std::string skip_reason_;
-    WindowModule* module_ = nullptr;
 };
 
 TEST_F(UiClipWindowTest, ContentShowsOnlyInsideTheViewport) {
