@@ -33,6 +33,8 @@ std::string 物品目录::资源目录() {
     if (auto 目录 = 可执行文件目录(); !目录.empty()) {
         候选.push_back(目录 / "assets");
         候选.push_back(目录.parent_path() / "assets");
+        // Where `cmake --install` and the Debian package put them: <prefix>/bin/linye beside <prefix>/share.
+        候选.push_back(目录.parent_path() / "share" / "linye" / "assets");
     }
 #ifdef LINYE_SOURCE_DIR
     候选.push_back(平台::Storage::to_path(LINYE_SOURCE_DIR) / "assets");
@@ -79,7 +81,7 @@ bool 物品目录::加载() {
     目录() = 读取(路径);
     已加载() = true;
     if (目录().empty()) return false;
-    平台::Log::info("物品数据已加载：" + std::to_string(目录().size()) + " 种物品");
+    平台::Log::info("物品数据已加载：" + std::to_string(目录().size()) + " 种物品（" + 路径 + "）");
     检查(目录());
     return true;
 }

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the built game into a scratch prefix, starts it there from another directory and checks it
+# read the installed data files; then builds the Debian package and checks its control fields.
+# Usage: scripts/check-install.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+for f in bin/linye share/linye/assets/物品数据.json share/applications/linye.desktop \
+         share/icons/hicolor/scalable/apps/linye.svg; do
+  [ -e "$work/prefix/$f" ] || { echo "安装后缺少 $f"; exit 1; }
+done
+mkdir -p "$work/elsewhere"
+cd "$work/elsewhere"
+"$work/prefix/bin/linye" --headless --scene 游戏场景 --frames 30 --save-dir "$work/save" --mute >/dev/null 2>&1
+grep -q "物品数据已加载：.*（$work/prefix/share/linye/assets/物品数据.json）" "$work/save/linye.log" ||
+  { echo "安装的游戏没有读到安装目录里的物品数据："; cat "$work/save/linye.log"; exit 1; }
+if command -v dpkg-shlibdeps >/dev/null && command -v dpkg-deb >/dev/null; then
+  (cd "$build" && cpack -G DEB -B "$work/deb" >/dev/null)
+  deb=$(ls "$work"/deb/*.deb)
+  depends=$(dpkg-deb -f "$deb" Depends)
+  for d in fonts-wqy-microhei libsdl2 libbullet libepoxy; do
+    case "$depends" in *"$d"*) ;; *) echo "软件包依赖缺少 $d：$depends"; exit 1 ;; esac
+  done
+  dpkg-deb -c "$deb" | grep -q "usr/share/applications/linye.desktop" || { echo "软件包里没有桌面启动项"; exit 1; }
+else
+  echo "没有 dpkg-shlibdeps，跳过软件包检查"
+fi
+echo "安装检查通过"
