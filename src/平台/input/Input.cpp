@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -52,6 +53,55 @@ glm::vec2 Input::mouse_position() const {
     return mouse_pos_;
 }
 
+bool Input::pad_held(PadButton b) const {
+    int i = static_cast<int>(b);
+    return i >= 0 && i < kPadButtonCount && pad_held_[i];
+}
+bool Input::pad_pressed(PadButton b) const {
+    int i = static_cast<int>(b);
+    return i >= 0 && i < kPadButtonCount && pad_pressed_[i];
+}
+bool Input::pad_released(PadButton b) const {
+    int i = static_cast<int>(b);
+    return i >= 0 && i < kPadButtonCount && pad_released_[i];
+}
+
+namespace {
+// Worn sticks rest a little off centre; inside this radius they read nothing.
+constexpr float kStickDeadZone = 0.2f;
+glm::vec2 dead_zone(glm::vec2 v) {
+    float len = glm::length(v);
+    if (len <= kStickDeadZone) return {0.0f, 0.0f};
+    float scaled = std::min(1.0f, (len - kStickDeadZone) / (1.0f - kStickDeadZone));
+    return v / len * scaled;
+}
+} // namespace
+
+glm::vec2 Input::pad_stick(bool right) const {
+    auto x = pad_axes_[static_cast<int>(right ? PadAxis::RightX : PadAxis::LeftX)];
+    auto y = pad_axes_[static_cast<int>(right ? PadAxis::RightY : PadAxis::LeftY)];
+    return dead_zone({x, y});
+}
+
+float Input::pad_axis(PadAxis a) const {
+    switch (a) {
+    case PadAxis::LeftX:
+        return pad_stick(false).x;
+    case PadAxis::LeftY:
+        return pad_stick(false).y;
+    case PadAxis::RightX:
+        return pad_stick(true).x;
+    case PadAxis::RightY:
+        return pad_stick(true).y;
+    case PadAxis::LeftTrigger:
+    case PadAxis::RightTrigger:
+        return pad_axes_[static_cast<int>(a)];
+    case PadAxis::Count:
+        break;
+    }
+    return 0.0f;
+}
+
 Touch Input::touch(int index) const {
     if (index < 0 || index >= touch_count())
         throw Fault("触摸序号超出范围：" + std::to_string(index) + "（共 " + std::to_string(touch_count()) +
@@ -100,8 +150,136 @@ void Input::inject_focus(bool gained) {
     queue_.push_back({Event::Type::Focus, 0, gained});
 }
 
+void Input::inject_pad_button(PadButton b, bool down) {
+    queue_.push_back({Event::Type::PadButton, static_cast<int>(b), down});
+}
+void Input::inject_pad_axis(PadAxis a, float value) {
+    queue_.push_back({Event::Type::PadAxis, static_cast<int>(a), false, {value, 0.0f}});
+}
+void Input::inject_pad_connection(bool connected) {
+    queue_.push_back({Event::Type::PadConnection, 0, connected});
+}
+
+namespace {
+std::optional<PadButton> from_sdl_button(int b) {
+    switch (b) {
+    case SDL_CONTROLLER_BUTTON_A:
+        return PadButton::South;
+    case SDL_CONTROLLER_BUTTON_B:
+        return PadButton::East;
+    case SDL_CONTROLLER_BUTTON_X:
+        return PadButton::West;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return PadButton::North;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START:
+        return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+        return PadButton::LeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+        return PadButton::RightStick;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return PadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return PadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return PadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return PadButton::DpadRight;
+    default:
+        return std::nullopt;
+    }
+}
+std::optional<PadAxis> from_sdl_axis(int a) {
+    switch (a) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+        return PadAxis::LeftX;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+        return PadAxis::LeftY;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+        return PadAxis::RightX;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+        return PadAxis::RightY;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+        return PadAxis::LeftTrigger;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+        return PadAxis::RightTrigger;
+    default:
+        return std::nullopt;
+    }
+}
+} // namespace
+
+Input::~Input() {
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
+    for (void* h : pad_handles_)
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(h));
+    if (pads_opened_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+// Once a window's video is up, pads join it; SDL then reports every pad already plugged in as added.
+void Input::open_pads_once() {
+    if (pads_opened_ || !SDL_WasInit(SDL_INIT_VIDEO)) return;
+    pads_opened_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        pads_opened_ = false;
+        Log::warn(std::string("手柄支持不可用：") + SDL_GetError());
+        return;
+    }
+}
+
+void Input::pad_added(int device_index) {
+    SDL_GameController* pad = SDL_GameControllerOpen(device_index);
+    if (!pad) {
+        Log::warn(std::string("手柄无法打开：") + SDL_GetError());
+        return;
+    }
+    for (void* h : pad_handles_)
+        if (h == pad) return; // already open: SDL reports pads present at start-up once more
+    pad_handles_.push_back(pad);
+    const char* name = SDL_GameControllerName(pad);
+    Log::info(std::string("手柄已连接：") + (name ? name : "未命名手柄"));
+    inject_pad_connection(true);
+}
+
+void Input::pad_removed(int instance_id) {
+    for (auto it = pad_handles_.begin(); it != pad_handles_.end(); ++it) {
+        auto* pad = static_cast<SDL_GameController*>(*it);
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) != instance_id) continue;
+        SDL_GameControllerClose(pad);
+        pad_handles_.erase(it);
+        Log::info("手柄已断开");
+        inject_pad_connection(false);
+        return;
+    }
+}
+
 void Input::handle_sdl_event(const SDL_Event& e) {
     switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+        pad_added(e.cdevice.which);
+        return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        pad_removed(e.cdevice.which);
+        return;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (auto b = from_sdl_button(e.cbutton.button))
+            inject_pad_button(*b, e.type == SDL_CONTROLLERBUTTONDOWN);
+        return;
+    case SDL_CONTROLLERAXISMOTION:
+        if (auto a = from_sdl_axis(e.caxis.axis)) {
+            float v = e.caxis.value / 32767.0f;
+            // SDL's stick y grows downward; ours grows up like the screen's.
+            if (*a == PadAxis::LeftY || *a == PadAxis::RightY) v = -v;
+            inject_pad_axis(*a, v);
+        }
+        return;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (e.key.repeat) return;
@@ -169,6 +347,8 @@ void Input::begin_frame() {
     mouse_released_ = {};
     scroll_ = {0.0f, 0.0f};
     mouse_frame_start_ = mouse_pos_;
+    pad_pressed_.reset();
+    pad_released_.reset();
     actions_.clear();
     std::erase_if(touches_, [](const TouchState& t) {
         return t.t.phase == TouchPhase::Ended || t.t.phase == TouchPhase::Cancelled;
@@ -188,6 +368,8 @@ void Input::clear_held() {
     actions_.push_back({kMousePointer, PointerAction::Kind::Cancel, mouse_pos_});
     touches_.clear();
     horizontal_ = vertical_ = 0.0f;
+    pad_held_.reset();
+    pad_axes_ = {};
 }
 
 void Input::apply(const Event& e) {
@@ -215,6 +397,28 @@ void Input::apply(const Event& e) {
     }
     case Event::Type::Wheel:
         scroll_ += e.pos;
+        return;
+    case Event::Type::PadButton:
+        if (e.code < 0 || e.code >= kPadButtonCount) return;
+        if (e.down && !pad_held_[e.code]) pad_pressed_[e.code] = true;
+        if (!e.down && pad_held_[e.code]) pad_released_[e.code] = true;
+        pad_held_[e.code] = e.down;
+        return;
+    case Event::Type::PadAxis: {
+        if (e.code < 0 || e.code >= kPadAxisCount) return;
+        const bool trigger = e.code == static_cast<int>(PadAxis::LeftTrigger) ||
+                             e.code == static_cast<int>(PadAxis::RightTrigger);
+        float v = std::isfinite(e.pos.x) ? e.pos.x : 0.0f;
+        pad_axes_[e.code] = std::clamp(v, trigger ? 0.0f : -1.0f, 1.0f);
+        return;
+    }
+    case Event::Type::PadConnection:
+        pads_connected_ = std::max(0, pads_connected_ + (e.down ? 1 : -1));
+        if (pads_connected_ == 0) {
+            // The last pad went away: nothing it held stays held, no stick stays pushed.
+            pad_held_.reset();
+            pad_axes_ = {};
+        }
         return;
     case Event::Type::Focus:
         if (!e.down && focus_) clear_held(); // no release edges: nothing was "let go"
@@ -296,6 +500,7 @@ void Input::update_axes() {
 }
 
 void Input::poll_input() {
+    open_pads_once();
     begin_frame();
     apply_pending();
 }

@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "平台/Engine.h"
+#include "平台/input/Gamepad.h"
 #include "平台/input/Key.h"
 
 union SDL_Event;
@@ -60,6 +61,14 @@ class Input : public Module {
     Touch touch(int index) const;
     // --- axes: "Horizontal", "Vertical", "Mouse X", "Mouse Y"; others log once and read 0 ---
     float axis(std::string_view name) const;
+    // --- game controllers: every connected pad feeds one shared state; hot-plugged at any time ---
+    bool pad_connected() const { return pads_connected_ > 0; }
+    bool pad_held(PadButton b) const;
+    bool pad_pressed(PadButton b) const;
+    bool pad_released(PadButton b) const;
+    // Sticks with a radial dead zone (rescaled so the edge of the zone reads 0), triggers as they are.
+    float pad_axis(PadAxis a) const;
+    glm::vec2 pad_stick(bool right) const;
     // --- screen and platform ---
     int screen_width() const { return screen_w_; }
     int screen_height() const { return screen_h_; }
@@ -80,6 +89,10 @@ class Input : public Module {
     // `device_finger` is any id unique among the fingers currently down.
     void inject_touch(std::int64_t device_finger, PointerAction::Kind kind, glm::vec2 p);
     void inject_focus(bool gained);
+    void inject_pad_button(PadButton b, bool down);
+    // Stick axes -1..1 (y up), triggers 0..1; out-of-range values are clamped.
+    void inject_pad_axis(PadAxis a, float value);
+    void inject_pad_connection(bool connected);
 
     // The pointer actions applied this frame, in order (UI dispatch).
     const std::vector<PointerAction>& pointer_actions() const { return actions_; }
@@ -91,8 +104,19 @@ class Input : public Module {
 
     // One input event as it is applied to the frame's state (what a recording writes down).
     struct Event {
-        enum class Type { Key, MouseMove, MouseButton, Wheel, Touch, Focus } type;
-        int code = 0;        // the key's number (Key) or the mouse button
+        enum class Type {
+            Key,
+            MouseMove,
+            MouseButton,
+            Wheel,
+            Touch,
+            Focus,
+            PadButton,
+            PadAxis,
+            PadConnection
+        } type;
+        int code = 0; // the key's number (Key), the mouse button, the pad button or axis
+        // pad axis: pos.x holds the value
         bool down = false;   // key/button down, focus gained
         glm::vec2 pos{0.0f}; // pixels from the bottom left; wheel: the scroll
         std::int64_t finger = 0;
@@ -101,7 +125,13 @@ class Input : public Module {
     // Sees every event as it is applied, in order (none to stop).
     void set_observer(std::function<void(const Event&)> observer) { observer_ = std::move(observer); }
 
+    ~Input() override;
+
   private:
+    void open_pads_once();
+    void pad_added(int device_index);
+    void pad_removed(int instance_id);
+
     struct TouchState {
         Touch t;
         std::int64_t device = 0;
@@ -127,6 +157,11 @@ class Input : public Module {
     glm::vec2 pixel_scale_{1.0f};
     bool mobile_ = false;
     bool focus_ = true;
+    std::bitset<kPadButtonCount> pad_held_, pad_pressed_, pad_released_;
+    std::array<float, kPadAxisCount> pad_axes_{};
+    int pads_connected_ = 0;
+    bool pads_opened_ = false;
+    std::vector<void*> pad_handles_; // SDL_GameController*, kept opaque so no SDL header leaks out
 };
 
 } // namespace 平台

@@ -127,6 +127,16 @@ std::string Recorder::event_line(const Pending& p, int h) const {
     }
     case Input::Event::Type::Focus:
         return std::string("focus ") + (e.down ? "gained" : "lost");
+    case Input::Event::Type::PadButton: {
+        std::string name = pad_button_name(static_cast<PadButton>(e.code));
+        return name.empty() ? "" : std::string("pad ") + (e.down ? "down " : "up ") + name;
+    }
+    case Input::Event::Type::PadAxis: {
+        std::string name = pad_axis_name(static_cast<PadAxis>(e.code));
+        return name.empty() ? "" : "pad axis " + name + " " + number_text(e.pos.x);
+    }
+    case Input::Event::Type::PadConnection:
+        return std::string("pad ") + (e.down ? "connect" : "disconnect");
     }
     return "";
 }

@@ -251,6 +251,16 @@ bool ScriptPlayer::load_text(const std::string& text, std::string& error) {
         } else if (c == "focus") {
             if (n != 2 || (l.words[1] != "lost" && l.words[1] != "gained"))
                 return bad("用法：focus lost|gained");
+        } else if (c == "pad") {
+            const std::string a = n > 1 ? l.words[1] : std::string();
+            const bool ok = (n == 2 && (a == "connect" || a == "disconnect")) ||
+                            (n == 3 && (a == "down" || a == "up" || a == "press") &&
+                             pad_button_from_name(l.words[2])) ||
+                            (n == 4 && a == "axis" && pad_axis_from_name(l.words[2]) &&
+                             parse_real(l.words[3], -1.0, 1.0, d));
+            if (!ok)
+                return bad("用法：pad connect|disconnect、pad down|up|press 按钮 或 pad axis 轴 值(-1 到 1)");
+            if (replay_ && a == "press") return bad("pad press 不能用在录制回放里（每帧的输入已经写明）");
         } else if (c == "click") {
             if (n < 2) return bad("用法：click 名称");
         } else if (c == "drag") {
@@ -479,6 +489,25 @@ int ScriptPlayer::run(const Line& l) {
     }
     if (c == "focus") {
         in.inject_focus(w[1] == "gained");
+        return 0;
+    }
+    if (c == "pad") {
+        if (w[1] == "connect" || w[1] == "disconnect") {
+            in.inject_pad_connection(w[1] == "connect");
+            return 0;
+        }
+        if (w[1] == "axis") {
+            in.inject_pad_axis(*pad_axis_from_name(w[2]), static_cast<float>(number(w[3])));
+            return 0;
+        }
+        const PadButton b = *pad_button_from_name(w[2]);
+        if (w[1] == "press") {
+            in.inject_pad_button(b, true);
+            steps_.push_back([b] { Input::get().inject_pad_button(b, false); });
+            steps_.push_back([] {});
+            return 1;
+        }
+        in.inject_pad_button(b, w[1] == "down");
         return 0;
     }
     if (c == "screen") {

@@ -201,6 +201,48 @@ TEST_F(InputTest, SdlEventTranslation) {
     EXPECT_FALSE(in->mouse_held(1));
 }
 
+// A pad's buttons have edges like keys, its sticks a dead zone, and losing the last pad (or the
+// window's focus) lets go of everything it held; SDL's stick y, which grows down, reads up.
+TEST_F(InputTest, PadButtonsSticksAndHotPlug) {
+    in->inject_pad_connection(true);
+    in->inject_pad_button(PadButton::South, true);
+    in->inject_pad_axis(PadAxis::LeftX, 0.1f); // inside the dead zone
+    in->inject_pad_axis(PadAxis::RightTrigger, 7.0f);
+    step();
+    EXPECT_TRUE(in->pad_connected());
+    EXPECT_TRUE(in->pad_pressed(PadButton::South));
+    EXPECT_EQ(in->pad_axis(PadAxis::LeftX), 0.0f);
+    EXPECT_EQ(in->pad_axis(PadAxis::RightTrigger), 1.0f);
+    step();
+    EXPECT_FALSE(in->pad_pressed(PadButton::South));
+    EXPECT_TRUE(in->pad_held(PadButton::South));
+
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+    e.caxis.value = -32767; // pushed fully forward
+    in->handle_sdl_event(e);
+    in->inject_pad_axis(PadAxis::LeftX, 0.0f);
+    e.type = SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    in->handle_sdl_event(e);
+    step();
+    EXPECT_NEAR(in->pad_axis(PadAxis::LeftY), 1.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(in->pad_stick(false)), 1.0f, 1e-5f);
+    EXPECT_TRUE(in->pad_released(PadButton::South));
+
+    in->inject_pad_axis(PadAxis::RightX, 0.6f); // half way out of the dead zone
+    in->inject_pad_button(PadButton::North, true);
+    step();
+    EXPECT_NEAR(in->pad_axis(PadAxis::RightX), 0.5f, 1e-5f);
+    in->inject_pad_connection(false);
+    step();
+    EXPECT_FALSE(in->pad_connected());
+    EXPECT_FALSE(in->pad_held(PadButton::North));
+    EXPECT_FALSE(in->pad_released(PadButton::North));
+    EXPECT_EQ(in->pad_stick(true), glm::vec2(0.0f));
+}
+
 // The named keys read as scripts and recordings write them, and numbers keep naming the same keys.
 TEST(InputKeys, NamedKeysReadAsScriptsWriteThem) {
     struct Case {

@@ -68,6 +68,10 @@ TEST_F(RecordReplay, EventsAndStepsComeBackExactly) {
         in.inject_focus(true);
         in.inject_key(static_cast<平台::Key>(231), true); // Right GUI
         in.inject_mouse_button(2, true);
+        in.inject_pad_connection(true);
+        in.inject_pad_button(平台::PadButton::South, true);
+        in.inject_pad_axis(平台::PadAxis::LeftY, 0.7512f);
+        in.inject_pad_axis(平台::PadAxis::RightTrigger, 0.25f);
         frame(1.0 / 60.0);
         screen(800, 600, 2.0f); // a resize, as the window reports it before the frame's events
         in.inject_touch(1ll << 50, Kind::Move, {101.1f, 333.3f});
@@ -75,6 +79,8 @@ TEST_F(RecordReplay, EventsAndStepsComeBackExactly) {
         in.inject_touch(1ll << 50, Kind::Cancel, {101.1f, 333.3f});
         in.inject_touch(42, Kind::Move, {1.0f, 1.0f}); // a finger that is not down
         in.inject_key(平台::Key::LeftShift, false);
+        in.inject_pad_button(平台::PadButton::South, false);
+        in.inject_pad_connection(false);
         frame(0.25);                                   // a stall
         in.inject_touch(99, Kind::Down, {3.0f, 4.0f}); // takes the lowest free id again
         frame(0.0);
