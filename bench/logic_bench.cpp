@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "内容/世界模板.h"
@@ -49,6 +50,13 @@ constexpr 规模 k压力{2000, 2000, 15, 15, 100, 50};
 
 double 毫秒(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The main thread's own CPU time: on a shared machine the wall time also counts the waits for a core.
+double 线程毫秒() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 double 分位(std::vector<double> v, double q) {
@@ -168,10 +176,13 @@ void 走路(int 帧) {
     }
 }
 
-void 报告帧时间(benchmark::State& state, const std::vector<double>& 帧时间) {
+void 报告帧时间(benchmark::State& state, const std::vector<double>& 帧时间, const std::vector<double>& 处理器时间) {
     state.counters["p50_ms"] = 分位(帧时间, 0.50);
     state.counters["p99_ms"] = 分位(帧时间, 0.99);
     state.counters["max_ms"] = 分位(帧时间, 1.0);
+    state.counters["cpu_p50_ms"] = 分位(处理器时间, 0.50);
+    state.counters["cpu_p99_ms"] = 分位(处理器时间, 0.99);
+    state.counters["cpu_max_ms"] = 分位(处理器时间, 1.0);
 }
 
 // One iteration is one frame of 1/60 s; the world is built once, warmed up for two seconds (the
@@ -185,18 +196,21 @@ void 按规模跑帧(benchmark::State& state, const 规模& s) {
         走路(i);
         平台::engine().run_frame(1.0 / 60.0);
     }
-    std::vector<double> 帧时间;
+    std::vector<double> 帧时间, 处理器时间;
     帧时间.reserve(static_cast<std::size_t>(state.max_iterations));
+    处理器时间.reserve(static_cast<std::size_t>(state.max_iterations));
     int 帧 = 120;
     for (auto _ : state) {
         走路(帧++);
+        const double 处理器开始 = 线程毫秒();
         const auto 开始 = Clock::now();
         平台::engine().run_frame(1.0 / 60.0);
         const auto 用时 = Clock::now() - 开始;
+        处理器时间.push_back(线程毫秒() - 处理器开始);
         帧时间.push_back(毫秒(用时));
         state.SetIterationTime(std::chrono::duration<double>(用时).count());
     }
-    报告帧时间(state, 帧时间);
+    报告帧时间(state, 帧时间, 处理器时间);
     state.counters["objects"] = static_cast<double>(平台::engine().object_count());
     平台::Engine::reset();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -65,7 +66,7 @@ TEST_F(BackgroundWriterTest, FlushWritesWhatWaitsAtOnceAndReportsEachTextsFate) 
     };
     w.write(a, "second", 平台::Durability::Fast, note("a2"));
     w.write(a, "third", 平台::Durability::Fast, note("a3"));
-    w.write(b, "b", 平台::Durability::Durable, note("b"));
+    w.write(b, "b", 平台::Durability::Durable, note("b")); // a new path: the worker may write it at once
     std::this_thread::sleep_for(50ms);
     EXPECT_EQ(read(a), "first") << "within the interval nothing more is written";
     EXPECT_TRUE(w.status(a).waiting);
@@ -73,6 +74,7 @@ TEST_F(BackgroundWriterTest, FlushWritesWhatWaitsAtOnceAndReportsEachTextsFate) 
     EXPECT_EQ(read(a), "third");
     EXPECT_EQ(read(b), "b");
     // The replaced text learns the fate of the text that replaced it; callbacks run in flush.
+    std::sort(results.begin(), results.end());
     EXPECT_EQ(results, (std::vector<std::string>{"a2 ok", "a3 ok", "b ok"}));
 }
 
