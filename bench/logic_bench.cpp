@@ -176,7 +176,8 @@ void 走路(int 帧) {
     }
 }
 
-void 报告帧时间(benchmark::State& state, const std::vector<double>& 帧时间, const std::vector<double>& 处理器时间) {
+void 报告帧时间(benchmark::State& state, const std::vector<double>& 帧时间,
+                const std::vector<double>& 处理器时间) {
     state.counters["p50_ms"] = 分位(帧时间, 0.50);
     state.counters["p99_ms"] = 分位(帧时间, 0.99);
     state.counters["max_ms"] = 分位(帧时间, 1.0);

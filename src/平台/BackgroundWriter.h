@@ -83,12 +83,12 @@ class BackgroundWriter {
                                                                      Clock::time_point& wake);
 
     mutable std::mutex mutex_;
-    std::condition_variable wake_;  // the worker: new text, a flush, or the end
-    std::condition_variable done_;  // flush and cancel: a write finished
+    std::condition_variable wake_; // the worker: new text, a flush, or the end
+    std::condition_variable done_; // flush and cancel: a write finished
     std::map<std::string, PathState, std::less<>> paths_;
-    std::string in_flight_;         // the path the worker is writing, empty when none
+    std::string in_flight_; // the path the worker is writing, empty when none
     bool busy_ = false;
-    int flushing_ = 0;              // while above 0 the interval does not apply
+    int flushing_ = 0; // while above 0 the interval does not apply
     bool stopping_ = false;
     std::chrono::milliseconds min_interval_;
     std::uint64_t attempts_ = 0;

@@ -23,8 +23,8 @@ namespace {
 class BackgroundWriterTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = Storage::from_path(fs::temp_directory_path()) + "/后台写入-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir = Storage::from_path(fs::temp_directory_path()) + "/后台写入-" + std::to_string(::getpid()) +
+              "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(Storage::to_path(dir));
         fs::create_directories(Storage::to_path(dir));
     }
@@ -62,7 +62,9 @@ TEST_F(BackgroundWriterTest, FlushWritesWhatWaitsAtOnceAndReportsEachTextsFate) 
     ASSERT_TRUE(eventually([&] { return read(a) == "first"; }));
     std::vector<std::string> results;
     auto note = [&](const std::string& what) {
-        return [&results, what](bool ok, const std::string&) { results.push_back(what + (ok ? " ok" : " fail")); };
+        return [&results, what](bool ok, const std::string&) {
+            results.push_back(what + (ok ? " ok" : " fail"));
+        };
     };
     w.write(a, "second", 平台::Durability::Fast, note("a2"));
     w.write(a, "third", 平台::Durability::Fast, note("a3"));

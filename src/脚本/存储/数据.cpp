@@ -75,15 +75,14 @@ void 玩家数据::存储玩家属性(玩家属性& 玩家) {
         return;
     // Off the main thread; the file follows within a second, and at once when the scene ends.
     auto 玩家句柄 = 玩家.self();
-    平台::BackgroundWriter::get().write(路径, 文本, 平台::Durability::Fast,
-                                        [玩家句柄, 路径](bool 成功, const std::string& 原因) {
-                                            auto* p = 玩家句柄.get();
-                                            if (!p) return;
-                                            // Rewritten every frame: report the first failure of a run.
-                                            if (!成功 && !p->保存失败)
-                                                平台::Log::error("玩家数据保存失败：" + 路径 + "（" + 原因 + "）");
-                                            p->保存失败 = !成功;
-                                        });
+    平台::BackgroundWriter::get().write(
+        路径, 文本, 平台::Durability::Fast, [玩家句柄, 路径](bool 成功, const std::string& 原因) {
+            auto* p = 玩家句柄.get();
+            if (!p) return;
+            // Rewritten every frame: report the first failure of a run.
+            if (!成功 && !p->保存失败) 平台::Log::error("玩家数据保存失败：" + 路径 + "（" + 原因 + "）");
+            p->保存失败 = !成功;
+        });
     玩家.上次保存的文本 = std::move(文本);
     玩家.上次保存的路径 = 路径;
 }

@@ -75,16 +75,15 @@ void 玩家位置管理::保存玩家位置(平台::Vec3 位置) {
     数据.位置 = 位置;
     const std::string 路径 = 文件路径();
     auto 自身 = self();
-    平台::BackgroundWriter::get().write(路径, 平台::to_json(数据, 平台::Indent::Compact),
-                                        平台::Durability::Fast,
-                                        [自身, 路径](bool 成功, const std::string& 原因) {
-                                            auto* 管理 = 自身.get();
-                                            if (!管理) return;
-                                            // Rewritten every frame: report the first failure of a run.
-                                            if (!成功 && !管理->保存失败)
-                                                平台::Log::error("玩家位置保存失败：" + 路径 + "（" + 原因 + "）");
-                                            管理->保存失败 = !成功;
-                                        });
+    平台::BackgroundWriter::get().write(
+        路径, 平台::to_json(数据, 平台::Indent::Compact), 平台::Durability::Fast,
+        [自身, 路径](bool 成功, const std::string& 原因) {
+            auto* 管理 = 自身.get();
+            if (!管理) return;
+            // Rewritten every frame: report the first failure of a run.
+            if (!成功 && !管理->保存失败) 平台::Log::error("玩家位置保存失败：" + 路径 + "（" + 原因 + "）");
+            管理->保存失败 = !成功;
+        });
     已写过 = true;
     上次写入的位置 = 位置;
 }
