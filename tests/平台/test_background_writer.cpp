@@ -48,7 +48,8 @@ TEST_F(BackgroundWriterTest, ARunOfChangesCostsOneWriteAndTheLatestLands) {
     // The first text goes at once; the next 99 within the interval collapse into one write.
     for (int i = 0; i < 100; ++i)
         w.write(file, "帧" + std::to_string(i));
-    ASSERT_TRUE(eventually([&] { return read(file) == "帧99"; })) << read(file);
+    // The file is in place a moment before the worker has recorded it: wait for both.
+    ASSERT_TRUE(eventually([&] { return read(file) == "帧99" && !w.status(file).waiting; })) << read(file);
     EXPECT_LE(w.attempts(), 2u);
     EXPECT_EQ(w.status(file).written, w.attempts());
     EXPECT_FALSE(w.status(file).waiting);
@@ -114,7 +115,7 @@ TEST_F(BackgroundWriterTest, AFailedWriteKeepsTheOldFileIsReportedAndIsTriedAgai
     EXPECT_EQ(read(file), "old");
     fs::remove_all(Storage::to_path(file + ".tmp"));
     // The worker tries again by itself (after its one-second pause for a refusing disk).
-    ASSERT_TRUE(eventually([&] { return read(file) == "new"; }));
+    ASSERT_TRUE(eventually([&] { return read(file) == "new" && !w.status(file).waiting; }));
     EXPECT_FALSE(w.status(file).failing);
     EXPECT_EQ(w.status(file).written, 1u);
 }
