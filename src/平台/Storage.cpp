@@ -18,7 +18,6 @@ namespace fs = std::filesystem;
 
 struct StorageState {
     std::optional<std::string> dir;
-    std::string last_error;
     std::string organisation, application;
 };
 
@@ -39,8 +38,11 @@ std::string strip_trailing_separators(std::string_view path) {
     return out;
 }
 
+// Per thread: the background writer's worker fails and reports apart from the main thread.
+thread_local std::string last_error_text;
+
 void fail(std::string message) {
-    state().last_error = std::move(message);
+    last_error_text = std::move(message);
 }
 
 std::string errno_text(int err) {
@@ -125,7 +127,7 @@ bool Storage::set_save_dir(std::string_view path) {
     fs::create_directories(to_path(dir), ec);
     if (ec || !fs::is_directory(to_path(dir), ec)) {
         fail(ec ? ec.message() : "不是目录");
-        Log::error("无法创建存档目录 " + dir + ": " + state().last_error);
+        Log::error("无法创建存档目录 " + dir + ": " + last_error_text);
         return false;
     }
     state().dir = std::move(dir);
@@ -221,7 +223,7 @@ bool Storage::move_aside_corrupt(std::string_view path) {
 }
 
 const std::string& Storage::last_error() {
-    return state().last_error;
+    return last_error_text;
 }
 
 } // namespace 平台

@@ -16,7 +16,8 @@ class 背包存储 : public 平台::Behaviour<背包存储> {
     平台::Handle<::背包UI> 背包UI;
 
     // True when the file was written; a failed write keeps the old file and logs an error, once for
-    // a run of failures (the backpack retries every frame while it has changes to write).
+    // a run of failures (the backpack retries every frame while it has changes to write). A Fast
+    // (per-frame) save is queued for the background writer: true unless the last write failed.
     bool 保存背包数据(const std::vector<std::shared_ptr<物品>>& 背包物品,
                       平台::Durability 方式 = 平台::Durability::Durable);
     // A missing or damaged file gives an empty list (a damaged one is moved aside first). Entries
@@ -35,6 +36,7 @@ class 背包存储 : public 平台::Behaviour<背包存储> {
                              平台::Durability 方式 = 平台::Durability::Durable, bool 报告失败 = true);
 
   private:
+    void 写入结果(bool 成功, const std::string& 原因);
     std::string 存档路径;
     bool 上次失败 = false;
 };

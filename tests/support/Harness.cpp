@@ -3,6 +3,7 @@
 #include <atomic>
 #include <unistd.h>
 
+#include "平台/BackgroundWriter.h"
 #include "平台/Preferences.h"
 #include "平台/Random.h"
 #include "平台/Storage.h"
@@ -39,6 +40,8 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
     平台::Engine::reset();
+    // Nothing of this test may land in the next one's directory.
+    平台::BackgroundWriter::get().flush();
     平台::Log::end_capture();
     std::error_code ec;
     std::filesystem::remove_all(std::filesystem::path(save_dir_).parent_path(), ec);
@@ -47,6 +50,9 @@ void EngineTest::TearDown() {
 void EngineTest::step(int n, double dt) {
     for (int i = 0; i < n; ++i)
         engine().run_frame(dt);
+    // The per-frame files are written off the main thread; a test reads them as they stand after
+    // its frames.
+    平台::BackgroundWriter::get().flush();
 }
 
 void EngineTest::step_seconds(double seconds) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "平台/BackgroundWriter.h"
 #include "平台/Log.h"
 #include "平台/Preferences.h"
 #include "平台/Storage.h"
@@ -67,16 +68,21 @@ void 玩家数据::存储玩家属性(玩家属性& 玩家) {
     数据.位置 = 平台::Vec3(0.0f);
     std::string 文本 = 平台::to_json(数据, 平台::Indent::Compact);
     const std::string 路径 = 文件路径();
-    if (文本 == 玩家.上次保存的文本 && 路径 == 玩家.上次保存的路径 && 平台::Storage::exists(路径)) return;
-    if (!平台::Storage::write_text(路径, 文本, 平台::Durability::Fast)) {
-        // Rewritten every frame: report the first failure of a run of them, not sixty a second.
-        if (!玩家.保存失败)
-            平台::Log::error("玩家数据保存失败：" + 路径 + "（" + 平台::Storage::last_error() + "）");
-        玩家.保存失败 = true;
-        玩家.上次保存的文本.clear();
+    // While writes fail the text is queued every frame, so the news of the first success arrives;
+    // a file someone removed is written again.
+    if (!玩家.保存失败 && 文本 == 玩家.上次保存的文本 && 路径 == 玩家.上次保存的路径 &&
+        平台::Storage::exists(路径))
         return;
-    }
-    玩家.保存失败 = false;
+    // Off the main thread; the file follows within a second, and at once when the scene ends.
+    auto 玩家句柄 = 玩家.self();
+    平台::BackgroundWriter::get().write(
+        路径, 文本, 平台::Durability::Fast, [玩家句柄, 路径](bool 成功, const std::string& 原因) {
+            auto* p = 玩家句柄.get();
+            if (!p) return;
+            // Rewritten every frame: report the first failure of a run.
+            if (!成功 && !p->保存失败) 平台::Log::error("玩家数据保存失败：" + 路径 + "（" + 原因 + "）");
+            p->保存失败 = !成功;
+        });
     玩家.上次保存的文本 = std::move(文本);
     玩家.上次保存的路径 = 路径;
 }
@@ -130,6 +136,8 @@ void 重置游戏数据::重置方法() {
     } else {
         平台::Log::warn("没有找到背包，背包存档未重置");
     }
+    // Death ends the game: what the background writer holds goes to disk now.
+    平台::BackgroundWriter::get().flush();
 }
 
 void 重置游戏数据::重(const std::vector<std::shared_ptr<物品>>& 背包物品) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "平台/BackgroundWriter.h"
 #include "平台/Log.h"
 #include "平台/Resources.h"
 #include "平台/Serializer.h"
@@ -50,6 +51,12 @@ void 玩家位置管理::on_start() {
     角色对象 = 平台::engine().instantiate(模板, 出生点, 平台::Quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
+void 玩家位置管理::on_create() {
+    // Quitting or going to the background may end the process without another frame: the files
+    // the background writer still holds go to disk first.
+    应用事件 = 平台::engine().add_app_event_handler([](平台::Engine::AppEvent) { 写完待写的文件(); });
+}
+
 void 玩家位置管理::保存玩家位置(平台::Vec3 位置) {
     // A NaN would make the file unreadable at the next continue: keep the last good coordinates.
     if (!有限(位置)) {
@@ -61,18 +68,35 @@ void 玩家位置管理::保存玩家位置(平台::Vec3 位置) {
         报告过无效位置 = false;
     }
     上次有效位置 = 位置;
+    // Standing still rewrites nothing. While writes fail it is queued again every call, so the
+    // news of the first success arrives.
+    if (已写过 && !保存失败 && 位置 == 上次写入的位置) return;
     玩家数据 数据;
     数据.位置 = 位置;
     const std::string 路径 = 文件路径();
-    if (!平台::Storage::write_text(路径, 平台::to_json(数据, 平台::Indent::Compact),
-                                   平台::Durability::Fast)) {
-        // Rewritten every frame: report the first failure of a run, not sixty a second.
-        if (!保存失败)
-            平台::Log::error("玩家位置保存失败：" + 路径 + "（" + 平台::Storage::last_error() + "）");
-        保存失败 = true;
-        return;
-    }
-    保存失败 = false;
+    auto 自身 = self();
+    平台::BackgroundWriter::get().write(
+        路径, 平台::to_json(数据, 平台::Indent::Compact), 平台::Durability::Fast,
+        [自身, 路径](bool 成功, const std::string& 原因) {
+            auto* 管理 = 自身.get();
+            if (!管理) return;
+            // Rewritten every frame: report the first failure of a run.
+            if (!成功 && !管理->保存失败) 平台::Log::error("玩家位置保存失败：" + 路径 + "（" + 原因 + "）");
+            管理->保存失败 = !成功;
+        });
+    已写过 = true;
+    上次写入的位置 = 位置;
+}
+
+void 玩家位置管理::写完待写的文件() {
+    平台::BackgroundWriter::get().flush();
+}
+
+void 玩家位置管理::on_destroy() {
+    if (应用事件) 平台::engine().remove_app_event_handler(应用事件);
+    应用事件 = 0;
+    // Leaving the game scene: the last position and attributes are on disk before the menu shows.
+    写完待写的文件();
 }
 
 平台::Vec3 玩家位置管理::读取玩家位置() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "平台/Engine.h"
@@ -30,11 +31,20 @@ class 玩家位置管理 : public 平台::Behaviour<玩家位置管理> {
 
     // Before every other start of the scene: the HUD and the backpack panel look the character up.
     int execution_priority() const override { return 执行顺序::玩家位置管理; }
+    void on_create() override;
     void on_start() override;
+    void on_destroy() override;
+
+    // The per-frame files (position, attributes, backpack) waiting in the background writer go to
+    // disk now: on leaving the scene, quitting and going to the background.
+    static void 写完待写的文件();
 
   private:
     平台::Handle<平台::Object> 角色对象;
     平台::Vec3 上次有效位置{0.0f};
     bool 保存失败 = false;
     bool 报告过无效位置 = false;
+    bool 已写过 = false;
+    平台::Vec3 上次写入的位置{0.0f};
+    std::uint64_t 应用事件 = 0;
 };

@@ -1,5 +1,7 @@
 // The tree and stone spawners on a real terrain: a new game scatters and writes, a continue places
 // the file's records again, and a lost or damaged file is regenerated.
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "support/游戏/世界测试工具.h"
@@ -216,6 +218,32 @@ TEST_F(生成测试, 销毁生成只去掉第一条匹配的记录且不写文�
     EXPECT_EQ(测试::读文件(save_path("石头数据.json")), 原文);
     石->保存数据();
     EXPECT_EQ(读("石头数据.json")["生成列表"].size(), 2u);
+}
+
+// The autosave writes the trees every 30 seconds and reuses their text while the list is unchanged;
+// a felled or added tree must still reach the file.
+TEST_F(生成测试, 树木文件在列表不变时原样重写且跟得上列表的变化) {
+    auto* 树 = 进入<树木生成>(false, 5);
+    const std::string 原文 = 测试::读文件(save_path("树木数据.json"));
+    std::filesystem::remove(平台::Storage::to_path(save_path("树木数据.json")));
+    ASSERT_TRUE(树->保存数据());
+    EXPECT_EQ(测试::读文件(save_path("树木数据.json")), 原文);
+
+    树->销毁生成(树->生成列表[2].位置);
+    ASSERT_TRUE(树->保存数据());
+    auto j = 读("树木数据.json")["生成列表"];
+    ASSERT_EQ(j.size(), 4u);
+    for (const auto& 记录 : j)
+        EXPECT_NE(记录["名称"], "生成2");
+
+    树->生成列表[0].缩放 = {2, 2, 2};
+    树->生成列表.push_back(树->生成列表[1]);
+    树->生成列表.back().名称 = "新树";
+    ASSERT_TRUE(树->保存数据());
+    j = 读("树木数据.json")["生成列表"];
+    ASSERT_EQ(j.size(), 5u);
+    EXPECT_EQ(j[0]["缩放"]["x"], 2.0);
+    EXPECT_EQ(j[4]["名称"], "新树");
 }
 
 } // namespace

@@ -1,10 +1,15 @@
 // The character spawn and the position file, in the game scene as the game builds it.
+#include <chrono>
 #include <cmath>
+#include <functional>
+#include <thread>
+#include <utility>
 #include <limits>
 
 #include <gtest/gtest.h>
 
 #include "support/游戏/测试工具.h"
+#include "平台/BackgroundWriter.h"
 #include "平台/Time.h"
 #include "脚本/存储/玩家位置管理.h"
 #include "脚本/手机操控/手机摄像机控制.h"
@@ -147,6 +152,7 @@ TEST_F(玩家位置测试, 非有限的位置不会写坏文件) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     管理().保存玩家位置({nan, 1, std::numeric_limits<float>::infinity()});
     管理().保存玩家位置({nan, 1, 2});
+    平台::BackgroundWriter::get().flush();
     auto 解析 = 平台::parse_json(读文件(位置文件()));
     ASSERT_TRUE(解析);
     EXPECT_FLOAT_EQ((*解析.value)["位置"]["x"].get<float>(), 5.0f);
@@ -163,6 +169,45 @@ TEST_F(玩家位置测试, 没有角色模板时没有角色且摄像机一直�
     EXPECT_EQ(角色(), nullptr);
     EXPECT_EQ(log_count("找不到角色资源：角色/没有"), 1);
     EXPECT_EQ(摄像机->position(), 起点);
+}
+
+// The file is written off the main thread: standing still writes nothing, and every way the game
+// scene can end (quitting, going to the background, leaving the scene) puts the last position on
+// disk before it returns, whatever the writer's interval.
+TEST_F(玩家位置测试, 站着不动不写而离开时写完最后的位置) {
+    struct 慢写 {
+        慢写() { 平台::BackgroundWriter::get().set_min_interval(std::chrono::seconds(30)); }
+        ~慢写() { 平台::BackgroundWriter::get().set_min_interval(std::chrono::seconds(1)); }
+    };
+    const std::pair<const char*, std::function<void(平台::Engine&)>> 离开方式[] = {
+        {"退出", [](平台::Engine& e) { e.notify_app_event(平台::Engine::AppEvent::Quit); }},
+        {"切到后台", [](平台::Engine& e) { e.notify_app_event(平台::Engine::AppEvent::Background); }},
+        {"换场景",
+         [](平台::Engine& e) {
+             e.register_scene("空场景", [] {});
+             e.load_scene_now("空场景");
+         }},
+    };
+    for (const auto& [说明, 离开] : 离开方式) {
+        SCOPED_TRACE(说明);
+        进入游戏(false);
+        step();
+        慢写 间隔;
+        auto& 写入器 = 平台::BackgroundWriter::get();
+        管理().保存玩家位置({3, 1, 2});
+        写入器.flush();
+        const auto 之前 = 写入器.attempts();
+        for (int i = 0; i < 5; ++i)
+            管理().保存玩家位置({3, 1, 2});
+        写入器.flush();
+        EXPECT_EQ(写入器.attempts(), 之前) << "the same position is not written again";
+        管理().保存玩家位置({4, 1, 2});
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        EXPECT_FLOAT_EQ(平台::Json::parse(读文件(位置文件()))["位置"]["x"].get<float>(), 3.0f)
+            << "within the interval the worker waits";
+        离开(engine());
+        EXPECT_FLOAT_EQ(平台::Json::parse(读文件(位置文件()))["位置"]["x"].get<float>(), 4.0f);
+    }
 }
 
 } // namespace
