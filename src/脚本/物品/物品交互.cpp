@@ -1,9 +1,12 @@
 #include "脚本/物品/物品交互.h"
 
+#include <algorithm>
+
 #include "平台/Log.h"
 #include "平台/physics/Collider.h"
 #include "平台/physics/Physics.h"
 #include "平台/physics/Rigidbody.h"
+#include "平台/physics/SphereCollider.h"
 #include "平台/ui/Image.h"
 #include "平台/ui/Text.h"
 #include "背包脚本/背包.h"
@@ -45,14 +48,26 @@ void 物品交互::开始下落() {
 // Once it touches the ground it is held there: no gravity and no speed, so a slope cannot carry it
 // off. Other pickups landing beside it may still nudge it a little.
 void 物品交互::on_frame() {
-    if (落地) return;
     auto* 体 = object().get_component<平台::Rigidbody>();
     if (!体 || !体->enabled()) return;
+    if (落地) {
+        // Contacts would still ease it along; it is held still every frame.
+        体->set_velocity({0, 0, 0});
+        return;
+    }
     const 平台::Vec3 p = object().position();
-    if (体->velocity().y > 0.5f) return;
+    // Touching down: the ground (not another pickup) right below, as close as the solid sphere
+    // resting on a surface of that slope would be.
+    float 半径 = 0.2f;
+    for (auto* 球 : object().get_components<平台::SphereCollider>())
+        if (!球->is_trigger()) {
+            半径 = 球->radius();
+            break;
+        }
     const 平台::LayerMask 除自己 = ~(1u << static_cast<unsigned>(object().layer()));
-    const auto 下方 = 平台::Physics::get().raycast(p, {0, -1, 0}, 0.32f, 除自己, false);
+    const auto 下方 = 平台::Physics::get().raycast(p, {0, -1, 0}, 半径 * 3.5f, 除自己, false);
     if (!下方 || (下方->collider && &下方->collider->object() == &object())) return;
+    if (下方->distance > 半径 / std::max(下方->normal.y, 0.3f) + 0.03f) return;
     落地 = true;
     体->set_use_gravity(false);
     体->set_velocity({0, 0, 0});
