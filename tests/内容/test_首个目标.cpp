@@ -169,6 +169,10 @@ TEST_F(首个目标测试, 砍树捡木头做木刀装备后存档继续) {
     };
     EXPECT_TRUE(刀已装备()) << 测试::读文件(存档.path() + "/背包数据.json");
     EXPECT_FLOAT_EQ(读(存档, "玩家数据.json")["攻击"].get<float>(), 10.0f) << "攻击 5 + the knife's 5";
+    // The hint line followed the goal step by step and, done, is kept as done.
+    for (int 步 = 1; 步 <= 5; ++步)
+        EXPECT_EQ(次数(记录, "新手提示进度：" + std::to_string(步)), 1) << 步;
+    EXPECT_EQ(读(存档, "偏好设置.prefs.json")["int"]["新手提示进度"], 100);
 
     // Continue: the backpack comes back with the knife on, and its bonus is not added a second time.
     ASSERT_EQ(运行(存档, "frames 5\nclick 继续游戏按钮\nframes 120\nexpect-log 背包数据已加载\nquit\n"), 0)
