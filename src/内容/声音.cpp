@@ -47,7 +47,8 @@ float 包络(float t, float 长度, float 衰减) {
     return 片段;
 }
 
-平台::AudioClipPtr 生成(const char* 名称, float 秒, const std::function<float(float)>& f, float 目标 = k目标响度) {
+平台::AudioClipPtr 生成(const char* 名称, float 秒, const std::function<float(float)>& f,
+                        float 目标 = k目标响度) {
     return 均衡(平台::AudioClip::generate(名称, 秒, 采样率, f), 目标);
 }
 
@@ -62,7 +63,8 @@ float 响度(const 平台::AudioClip& 片段) {
 }
 
 const std::vector<平台::AudioClipPtr>& 全部() {
-    static const std::vector<平台::AudioClipPtr> 表 = {点击(), 挥砍(), 敲击(), 生物攻击(), 发射(), 拒绝(), 拾取()};
+    static const std::vector<平台::AudioClipPtr> 表 = {点击(), 挥砍(), 敲击(), 生物攻击(),
+                                                       发射(), 拒绝(), 拾取()};
     return 表;
 }
 

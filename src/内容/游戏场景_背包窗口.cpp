@@ -308,8 +308,8 @@ struct 制作区 {
     区.拥有文本 = 浅字(区域("材料拥有文本", 区.详细, {0, 0.36f}, {1, 0.54f}), "", 20.0f);
     区.拥有文本->set_rich_text(true);
     // Where "制作" stands, for when it cannot be pressed.
-    区.缺少文本 = 界面::文字(区域("材料缺少文本", 区.详细, {0, 0}, {1, 0}, {0, 10}, {-16, 48}, {0.5f, 0.0f}), "",
-                             20.0f, 平台::TextAlign::MiddleCenter, {1.0f, 0.55f, 0.45f, 1.0f});
+    区.缺少文本 = 界面::文字(区域("材料缺少文本", 区.详细, {0, 0}, {1, 0}, {0, 10}, {-16, 48}, {0.5f, 0.0f}),
+                             "", 20.0f, 平台::TextAlign::MiddleCenter, {1.0f, 0.55f, 0.45f, 1.0f});
     auto* 制作按钮 = 界面::按钮(
         区域("制作", 区.详细, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 10}, {160, 48}, {0.5f, 0.0f}), "制作", k按钮);
     制作按钮->object().set_active(false);
@@ -454,8 +454,9 @@ void 接上制作(Object* 背包背景, const 背包窗口部件& 部件) {
     对照->制作按钮 = 平台::Handle<Object>(区.详细->find_child("制作"));
     对照->平常色 = k按钮.底色;
     for (int i = 0; i < 制作区::k产品数; ++i)
-        对照->产品.push_back({平台::Handle<平台::Image>(区.产品按钮[i]->object().get_component<平台::Image>()),
-                             制作区::k产品[i]});
+        对照->产品.push_back(
+            {平台::Handle<平台::Image>(区.产品按钮[i]->object().get_component<平台::Image>()),
+             制作区::k产品[i]});
     // The eleventh recipe has no button field; the scene binds its button.
     区.产品按钮[10]->add_click_handler([h = 制作->self()] {
         if (auto* p = h.get()) p->显示合成物品详细信息("暗黑之刃");

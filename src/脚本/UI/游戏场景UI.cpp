@@ -125,7 +125,8 @@ void 游戏场景UI::更新玩家属性UI() {
     const bool 饿 = 属性->最大饥饿值 > 0.0f && 属性->饥饿值 < k饥饿警告比例 * 属性->最大饥饿值;
     设置显示(饥饿警告, 饿 && !是否死亡);
     if (饥饿图片)
-        饥饿图片->set_alpha(饿 ? 0.55f + 0.45f * std::cos(static_cast<float>(平台::Time::real_time()) * 7.0f) : 1.0f);
+        饥饿图片->set_alpha(饿 ? 0.55f + 0.45f * std::cos(static_cast<float>(平台::Time::real_time()) * 7.0f)
+                               : 1.0f);
 
     // The death latch counts too: the player may already have been reset this frame.
     if (属性->生命值 <= 0.0f || 属性->是否已死亡()) {

@@ -94,7 +94,9 @@ void 菜单UI::on_start() {
 void 菜单UI::on_frame() {
     if (auto* 条 = 音量滑动条.get())
         if (auto* 文本 = 子级文本(&条->object(), "文本"))
-            文本->set_text(std::to_string(static_cast<int>(std::lround(平台::Audio::get().master_volume() * 100.0f))) + "%");
+            文本->set_text(
+                std::to_string(static_cast<int>(std::lround(平台::Audio::get().master_volume() * 100.0f))) +
+                "%");
     auto* 实例 = 新游戏::单列.get();
     if (!实例 || !实例->灵敏度滑动条) return;
     if (auto* 文本 = 子级文本(&实例->灵敏度滑动条->object(), "文本"))

@@ -60,12 +60,18 @@ int 首个目标提示::数量(const std::string& 名称, bool 只算已装备) 
 
 bool 首个目标提示::已做到(int 第几步) const {
     switch (第几步) {
-    case 0: return 打击反馈::砍倒的树() > 起始砍倒数 || 数量("木头", false) > 0;
-    case 1: return 数量("木头", false) > 0;
-    case 2: return 背包窗口 && 背包窗口->active_in_hierarchy();
-    case 3: return 数量("木刀", false) > 0;
-    case 4: return 数量("木刀", true) > 0;
-    default: return true;
+    case 0:
+        return 打击反馈::砍倒的树() > 起始砍倒数 || 数量("木头", false) > 0;
+    case 1:
+        return 数量("木头", false) > 0;
+    case 2:
+        return 背包窗口 && 背包窗口->active_in_hierarchy();
+    case 3:
+        return 数量("木刀", false) > 0;
+    case 4:
+        return 数量("木刀", true) > 0;
+    default:
+        return true;
     }
 }
 

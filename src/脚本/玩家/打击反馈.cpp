@@ -71,7 +71,8 @@ void 飞溅(Vec3 点, Vec3 方向, 材质类 类, int 数量, float 大小) {
         块->set_local_rotation(平台::MathUtil::euler_to_quat({散布(0, 90), 散布(0, 90), 散布(0, 90)}));
         块->add_component<平台::Renderer>(碎屑网格(类), 碎屑材质())->casts_shadows = false;
         const Vec3 侧 = glm::cross(Vec3(0, 1, 0), 方向);
-        动画->速度.push_back(-方向 * 散布(1.0f, 3.0f) + 侧 * 散布(-2.0f, 2.0f) + Vec3(0, 散布(2.5f, 5.0f), 0));
+        动画->速度.push_back(-方向 * 散布(1.0f, 3.0f) + 侧 * 散布(-2.0f, 2.0f) +
+                             Vec3(0, 散布(2.5f, 5.0f), 0));
     }
 }
 
@@ -140,7 +141,8 @@ void 命中(所有的属性& 目标, float 伤害, Vec3 攻击者位置) {
         文本->set_text(伤害文本(伤害));
         文本->set_font_size(34.0f);
         文本->set_align(平台::TextAlign::MiddleCenter);
-        文本->set_color(类 == 材质类::肉 ? glm::vec4(1.0f, 0.3f, 0.25f, 1.0f) : glm::vec4(1.0f, 0.92f, 0.4f, 1.0f));
+        文本->set_color(类 == 材质类::肉 ? glm::vec4(1.0f, 0.3f, 0.25f, 1.0f)
+                                         : glm::vec4(1.0f, 0.92f, 0.4f, 1.0f));
         文本->set_pointer_target(false);
         auto* 飘 = 字->add_component<伤害飘字>();
         飘->世界点 = 对象.position() + Vec3(0, 是树 ? 2.6f : 1.6f, 0);
@@ -238,7 +240,8 @@ void 伤害飘字::放置() {
     auto* 文本 = object().get_component<平台::Text>();
     auto* 摄像机 = 平台::Camera::main();
     const float 进度 = std::clamp(已过 / k时长, 0.0f, 1.0f);
-    const Vec3 v = 摄像机 ? 摄像机->world_to_viewport(世界点 + Vec3(0, 1.3f * 进度, 0)) : 平台::Camera::kOutOfView;
+    const Vec3 v =
+        摄像机 ? 摄像机->world_to_viewport(世界点 + Vec3(0, 1.3f * 进度, 0)) : 平台::Camera::kOutOfView;
     const bool 可见 = v.z > 0.0f && v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f && v.y <= 1.0f;
     auto& 框 = 平台::RectTransform::of(object());
     if (可见) 框.set_anchors({v.x, v.y}, {v.x, v.y});

@@ -81,8 +81,8 @@ class 碎片动画 : public 平台::Behaviour<碎片动画> {
     平台::Quat 原旋转{1, 0, 0, 0};
     平台::Vec3 原位置{0.0f};
     平台::Vec3 原缩放{1.0f};
-    std::vector<平台::Vec3> 速度;   // one per child, for chips
-    std::vector<float> 块缩放;       // each chip's starting size
+    std::vector<平台::Vec3> 速度; // one per child, for chips
+    std::vector<float> 块缩放;    // each chip's starting size
 
     void on_frame() override;
 };

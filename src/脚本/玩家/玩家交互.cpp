@@ -74,7 +74,8 @@ void 玩家交互::刷新文字(拾取组& 组) {
     按钮->add_click_handler([自己 = self(), 名称 = 拾取物.物品名称] {
         if (auto* s = 自己.get()) s->领取(名称);
     });
-    拾取组列表.push_back({拾取物.物品名称, 平台::Handle<平台::Button>(按钮), {平台::Handle<物品交互>(&拾取物)}});
+    拾取组列表.push_back(
+        {拾取物.物品名称, 平台::Handle<平台::Button>(按钮), {平台::Handle<物品交互>(&拾取物)}});
     刷新文字(拾取组列表.back());
     return 按钮;
 }

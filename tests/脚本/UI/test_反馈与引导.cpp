@@ -70,7 +70,8 @@ TEST_F(反馈与引导测试, 打中的树摇晃飘出伤害数字而砍倒的�
     step_seconds(1.0);
     EXPECT_EQ(活动子级数("飘字层"), 0) << "the number is gone";
     EXPECT_EQ(engine().find_by_name("碎屑"), nullptr);
-    EXPECT_NEAR(std::fabs(glm::dot(模型->local_rotation(), 原旋转)), 1.0f, 1e-6f) << "the trunk is upright again";
+    EXPECT_NEAR(std::fabs(glm::dot(模型->local_rotation(), 原旋转)), 1.0f, 1e-6f)
+        << "the trunk is upright again";
 
     const int 砍倒前 = 打击反馈::砍倒的树();
     while (!树->是否已死亡()) {
