@@ -1,5 +1,7 @@
 #include "更新属性.h"
 
+#include <cmath>
+
 #include "平台/Format.h"
 #include "平台/Log.h"
 #include "脚本/属性/玩家属性/玩家属性.h"
@@ -44,6 +46,14 @@ void 更新属性::属性显示() {
     写(攻击, "攻击：", p->攻击);
     写(移速, "移速：", p->移动速度);
     写(生活点, "生活点：", p->生活点);
-    写(属性点, "属性点：", p->属性点);
+    // Points come in fractions, but a whole number of them reads as one ("2", not "2.00").
+    if (auto* t = 属性点.get()) {
+        const float 点 = p->属性点;
+        const bool 整数 =
+            std::isfinite(点) && std::fabs(点 - std::round(点)) < 0.005f && std::fabs(点) < 1e9f;
+        std::string 文本("属性点：");
+        文本 += 整数 ? std::to_string(static_cast<long long>(std::round(点))) : 平台::fixed(点, 2);
+        t->set_text(文本);
+    }
     写(腿力, "腿力：", p->跳跃力量);
 }

@@ -50,6 +50,10 @@ TEST_F(更新属性测试, 十一行标签与两位小数) {
     };
     for (const auto& [名称, 内容] : 期望)
         EXPECT_EQ(文本(名称), 内容) << 名称;
+    // Whole attribute points read as a whole number.
+    p.属性点 = 2.0f;
+    step();
+    EXPECT_EQ(文本("属性点"), "属性点：2");
 }
 
 TEST_F(更新属性测试, 隐藏时不写而再次显示时从第一帧写当前值) {

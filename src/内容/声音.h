@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "平台/audio/AudioClip.h"
 
 namespace 内容::声音 {
@@ -10,5 +12,11 @@ namespace 内容::声音 {
 平台::AudioClipPtr 生物攻击(); // 0.4 s growl: a creature attacks
 平台::AudioClipPtr 发射();     // 0.2 s twang: a tower fires
 平台::AudioClipPtr 拒绝();     // 0.3 s low buzz: a refusal
+平台::AudioClipPtr 拾取();     // 0.18 s two rising notes: a pickup went into the backpack
+
+// Every clip above, in the order declared; each is brought to one loudness when it is made.
+const std::vector<平台::AudioClipPtr>& 全部();
+// A clip's RMS level.
+float 响度(const 平台::AudioClip& 片段);
 
 } // namespace 内容::声音

@@ -14,6 +14,9 @@
 #include "平台/ui/RectTransform.h"
 #include "平台/ui/Text.h"
 #include "脚本/UI/游戏场景UI.h"
+#include "脚本/UI/首个目标提示.h"
+#include "脚本/玩家/打击反馈.h"
+#include "背包脚本/背包.h"
 #include "脚本/存储/数据链接.h"
 
 namespace 内容 {
@@ -60,6 +63,9 @@ const std::vector<std::string> k提示列表 = {
 struct HUD部件 {
     平台::Image* 血量 = nullptr;
     平台::Image* 饥饿 = nullptr;
+    平台::Text* 血量数值 = nullptr;
+    平台::Text* 饥饿数值 = nullptr;
+    平台::Object* 饥饿警告 = nullptr;
     平台::Button* 返回菜单按钮 = nullptr;
     平台::Button* 打开背包按钮 = nullptr;
     平台::Button* 打开商店按钮 = nullptr;
@@ -72,11 +78,55 @@ struct HUD部件 {
     平台::Object* 加载背景 = nullptr;
 };
 
-// Health and hunger in the top-left corner.
+// One bar of the status corner: its icon (a coloured badge with its sign), the bar, and the number
+// on the bar's right end.
+平台::Image* 状态条(平台::Object* 状态栏, const char* 名, float y, const char* 符号, glm::vec4 颜色,
+                    平台::Text*& 数值) {
+    const std::string 名称(名);
+    auto* 图标 = 元素((名称 + "图标").c_str(), 状态栏, k中心, {-134, y}, {30, 24});
+    图片(图标, 颜色 * glm::vec4(0.8f, 0.8f, 0.8f, 1.0f))->set_pointer_target(false);
+    文字(铺满("符号", 图标), 符号, 18);
+    auto* 条 =
+        界面::填充条((名称 + "背景").c_str(), (名称 + "图片").c_str(), 状态栏, {18, y}, {256, 24}, 颜色);
+    auto* 框 = 条->object().parent();
+    数值 =
+        文字(界面::区域("数值", 框, {0, 0}, {1, 1}, {-6, 0}, {-12, 0}), "", 18, 平台::TextAlign::MiddleRight);
+    return 条;
+}
+
+// Health and hunger in the top-left corner, each with its icon and its numbers; the hunger warning
+// hangs below them.
 void 构建状态栏(平台::Object* 画布, HUD部件& 部件) {
     auto* 状态栏 = 元素("状态栏", 画布, k左上, {170, -40}, {300, 60});
-    部件.血量 = 界面::填充条("血量背景", "血量图片", 状态栏, {0, 14}, {280, 20}, {0.85f, 0.15f, 0.15f, 1});
-    部件.饥饿 = 界面::填充条("饥饿背景", "饥饿图片", 状态栏, {0, -14}, {280, 20}, {0.90f, 0.60f, 0.15f, 1});
+    部件.血量 = 状态条(状态栏, "血量", 14, "血", {0.85f, 0.15f, 0.15f, 1}, 部件.血量数值);
+    部件.饥饿 = 状态条(状态栏, "饥饿", -14, "食", {0.90f, 0.60f, 0.15f, 1}, 部件.饥饿数值);
+    部件.饥饿警告 = 元素("饥饿警告", 状态栏, k中心, {0, -50}, {300, 30});
+    图片(部件.饥饿警告, {0.35f, 0.05f, 0.02f, 0.8f})->set_pointer_target(false);
+    文字(铺满("文本", 部件.饥饿警告), "好饿！快吃点东西", 20, 平台::TextAlign::MiddleCenter,
+         {1.0f, 0.85f, 0.4f, 1});
+    部件.饥饿警告->set_active(false);
+}
+
+// The floating damage numbers: a full-screen sheet under the panels that takes no presses.
+void 构建飘字层(平台::Object* 画布) {
+    auto* 层 = 铺满("飘字层", 画布);
+    打击反馈::飘字父级 = 平台::Handle<平台::Object>(层);
+}
+
+// The first-goal hint line under the top row, with its × to end it; over the clock while the
+// backpack is open. Drawn above the backpack window.
+void 构建首个目标(平台::Object* 画布, 游戏场景上下文& 上下文) {
+    auto* 提示 = 元素("首个目标提示", 画布, {0.5f, 1.0f}, {0, -104}, {560, 44});
+    图片(提示, {0.05f, 0.09f, 0.05f, 1.0f})->set_pointer_target(false);
+    auto* 文本 = 文字(界面::区域("文本", 提示, {0, 0}, {1, 1}, {-22, 0}, {-56, 0}), "", 21,
+                      平台::TextAlign::MiddleCenter, {1.0f, 0.93f, 0.6f, 1});
+    auto* 关闭 = 按钮("关闭", 提示, {1, 0.5f}, {-24, 0}, {40, 40}, "×", 24);
+    auto* 组件 = 提示->add_component<首个目标提示>();
+    组件->文本 = 平台::Handle<平台::Text>(文本);
+    组件->关闭按钮 = 平台::Handle<平台::Button>(关闭);
+    组件->背包 = 平台::Handle<背包>(上下文.背包组件);
+    if (上下文.背包背景)
+        组件->背包窗口 = 平台::Handle<平台::Object>(上下文.背包背景->find_child("背包的子级"));
 }
 
 // The confirmation dialog hangs under its button but is modal: a layer of its own above every
@@ -198,6 +248,9 @@ void 接上游戏场景UI(平台::Object* 画布, 平台::Object* 背包背景, 
     界面->背包 = 平台::Handle<平台::Object>(背包背景);
     界面->血量图片 = 平台::Handle<平台::Image>(部件.血量);
     界面->饥饿图片 = 平台::Handle<平台::Image>(部件.饥饿);
+    界面->血量文本 = 平台::Handle<平台::Text>(部件.血量数值);
+    界面->饥饿文本 = 平台::Handle<平台::Text>(部件.饥饿数值);
+    界面->饥饿警告 = 平台::Handle<平台::Object>(部件.饥饿警告);
 }
 
 void 接上数据链接(数据链接* 链接, const HUD部件& 部件) {
@@ -221,8 +274,10 @@ void 构建HUD(游戏场景上下文& 上下文) {
     // The backpack window draws above the HUD controls; the window itself, with its close button,
     // is laid out by the backpack window's builder.
     auto* 背包背景 = 上下文.背包背景;
+    构建飘字层(画布);
     界面::移到最上层(背包背景);
     部件.提示 = 构建小提示(背包背景);
+    构建首个目标(画布, 上下文);
     构建加点面板(画布, 部件);
     排上提示层(画布, 上下文.链接);
     部件.游戏结束界面 = 构建游戏结束界面(画布);

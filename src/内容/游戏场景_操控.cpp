@@ -52,7 +52,8 @@ const 界面::按钮样式 k圆钮样式{{0.28f, 0.36f, 0.24f, 0.85f}, 30};
         跳跃按钮->set_active(false);
     }
 
-    return 文字(元素("BOSS文本", 画布, {0.5f, 1.0f}, {0, -170}, {900, 120}), "", 72,
+    // Below the first-goal hint line.
+    return 文字(元素("BOSS文本", 画布, {0.5f, 1.0f}, {0, -190}, {900, 120}), "", 72,
                 平台::TextAlign::MiddleCenter, {1.0f, 0.1f, 0.1f, 1.0f});
 }
 

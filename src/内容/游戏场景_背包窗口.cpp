@@ -1,8 +1,10 @@
 #include "内容/游戏场景构建.h"
 #include "内容/物品图标.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "内容/物品目录.h"
 #include "内容/界面工具.h"
@@ -23,6 +25,9 @@
 #include "背包脚本/背包UI.h"
 #include "背包脚本/背包存储.h"
 #include "脚本/制作物品/制作物品.h"
+#include "脚本/制作物品/合成配方.h"
+#include "背包脚本/物品.h"
+#include "背包脚本/物品数据.h"
 #include "脚本/UI/游戏场景UI.h"
 
 namespace 内容 {
@@ -220,6 +225,54 @@ Object* 构建装备栏(Object* 窗口, 平台::Image* (&栏图标)[3]) {
     return 装备栏;
 }
 
+// The crafting side tells what the backpack holds against each recipe: the products that can be
+// made now are lit, and the recipe shown lists the player's own count of each material (green when
+// enough, red when short) and, when it cannot be made, what is missing where "制作" would be.
+class 制作材料对照 : public 平台::Behaviour<制作材料对照> {
+  public:
+    static constexpr vec4 k可制作色{0.28f, 0.50f, 0.24f, 1.0f};
+    平台::Handle<背包> 背包组件;
+    平台::Handle<平台::Text> 名称文本, 拥有文本, 缺少文本;
+    平台::Handle<Object> 制作按钮;
+    std::vector<std::pair<平台::Handle<平台::Image>, std::string>> 产品;
+    vec4 平常色{1.0f};
+
+    void on_frame() override { 刷新(); }
+
+    // How many of the item the backpack holds.
+    int 拥有(const std::string& 名称) const {
+        long long n = 0;
+        if (auto* b = 背包组件.get())
+            for (const auto& 格 : b->背包物品)
+                if (格 && 格->物品数据 && 格->物品数据->名称 == 名称) n += 格->数量;
+        return static_cast<int>(std::min<long long>(n, 2147483647));
+    }
+    bool 可制作(const 合成配方& 配方) const {
+        for (const auto& [材料, 数量] : 配方.所需物品和数量)
+            if (拥有(材料) < 数量) return false;
+        return true;
+    }
+
+    void 刷新() {
+        for (auto& [图, 名称] : 产品) {
+            const auto* 配方 = 合成配方::找(名称);
+            if (auto* i = 图.get()) i->set_color(配方 && 可制作(*配方) ? k可制作色 : 平常色);
+        }
+        const auto* 配方 = 名称文本 ? 合成配方::找(名称文本->text()) : nullptr;
+        std::string 有 = 配方 ? "你有：" : "", 缺;
+        if (配方)
+            for (const auto& [材料, 数量] : 配方->所需物品和数量) {
+                const int n = 拥有(材料);
+                有 += std::string(n >= 数量 ? "<color=#8CE07A>" : "<color=#FF7A6A>") + 材料 + " " +
+                      std::to_string(n) + "</color>  ";
+                if (n < 数量) 缺 += (缺.empty() ? "还缺：" : "、") + 材料 + " " + std::to_string(数量 - n);
+            }
+        if (auto* t = 拥有文本.get()) t->set_text(有);
+        const bool 按钮在 = 制作按钮 && 制作按钮->active_self();
+        if (auto* t = 缺少文本.get()) t->set_text(按钮在 ? "" : 缺);
+    }
+};
+
 // The crafting side: its buttons fill the upper half, the recipe the lower.
 struct 制作区 {
     static constexpr int k产品数 = 11;
@@ -230,6 +283,8 @@ struct 制作区 {
     Object* 详细 = nullptr;
     平台::Text* 名称文本 = nullptr;
     平台::Text* 需求文本 = nullptr;
+    平台::Text* 拥有文本 = nullptr;
+    平台::Text* 缺少文本 = nullptr;
 };
 
 制作区 构建制作区(Object* 窗口) {
@@ -249,7 +304,12 @@ struct 制作区 {
     区.详细 = 区域("制作详细信息", 区.背景, 详细区最小, 详细区最大);
     图片(区.详细, 面板底色);
     区.名称文本 = 浅字(区域("物品名称文本", 区.详细, {0, 0.72f}, {1, 1}), "", 24.0f);
-    区.需求文本 = 浅字(区域("材料需求文本", 区.详细, {0, 0.36f}, {1, 0.72f}), "", 20.0f);
+    区.需求文本 = 浅字(区域("材料需求文本", 区.详细, {0, 0.54f}, {1, 0.72f}), "", 20.0f);
+    区.拥有文本 = 浅字(区域("材料拥有文本", 区.详细, {0, 0.36f}, {1, 0.54f}), "", 20.0f);
+    区.拥有文本->set_rich_text(true);
+    // Where "制作" stands, for when it cannot be pressed.
+    区.缺少文本 = 界面::文字(区域("材料缺少文本", 区.详细, {0, 0}, {1, 0}, {0, 10}, {-16, 48}, {0.5f, 0.0f}),
+                             "", 20.0f, 平台::TextAlign::MiddleCenter, {1.0f, 0.55f, 0.45f, 1.0f});
     auto* 制作按钮 = 界面::按钮(
         区域("制作", 区.详细, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 10}, {160, 48}, {0.5f, 0.0f}), "制作", k按钮);
     制作按钮->object().set_active(false);
@@ -386,6 +446,17 @@ void 接上制作(Object* 背包背景, const 背包窗口部件& 部件) {
     制作->制作物品的详细信息 = 平台::Handle<Object>(区.详细);
     制作->材料需求文本 = 平台::Handle<平台::Text>(区.需求文本);
     制作->物品名称文本 = 平台::Handle<平台::Text>(区.名称文本);
+    auto* 对照 = 区.背景->add_component<制作材料对照>();
+    对照->背包组件 = 平台::Handle<背包>(背包背景->get_component<背包>());
+    对照->名称文本 = 平台::Handle<平台::Text>(区.名称文本);
+    对照->拥有文本 = 平台::Handle<平台::Text>(区.拥有文本);
+    对照->缺少文本 = 平台::Handle<平台::Text>(区.缺少文本);
+    对照->制作按钮 = 平台::Handle<Object>(区.详细->find_child("制作"));
+    对照->平常色 = k按钮.底色;
+    for (int i = 0; i < 制作区::k产品数; ++i)
+        对照->产品.push_back(
+            {平台::Handle<平台::Image>(区.产品按钮[i]->object().get_component<平台::Image>()),
+             制作区::k产品[i]});
     // The eleventh recipe has no button field; the scene binds its button.
     区.产品按钮[10]->add_click_handler([h = 制作->self()] {
         if (auto* p = h.get()) p->显示合成物品详细信息("暗黑之刃");

@@ -53,7 +53,9 @@ TEST_F(游戏场景世界测试, 新游戏撒下树木和石头并写出两个�
     EXPECT_EQ(池.空闲按钮数量(), 10u);
     EXPECT_EQ(池.空闲文本数量(), 10u);
     EXPECT_EQ(游戏场景音效管理::单列->主音效.size(), 3u);
-    EXPECT_EQ(游戏场景音效管理::单列->音效列表.size(), 5u);
+    // The five numbered world sounds and the pickup's.
+    ASSERT_EQ(游戏场景音效管理::单列->音效列表.size(), 6u);
+    EXPECT_EQ(游戏场景音效管理::单列->音效列表[5]->name, "拾取");
     EXPECT_EQ(全局UI音效管理::单列->音效列表.size(), 1u);
     EXPECT_NE(engine().find_by_tag("获得物品提示父物体"), nullptr);
     EXPECT_EQ(数据链接::单列->对象池的显示父级->name(), "获得提示父物体");

@@ -126,6 +126,21 @@ class 界面位置 : public 测试::游戏测试 {
             if (c->active_self() && !c->marked_for_destruction()) out.push_back(c.get());
         return out;
     }
+    // n pickups of n different kinds dropped where the character stands: each kind its own button.
+    void 掉各种(int n) {
+        const 平台::Vec3 p = engine().find_by_tag("玩家")->position();
+        const auto& 表 = 内容::世界模板::拾取物表();
+        for (int i = 0; i < n && i < static_cast<int>(表.size()); ++i)
+            对象池::单列->获取对象(内容::世界模板::拾取物(表[i].模板名), p + 平台::Vec3(0.05f * i, 0.3f, 0),
+                                   平台::Quat(1, 0, 0, 0));
+        step(10);
+    }
+    int 总数() {
+        int n = 0;
+        for (auto& 格 : 背包组件().背包物品)
+            n += 格->数量;
+        return n;
+    }
     int 数量(const std::string& 名) {
         int n = 0;
         for (auto& 格 : 背包组件().背包物品)
@@ -178,7 +193,7 @@ TEST_P(界面位置_屏幕, 拾取列表多于一屏时每个按钮都能滚到�
     设屏幕(GetParam());
     进入游戏(false);
     step();
-    掉木头(12);
+    掉各种(12);
     auto* 视图 = 找("物品显示/背景");
     auto* 格子 = 找("物品显示/背景/格子");
     ASSERT_EQ(活动子级(格子).size(), 12u);
@@ -199,7 +214,7 @@ TEST_P(界面位置_屏幕, 拾取列表多于一屏时每个按钮都能滚到�
         auto* 最下 = 按钮们.back();
         ASSERT_TRUE(滚到看见(视图, 最下)) << 剩;
         点(最下);
-        EXPECT_EQ(数量("木头"), 13 - 剩);
+        EXPECT_EQ(总数(), 13 - 剩);
     }
     EXPECT_TRUE(活动子级(格子).empty());
 }

@@ -1,5 +1,8 @@
 #include "平台/audio/Audio.h"
 
+#include <cmath>
+
+#include "平台/Log.h"
 #include "平台/Time.h"
 #include "平台/audio/NullMixer.h"
 #include "平台/audio/SdlMixer.h"
@@ -26,6 +29,16 @@ void Audio::install(const AppOptions& o) {
 
 void Audio::set_mixer(std::unique_ptr<Mixer> m) {
     mixer_ = m ? std::move(m) : std::make_unique<NullMixer>();
+    mixer_->set_master_volume(master_);
+}
+
+void Audio::set_master_volume(float v) {
+    if (std::isnan(v)) {
+        Log::warn("主音量不是数字，保持原值");
+        return;
+    }
+    master_ = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+    mixer_->set_master_volume(master_);
 }
 
 void Audio::poll_input() {
@@ -34,6 +47,7 @@ void Audio::poll_input() {
 
 void Audio::shutdown() {
     mixer_ = std::make_unique<NullMixer>();
+    mixer_->set_master_volume(master_);
 }
 
 } // namespace 平台

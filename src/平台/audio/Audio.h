@@ -18,7 +18,13 @@ class Audio : public Module {
     // Opens the SDL device at the next frame (one warning and silence when there is none).
     void request_device() { want_device_ = true; }
     Mixer& mixer() { return *mixer_; }
+    // The mixer keeps the master volume across a change of mixer.
     void set_mixer(std::unique_ptr<Mixer> m);
+
+    // The master volume, 0 to 1. Out-of-range values are held to the range; a value that is not a
+    // number is refused with a warning and leaves the volume as it was.
+    float master_volume() const { return master_; }
+    void set_master_volume(float v);
 
     void poll_input() override;
     void shutdown() override;
@@ -26,6 +32,7 @@ class Audio : public Module {
   private:
     std::unique_ptr<Mixer> mixer_;
     bool want_device_ = false;
+    float master_ = 1.0f;
 };
 
 } // namespace 平台

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "平台/audio/AudioClip.h"
@@ -19,6 +20,14 @@ class Mixer {
     // Once per frame with the real (unscaled) frame time.
     virtual void update(double real_dt) = 0;
     virtual const char* name() const = 0;
+
+    // The overall level every voice is multiplied by, from 0 (silent) to 1; read by the mixing
+    // thread, so it applies at once to what is already playing.
+    float master_volume() const { return master_.load(std::memory_order_relaxed); }
+    void set_master_volume(float v) { master_.store(v, std::memory_order_relaxed); }
+
+  private:
+    std::atomic<float> master_{1.0f};
 };
 
 } // namespace 平台

@@ -99,6 +99,7 @@ void SdlMixer::mix(float* out, int frames) {
             it->second.volume = c.volume;
     }
     std::memset(out, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
+    const float master = master_volume();
     std::vector<VoiceId> ended;
     for (auto& [id, v] : voices_) {
         const AudioClip& clip = *v.clip;
@@ -110,8 +111,8 @@ void SdlMixer::mix(float* out, int frames) {
             if (f >= n) break;
             float l = clip.samples[f * ch];
             float r = ch > 1 ? clip.samples[f * ch + 1] : l;
-            out[i * 2] += l * v.volume;
-            out[i * 2 + 1] += r * v.volume;
+            out[i * 2] += l * v.volume * master;
+            out[i * 2 + 1] += r * v.volume * master;
             v.pos += step;
         }
         if (static_cast<std::size_t>(v.pos) >= n) ended.push_back(id);

@@ -38,10 +38,19 @@ float 游戏场景UI::填充比例(float 值, float 最大值) {
     return std::isfinite(比例) ? std::clamp(比例, 0.0f, 1.0f) : 0.0f;
 }
 
+std::string 游戏场景UI::数值文本(float 值, float 最大值) {
+    auto 整 = [](float v) {
+        if (!std::isfinite(v) || v <= 0.0f) return 0LL;
+        return static_cast<long long>(std::ceil(std::min(v, 1e9f) - 1e-4f));
+    };
+    return std::to_string(整(值)) + "/" + std::to_string(整(最大值));
+}
+
 std::string 游戏场景UI::倒计时文本(float 剩余秒数) {
     // Truncated toward zero; while the menu loads the count may run past 0, which still reads 0.
+    // Two lines: the countdown, then the way back by the button.
     const int 秒 = std::max(0, static_cast<int>(剩余秒数));
-    return std::to_string(秒) + "秒将回到主界面了哦\\\\\r\n你也可以点击按钮返回";
+    return std::to_string(秒) + "秒将回到主界面了哦\n你也可以点击按钮返回";
 }
 
 平台::Object* 游戏场景UI::背包的子级() const {
@@ -109,6 +118,15 @@ void 游戏场景UI::更新玩家属性UI() {
     if (!属性) return;
     if (血量图片) 血量图片->set_fill_amount(填充比例(属性->生命值, 属性->最大生命));
     if (饥饿图片) 饥饿图片->set_fill_amount(填充比例(属性->饥饿值, 属性->最大饥饿值));
+    if (血量文本) 血量文本->set_text(数值文本(属性->生命值, 属性->最大生命));
+    if (饥饿文本) 饥饿文本->set_text(数值文本(属性->饥饿值, 属性->最大饥饿值));
+    // Low hunger: the bar pulses (in real time, so it pulses behind a paused panel too) and the
+    // warning shows.
+    const bool 饿 = 属性->最大饥饿值 > 0.0f && 属性->饥饿值 < k饥饿警告比例 * 属性->最大饥饿值;
+    设置显示(饥饿警告, 饿 && !是否死亡);
+    if (饥饿图片)
+        饥饿图片->set_alpha(饿 ? 0.55f + 0.45f * std::cos(static_cast<float>(平台::Time::real_time()) * 7.0f)
+                               : 1.0f);
 
     // The death latch counts too: the player may already have been reset this frame.
     if (属性->生命值 <= 0.0f || 属性->是否已死亡()) {

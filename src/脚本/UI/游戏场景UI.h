@@ -2,6 +2,7 @@
 #include "平台/Engine.h"
 #include "平台/ui/Button.h"
 #include "平台/ui/Image.h"
+#include "平台/ui/Text.h"
 #include "执行顺序.h"
 
 class 小提示;
@@ -26,6 +27,12 @@ class 游戏场景UI : public 平台::Behaviour<游戏场景UI> {
     float 倒计时 = 10.0f;
     平台::Handle<平台::Image> 血量图片;
     平台::Handle<平台::Image> 饥饿图片;
+    // The numbers on the bars, and the warning that shows while hunger is low.
+    平台::Handle<平台::Text> 血量文本;
+    平台::Handle<平台::Text> 饥饿文本;
+    平台::Handle<平台::Object> 饥饿警告;
+    // Below this share of the maximum the hunger bar pulses and the warning shows.
+    static constexpr float k饥饿警告比例 = 0.2f;
 
     // Before the player's survival step (玩家属性 runs at the default), so the frame that brings
     // health to 0 shows the game-over panel before anything acts on it.
@@ -41,6 +48,8 @@ class 游戏场景UI : public 平台::Behaviour<游戏场景UI> {
 
     // A bar's fill for a value and its maximum: empty when the maximum is not above 0.
     static float 填充比例(float 值, float 最大值);
+    // A bar's number: the value rounded up (a sliver of health still reads 1) over the maximum.
+    static std::string 数值文本(float 值, float 最大值);
     // The game-over countdown text for the seconds left.
     static std::string 倒计时文本(float 剩余秒数);
 

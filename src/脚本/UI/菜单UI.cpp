@@ -1,9 +1,12 @@
 #include "脚本/UI/菜单UI.h"
 
+#include <cmath>
+
 #include "全局UI音效管理.h"
 #include "平台/Format.h"
 #include "平台/Log.h"
 #include "平台/Preferences.h"
+#include "平台/audio/Audio.h"
 #include "平台/ui/Slider.h"
 #include "平台/ui/Text.h"
 #include "脚本/加载管理.h"
@@ -23,6 +26,16 @@ namespace {
 }
 
 } // namespace
+
+float 菜单UI::应用主音量() {
+    float 音量 = 平台::Preferences::get_float(k音量键, 1.0f);
+    if (!(音量 >= 0.0f && 音量 <= 1.0f)) {
+        平台::Log::warn("主音量的存储值无效，按 1 处理");
+        音量 = 1.0f;
+    }
+    平台::Audio::get().set_master_volume(音量);
+    return 音量;
+}
 
 void 菜单UI::on_start() {
     if (游戏提示) 游戏提示->set_active(false);
@@ -63,10 +76,27 @@ void 菜单UI::on_start() {
             });
         }
     }
+    const float 音量 = 应用主音量();
+    平台::Slider* 音量条 = nullptr;
+    if (游戏设置面板)
+        if (auto* 对象 = 游戏设置面板->find_child("音量条")) 音量条 = 对象->get_component<平台::Slider>();
+    if (音量条) {
+        音量条->set_value(音量);
+        音量条->add_value_changed_handler([](float 新值) {
+            平台::Audio::get().set_master_volume(新值);
+            平台::Preferences::set_float(k音量键, 平台::Audio::get().master_volume());
+        });
+        音量滑动条 = 平台::Handle<平台::Slider>(音量条);
+    }
     if (游戏设置面板) 游戏设置面板->set_active(false);
 }
 
 void 菜单UI::on_frame() {
+    if (auto* 条 = 音量滑动条.get())
+        if (auto* 文本 = 子级文本(&条->object(), "文本"))
+            文本->set_text(
+                std::to_string(static_cast<int>(std::lround(平台::Audio::get().master_volume() * 100.0f))) +
+                "%");
     auto* 实例 = 新游戏::单列.get();
     if (!实例 || !实例->灵敏度滑动条) return;
     if (auto* 文本 = 子级文本(&实例->灵敏度滑动条->object(), "文本"))
@@ -142,6 +172,18 @@ void 菜单UI::游戏设置() {
 }
 
 void 菜单UI::设置返回() {
+    const float 音量 = 应用主音量();
+    平台::Slider* 音量条 = nullptr;
+    if (游戏设置面板)
+        if (auto* 对象 = 游戏设置面板->find_child("音量条")) 音量条 = 对象->get_component<平台::Slider>();
+    if (音量条) {
+        音量条->set_value(音量);
+        音量条->add_value_changed_handler([](float 新值) {
+            平台::Audio::get().set_master_volume(新值);
+            平台::Preferences::set_float(k音量键, 平台::Audio::get().master_volume());
+        });
+        音量滑动条 = 平台::Handle<平台::Slider>(音量条);
+    }
     if (游戏设置面板) 游戏设置面板->set_active(false);
 }
 

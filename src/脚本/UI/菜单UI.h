@@ -1,11 +1,18 @@
 #pragma once
 #include "平台/Engine.h"
 #include "平台/ui/Button.h"
+#include "平台/ui/Slider.h"
 
 // The main menu: a new game (with a confirmation over a saved one), continue, the camera
 // sensitivity setting and quit. Starting or continuing loads the game scene behind the loading screen.
 class 菜单UI : public 平台::Behaviour<菜单UI> {
   public:
+    // The master volume preference (float, 0 to 1, default 1), set by the settings panel's
+    // "音量条" beside the camera sensitivity.
+    static constexpr const char* k音量键 = "主音量";
+    // Reads the stored master volume (held to 0–1; a bad value reads as 1) and applies it.
+    static float 应用主音量();
+
     平台::Handle<平台::Object> 游戏提示;
     平台::Handle<平台::Object> 背景;
     平台::Handle<平台::Button> 开始游戏按钮;
@@ -26,6 +33,7 @@ class 菜单UI : public 平台::Behaviour<菜单UI> {
 
   private:
     bool 正在离开 = false;
+    平台::Handle<平台::Slider> 音量滑动条;
 
     void 设置返回();
     void 确认进入游戏();

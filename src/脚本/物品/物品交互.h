@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <string>
 
 #include "平台/Engine.h"
@@ -10,8 +9,10 @@
 class 玩家交互;
 
 // A pickup lying in the world. While the player stands in its trigger volume a button with the
-// item's icon and name waits in the HUD's pickup list; a click puts one item into the backpack and
-// sends the pickup and its button back to the pool. Uncollected, it goes back after 销毁时间.
+// item's icon and name waits in the HUD's pickup list (one button for every pickup of the kind in
+// reach, 玩家交互); a click puts the items into the backpack and sends the pickups back to the
+// pool. Uncollected, it goes back after 销毁时间. It falls until it touches the ground and then
+// stays where it landed: it never rolls or slides downhill.
 class 物品交互 : public 平台::Behaviour<物品交互>, public I可池化 {
   public:
     std::string 物品名称;
@@ -19,10 +20,20 @@ class 物品交互 : public 平台::Behaviour<物品交互>, public I可池化 {
     bool 玩家已在区域内 = false;
     float 销毁时间 = 90.0f;
 
+    // What giving the item to a player came to.
+    enum class 领取结果 { 已领取, 背包已满, 失败 };
+
     // The button out for this pickup now (none while idle).
     平台::Button* 当前按钮() const { return 生成的按钮.get(); }
+    // It has landed and lies still.
+    bool 已落地() const { return 落地; }
+
+    // One item to the player's backpack: the pickup goes back to the pool and leaves its button.
+    // With no room it stays, and the player is told.
+    领取结果 注册物品给(玩家交互* 玩家);
 
     void on_start() override;
+    void on_frame() override;
     void on_trigger_enter(平台::Collider& 其他) override;
     void on_trigger_leave(平台::Collider& 其他) override;
     // Each hand-out from the pool starts a fresh lifetime; going back cancels it.
@@ -32,8 +43,11 @@ class 物品交互 : public 平台::Behaviour<物品交互>, public I可池化 {
   private:
     平台::Handle<平台::Button> 生成的按钮;
     平台::RoutineId 倒计时 = 0;
+    平台::Handle<玩家交互> 所在玩家;
+    bool 落地 = false;
 
-    void 注册物品(const std::string& 名称, 平台::Button* 物品, 玩家交互* 玩家, std::int32_t 数量);
+    void 离开玩家();
+    void 开始下落();
     void 开始倒计时();
     平台::Routine 回收物品倒计时();
 };

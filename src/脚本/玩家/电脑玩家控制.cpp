@@ -9,6 +9,7 @@
 #include "脚本/存储/数据.h"
 #include "脚本/存储/玩家位置管理.h"
 #include "脚本/属性/玩家属性/玩家属性.h"
+#include "脚本/玩家/打击反馈.h"
 
 using 平台::MathUtil;
 
@@ -58,6 +59,7 @@ void 电脑玩家控制::攻击() {
     if (!属性) return;
     for (所有的属性* 持有者 : 所有的属性::范围内的敌人(object().position(), 攻击范围)) {
         持有者->受伤(属性->攻击);
+        打击反馈::命中(*持有者, 属性->攻击, object().position());
         平台::Log::info("攻击 " + 持有者->object().name() + " 造成 " + 平台::shortest(属性->攻击) +
                         " 点伤害!");
     }

@@ -110,4 +110,32 @@ TEST(AudioMixer, MixesVoicesOnTheAudioSideAndReportsTheirEnd) {
     EXPECT_FLOAT_EQ(out[0], 0.0f);
 }
 
+// The master volume scales every voice as it is mixed, playing ones included, survives a change of
+// mixer, is held to [0, 1], and a value that is not a number leaves it as it was.
+TEST_F(AudioTest, MasterVolumeScalesWhatIsPlayingAndKeepsAcrossMixers) {
+    auto m = SdlMixer::detached(1000);
+    auto tone = AudioClip::generate("长", 1.0f, 1000, [](float) { return 0.5f; });
+    m->play(tone, 1.0f);
+    std::vector<float> out(4 * 2);
+    m->set_master_volume(0.5f);
+    m->mix(out.data(), 4);
+    EXPECT_FLOAT_EQ(out[0], 0.25f);
+    m->set_master_volume(0.0f);
+    m->mix(out.data(), 4);
+    EXPECT_FLOAT_EQ(out[1], 0.0f);
+
+    auto& audio = Audio::get();
+    audio.set_master_volume(0.3f);
+    audio.set_mixer(SdlMixer::detached(1000));
+    EXPECT_FLOAT_EQ(audio.mixer().master_volume(), 0.3f);
+    const struct {
+        float in, kept;
+    } cases[] = {{1.5f, 1.0f}, {-2.0f, 0.0f}, {0.7f, 0.7f}, {std::nanf(""), 0.7f}};
+    for (const auto& c : cases) {
+        audio.set_master_volume(c.in);
+        EXPECT_FLOAT_EQ(audio.master_volume(), c.kept) << c.in;
+        EXPECT_FLOAT_EQ(audio.mixer().master_volume(), c.kept) << c.in;
+    }
+}
+
 } // namespace

@@ -137,7 +137,7 @@ TEST_F(游戏场景UI测试, 死亡倒计时按真实时间走完回到菜单) {
     玩家().生命值 = 0;
     step();
     ASSERT_TRUE(显示("游戏结束界面")) << "seen the same frame";
-    EXPECT_EQ(倒计时(), "9秒将回到主界面了哦\\\\\r\n你也可以点击按钮返回");
+    EXPECT_EQ(倒计时(), "9秒将回到主界面了哦\n你也可以点击按钮返回");
     step_seconds(5);
     EXPECT_EQ(倒计时().substr(0, 1), "4");
     step_seconds(4.5);

@@ -2,6 +2,7 @@
 // confirmation, double presses, the sensitivity slider, settings and quit.
 #include <memory>
 
+#include "平台/audio/Audio.h"
 #include "平台/ui/Button.h"
 #include "平台/ui/Slider.h"
 #include "平台/ui/Text.h"
@@ -130,6 +131,27 @@ TEST_F(菜单UI测试, 灵敏度滑动条写入偏好并显示两位小数) {
     按下("游戏设置按钮");
     按下("游戏设置按钮");
     EXPECT_EQ(按钮("游戏设置面板/返回")->click_handler_count(), 1u);
+}
+
+// The master volume beside the sensitivity: the stored value is applied when the menu starts, the
+// slider writes it under its own key and the mixer hears it at once; a damaged value reads as 1.
+TEST_F(菜单UI测试, 主音量滑动条写入偏好并作用于混音) {
+    平台::Preferences::set_float("主音量", 0.4f);
+    打开菜单(false);
+    auto& 音量条 = *对象("游戏设置面板/音量条")->get_component<平台::Slider>();
+    EXPECT_FLOAT_EQ(音量条.value(), 0.4f);
+    EXPECT_FLOAT_EQ(平台::Audio::get().master_volume(), 0.4f);
+    按下("游戏设置按钮");
+    音量条.set_value(0.75f);
+    EXPECT_FLOAT_EQ(平台::Preferences::get_float("主音量", 0), 0.75f);
+    EXPECT_FLOAT_EQ(平台::Audio::get().mixer().master_volume(), 0.75f);
+    step();
+    EXPECT_EQ(文字("游戏设置面板/音量条/文本"), "75%");
+    EXPECT_FLOAT_EQ(滑动条().value(), 1.0f) << "the sensitivity is its own setting";
+
+    平台::Preferences::set_float("主音量", 7.0f);
+    EXPECT_FLOAT_EQ(菜单UI::应用主音量(), 1.0f);
+    EXPECT_TRUE(logged("主音量的存储值无效"));
 }
 
 TEST_F(菜单UI测试, 退出游戏) {

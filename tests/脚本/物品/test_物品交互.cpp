@@ -2,6 +2,9 @@
 // into the backpack, the gain toast, a full backpack, and the lifetime of reused pickups.
 #include <gtest/gtest.h>
 
+#include "平台/MathUtil.h"
+#include "平台/input/Input.h"
+#include "平台/physics/BoxCollider.h"
 #include "平台/ui/CanvasGroup.h"
 #include "脚本/UI/获得物品提示.h"
 #include "support/游戏/世界测试工具.h"
@@ -112,6 +115,56 @@ TEST_F(物品交互测试, 两个拾取物两个按钮而拾取一个留下另�
     石按钮->click();
     EXPECT_EQ(计数("碎石"), 1);
     EXPECT_EQ(s.按钮数(), 0);
+}
+
+TEST_F(物品交互测试, 同种拾取物共用一个按钮显示总数并一起拾取) {
+    物品交互* 木[] = {掉("掉落_木头", {0, 0.2f, -0.5f}), 掉("掉落_木头", {0, 0.2f, 0}),
+                      掉("掉落_木头", {0, 0.2f, 0.5f})};
+    auto* 石 = 掉("掉落_碎石", {0.4f, 0.2f, 0});
+    step(30, 0.02);
+    走到(1.2f, 0);
+    ASSERT_EQ(s.按钮数(), 2) << "one button per kind";
+    auto* 按钮 = 木[0]->当前按钮();
+    ASSERT_NE(按钮, nullptr);
+    for (auto* w : 木)
+        EXPECT_EQ(w->当前按钮(), 按钮);
+    EXPECT_EQ(按钮->object().find_child("名称")->get_component<平台::Text>()->text(), "木头 ×3");
+    EXPECT_EQ(石->当前按钮()->object().find_child("名称")->get_component<平台::Text>()->text(), "碎石");
+
+    按钮->click();
+    EXPECT_EQ(计数("木头"), 3);
+    for (auto* w : 木)
+        EXPECT_FALSE(w->object().active_self());
+    EXPECT_EQ(s.按钮数(), 1);
+    ASSERT_EQ(s.提示父物体->child_count(), 1u) << "one toast for the three";
+    EXPECT_EQ(s.提示父物体->child(0)->get_component<平台::Text>()->text(), "获得 <color=red>木头</color> *3");
+
+    // E takes the kind at the top of the list.
+    auto& 输入 = 平台::Input::get();
+    输入.inject_key(平台::Key::E, true);
+    step(1, 0.02);
+    输入.inject_key(平台::Key::E, false);
+    step(1, 0.02);
+    EXPECT_EQ(计数("碎石"), 1);
+    EXPECT_EQ(s.按钮数(), 0);
+    EXPECT_EQ(s.池->空闲按钮数量(), 10u);
+}
+
+// A pickup dropped onto a slope steep enough to slide on stays where it touched down.
+TEST_F(物品交互测试, 落在斜坡上就停在原地) {
+    auto* 坡 = engine().create("斜坡");
+    坡->set_position({-12, 2, 12});
+    坡->set_rotation(平台::MathUtil::euler_to_quat({0, 0, 35}));
+    坡->add_component<平台::BoxCollider>()->set_size({8, 0.2f, 8});
+    auto* 木 = 掉("掉落_木头", {-12, 5, 12});
+    for (int i = 0; i < 150 && !木->已落地(); ++i)
+        step(1, 0.02);
+    ASSERT_TRUE(木->已落地());
+    step(10, 0.02); // the contact pushes it out of the surface it struck
+    const Vec3 落点 = 木->object().position();
+    EXPECT_GT(落点.y, 1.0f) << "it landed on the slope, not at its foot";
+    step(150, 0.02);
+    EXPECT_LT(glm::length(木->object().position() - 落点), 0.05f) << "no sliding downhill";
 }
 
 TEST_F(物品交互测试, 背包满时拾取物和按钮都留下并提示) {
