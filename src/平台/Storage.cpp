@@ -240,7 +240,8 @@ bool Storage::write_text(std::string_view path, std::string_view text, Durabilit
     const std::string temp = target + ".tmp";
     const bool durable = durability == Durability::Durable;
     long kill_stage = -1;
-    if (durable && kill_at_write() > 0 && ++g_durable_writes == kill_at_write()) kill_stage = kill_at_write() % 3;
+    if (durable && kill_at_write() > 0 && ++g_durable_writes == kill_at_write())
+        kill_stage = kill_at_write() % 3;
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         fail("无法创建临时文件 " + temp + ": " + errno_text(errno));

@@ -62,9 +62,9 @@ void 宝箱存档管理器::加载所有宝箱数据() {
     const std::string 路径 = 文件路径();
     // A damaged file is kept aside as .corrupt, so the next save cannot silently destroy what is
     // left of it; the previous version (.bak) is tried before it counts as missing.
-    const auto 读到 = 存档文件::读取(路径, "宝箱存档文件", [&](const 平台::Json& 根, const std::string& 来源) {
-        return 读取宝箱(根, 来源);
-    });
+    const auto 读到 =
+        存档文件::读取(路径, "宝箱存档文件",
+                       [&](const 平台::Json& 根, const std::string& 来源) { return 读取宝箱(根, 来源); });
     if (读到 == 存档文件::读取结果::没有文件) 平台::Log::info("未找到宝箱存档文件：" + 路径);
     if (读到 == 存档文件::读取结果::已使用) 平台::Log::info("宝箱数据已加载：" + 路径);
 }

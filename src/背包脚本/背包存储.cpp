@@ -41,18 +41,20 @@ std::vector<std::shared_ptr<物品>>
     std::vector<std::shared_ptr<物品>> 结果;
     // A damaged file is kept aside as .corrupt so that the next save cannot destroy what is left of
     // it, and the previous version (.bak) is tried before the backpack starts empty.
-    const auto 读到 = 存档文件::读取(存档路径, "背包存档文件", [&](const 平台::Json& 根, const std::string& 来源) {
-        return 读取条目(根, 来源, 所有物品数据, 结果);
-    });
+    const auto 读到 =
+        存档文件::读取(存档路径, "背包存档文件", [&](const 平台::Json& 根, const std::string& 来源) {
+            return 读取条目(根, 来源, 所有物品数据, 结果);
+        });
     if (读到 == 存档文件::读取结果::没有文件) 平台::Log::info("没有找到背包存档文件");
     if (读到 != 存档文件::读取结果::已使用) return {};
     平台::Log::info("背包数据已加载");
     return 结果;
 }
 
-std::optional<std::string> 背包存储::读取条目(const 平台::Json& 根, const std::string& 来源,
-                                             const std::vector<std::shared_ptr<const 物品数据>>& 所有物品数据,
-                                             std::vector<std::shared_ptr<物品>>& 结果) {
+std::optional<std::string>
+背包存储::读取条目(const 平台::Json& 根, const std::string& 来源,
+                   const std::vector<std::shared_ptr<const 物品数据>>& 所有物品数据,
+                   std::vector<std::shared_ptr<物品>>& 结果) {
     if (!根.is_object()) return "顶层不是对象";
     auto 列表 = 根.find("物品列表");
     if (列表 == 根.end() || !列表->is_array()) return "缺少\"物品列表\"数组";

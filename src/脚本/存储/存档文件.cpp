@@ -161,7 +161,8 @@ struct 已解析 {
         if (已放回) std::filesystem::remove(平台::Storage::to_path(路径), 错误);
         return 读取结果::不可用;
     }
-    平台::Log::warn(说明 + "已从上一版恢复：" + 备份 + (已放回 ? " → " + 路径 : std::string("（未能放回原处）")));
+    平台::Log::warn(说明 + "已从上一版恢复：" + 备份 +
+                    (已放回 ? " → " + 路径 : std::string("（未能放回原处）")));
     return 读取结果::已使用;
 }
 

@@ -73,9 +73,11 @@ void 数据链接::删除旧游戏的备份() {
         std::error_code 删除错误;
         if (fs::remove(p, 删除错误)) continue;
         if (删除错误)
-            平台::Log::warn("无法删除上一局的备份 " + 平台::Storage::from_path(p) + "：" + 删除错误.message());
+            平台::Log::warn("无法删除上一局的备份 " + 平台::Storage::from_path(p) + "：" +
+                            删除错误.message());
     }
-    if (!旧备份.empty()) 平台::Log::info("新游戏：已删除上一局的 " + std::to_string(旧备份.size()) + " 个备份文件");
+    if (!旧备份.empty())
+        平台::Log::info("新游戏：已删除上一局的 " + std::to_string(旧备份.size()) + " 个备份文件");
 }
 
 void 数据链接::on_destroy() {

@@ -84,7 +84,8 @@ void 玩家位置管理::保存玩家位置(平台::Vec3 位置) {
         if (位置 == 根.end()) return std::optional<std::string>();
         // Every coordinate must be a number a float holds; one that is not (a string, 1e39, 1e999)
         // says nothing about where the character stood, so the whole position counts as missing.
-        auto x = 存档文件::读浮点(*位置, "x"), y = 存档文件::读浮点(*位置, "y"), z = 存档文件::读浮点(*位置, "z");
+        auto x = 存档文件::读浮点(*位置, "x"), y = 存档文件::读浮点(*位置, "y"),
+             z = 存档文件::读浮点(*位置, "z");
         if (!x || !y || !z)
             平台::Log::warn("保存的玩家位置不是有效的数，从出生点开始");
         else

@@ -49,15 +49,16 @@ bool 时间与天气::存储时间(const 时间与季节系统& 时间) {
 
 void 时间与天气::读取时间(时间与季节系统& 时间) {
     // A damaged file is moved aside and its .bak tried before the default time.
-    const auto 读到 = 存档文件::读取(filePath, "时间数据文件", [&](const 平台::Json& 根, const std::string& 来源) {
-        return 读取字段(根, 来源, 时间);
-    });
+    const auto 读到 =
+        存档文件::读取(filePath, "时间数据文件", [&](const 平台::Json& 根, const std::string& 来源) {
+            return 读取字段(根, 来源, 时间);
+        });
     if (读到 == 存档文件::读取结果::没有文件) 平台::Log::warn("未找到存档文件，使用默认时间");
     if (读到 == 存档文件::读取结果::不可用) 平台::Log::warn("时间数据无法读取，使用默认时间");
 }
 
 std::optional<std::string> 时间与天气::读取字段(const 平台::Json& 对象, const std::string& 来源,
-                                               时间与季节系统& 时间) {
+                                                时间与季节系统& 时间) {
     if (!对象.is_object()) return "顶层不是对象";
     // A missing key keeps the record's default; so does a value that is no whole number. Every
     // value read is clamped into its range: a damaged month would have no length in the calendar.

@@ -36,5 +36,6 @@ class 时间与天气 {
   private:
     std::string filePath;
     // The parsed top level into the clock; what is wrong with its shape, none once read.
-    std::optional<std::string> 读取字段(const 平台::Json& 对象, const std::string& 来源, 时间与季节系统& 时间);
+    std::optional<std::string> 读取字段(const 平台::Json& 对象, const std::string& 来源,
+                                        时间与季节系统& 时间);
 };

@@ -130,9 +130,9 @@ template <class T位置, class T数据容器> class 生成基类 : public 平台
     }
 
     // False when the file is missing, or cannot be read or is damaged (then it is moved aside) and
-    // has no usable .bak: the caller regenerates. A file without its list, or whose records are all unusable, is damaged;
-    // an empty list is a world without this resource. Unusable records among good ones are skipped,
-    // and the file is first copied aside.
+    // has no usable .bak: the caller regenerates. A file without its list, or whose records are all unusable,
+    // is damaged; an empty list is a world without this resource. Unusable records among good ones are
+    // skipped, and the file is first copied aside.
     virtual bool 加载数据() {
         const std::string 路径 = 文件路径();
         const std::string 说明 = "生成数据文件 " + 文件名 + " ";
@@ -152,7 +152,8 @@ template <class T位置, class T数据容器> class 生成基类 : public 平台
     }
 
     // The parsed file into 生成列表; what is wrong with it (nothing taken then), none once read.
-    std::optional<std::string> 读取列表(const 平台::Json& 根, const std::string& 来源, const std::string& 说明) {
+    std::optional<std::string> 读取列表(const 平台::Json& 根, const std::string& 来源,
+                                        const std::string& 说明) {
         if (!根.is_object()) return "顶层不是对象";
         auto it = 根.find("生成列表");
         if (it == 根.end() || !it->is_array()) return "缺少\"生成列表\"数组";
