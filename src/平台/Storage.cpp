@@ -75,16 +75,14 @@ bool ends_with(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
-// The durable write that kills the process, 0 for none (see Storage::kKillAtWriteVariable).
+// The durable write that kills the process, 0 for none (see Storage::kKillAtWriteVariable). Looked
+// up at every durable write (they are few), so a forked test child can set it.
 long kill_at_write() {
-    static const long n = [] {
-        const char* v = std::getenv(Storage::kKillAtWriteVariable);
-        if (!v || !*v) return 0L;
-        char* end = nullptr;
-        const long x = std::strtol(v, &end, 10);
-        return end && *end == '\0' && x > 0 ? x : 0L;
-    }();
-    return n;
+    const char* v = std::getenv(Storage::kKillAtWriteVariable);
+    if (!v || !*v) return 0L;
+    char* end = nullptr;
+    const long x = std::strtol(v, &end, 10);
+    return end && *end == '\0' && x > 0 ? x : 0L;
 }
 
 std::atomic<long> g_durable_writes{0};
@@ -240,8 +238,8 @@ bool Storage::write_text(std::string_view path, std::string_view text, Durabilit
     const std::string temp = target + ".tmp";
     const bool durable = durability == Durability::Durable;
     long kill_stage = -1;
-    if (durable && kill_at_write() > 0 && ++g_durable_writes == kill_at_write())
-        kill_stage = kill_at_write() % 3;
+    if (const long kill_at = durable ? kill_at_write() : 0; kill_at > 0 && ++g_durable_writes == kill_at)
+        kill_stage = kill_at % 3;
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         fail("无法创建临时文件 " + temp + ": " + errno_text(errno));

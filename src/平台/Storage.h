@@ -64,7 +64,7 @@ class Storage {
     // A debugging aid for the kill test: with LINYE_DEBUG_KILL_AT_WRITE=N in the environment the
     // process kills itself (SIGKILL) inside the N-th durable write, at a stage chosen by N % 3:
     // 0 with half of the temp file written, 1 with the temp file complete, 2 with the backup made
-    // too, just before the rename. Read once, at the first durable write.
+    // too, just before the rename. Durable writes are counted only while the variable is set.
     static constexpr const char* kKillAtWriteVariable = "LINYE_DEBUG_KILL_AT_WRITE";
 
     // Reason for the most recent failed operation of this class.
