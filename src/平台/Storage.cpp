@@ -116,6 +116,10 @@ void keep_previous(const std::string& target) {
     struct stat st {};
     if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return; // nothing to keep
     const std::string backup = Storage::backup_path(target);
+    // Already one file (a write killed after its backup was made): renaming a link over another
+    // link of the same file does nothing and would leave the staging name behind.
+    struct stat kept {};
+    if (::lstat(backup.c_str(), &kept) == 0 && kept.st_dev == st.st_dev && kept.st_ino == st.st_ino) return;
     const std::string staging = backup + ".tmp";
     ::unlink(staging.c_str());
     int err = 0;
