@@ -102,6 +102,16 @@ TEST_F(存档可靠性, 损坏的存档文件从上一版恢复而损坏的留�
     EXPECT_LT(之后, 之前 + 300) << "a second of play is a minute or two of the clock";
     EXPECT_EQ(平台::Json::parse(测试::读文件(文件("偏好设置.prefs.json")))["int"]["存档"], 1);
     EXPECT_EQ(测试::连起来(测试::存档目录问题(d)), "");
+
+    // A new game over it drops the old game's backups: restored later, they would mix two games.
+    const 日志尾 新局(文件("linye.log"));
+    r = 测试::run_game(
+        {.args = "--headless", .save_dir = d, .script = "frames 120\nquit\n", .env = "LINYE_AUTOSTART=new"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(新局.新增().find("新游戏：已删除上一局的"), std::string::npos) << 新局.新增();
+    ASSERT_TRUE(fs::exists(文件("背包数据.json.bak")));
+    EXPECT_EQ(测试::读文件(文件("背包数据.json.bak")).find("木刀"), std::string::npos)
+        << "the backup is the new game's first file, not the old game's";
 }
 
 // One lane of the kill test: a game in its own directory, killed again and again.
