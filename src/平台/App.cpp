@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <random>
 
+#include "平台/BackgroundWriter.h"
 #include "平台/Engine.h"
 #include "平台/Log.h"
 #include "平台/Preferences.h"
@@ -275,6 +276,7 @@ int run_app(const AppOptions& options) {
     Log::info("游戏退出");
     e.notify_app_event(Engine::AppEvent::Quit);
     e.shutdown();
+    BackgroundWriter::get().flush(); // whatever the scene's teardown queued
     Preferences::flush_if_dirty();
     Log::flush();
     return status;

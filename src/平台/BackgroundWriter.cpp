@@ -10,8 +10,10 @@ constexpr std::chrono::milliseconds kRetry{1000};
 } // namespace
 
 BackgroundWriter& BackgroundWriter::get() {
-    static BackgroundWriter writer;
-    return writer;
+    // Never destroyed: at exit the thread-local state Storage reports errors through is already gone,
+    // so the shared writer must not write then. run_app flushes it before it returns.
+    static BackgroundWriter* writer = new BackgroundWriter;
+    return *writer;
 }
 
 BackgroundWriter::BackgroundWriter(std::chrono::milliseconds min_interval) : min_interval_(min_interval) {

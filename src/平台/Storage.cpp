@@ -1,12 +1,16 @@
 #include "平台/Storage.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <system_error>
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "平台/Log.h"
@@ -69,6 +73,29 @@ std::string default_dir() {
     return fallback;
 }
 
+bool ends_with(std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+// The durable write that kills the process, 0 for none (see Storage::kKillAtWriteVariable). Looked
+// up at every durable write (they are few), so a forked test child can set it.
+long kill_at_write() {
+    const char* v = std::getenv(Storage::kKillAtWriteVariable);
+    if (!v || !*v) return 0L;
+    char* end = nullptr;
+    const long x = std::strtol(v, &end, 10);
+    return end && *end == '\0' && x > 0 ? x : 0L;
+}
+
+std::atomic<long> g_durable_writes{0};
+
+thread_local int t_backup_scopes = 0;
+
+[[noreturn]] void kill_self() {
+    ::kill(::getpid(), SIGKILL);
+    std::abort(); // not reached: SIGKILL cannot be caught
+}
+
 bool write_all(int fd, std::string_view text) {
     const char* p = text.data();
     std::size_t left = text.size();
@@ -82,6 +109,34 @@ bool write_all(int fd, std::string_view text) {
         left -= static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// Makes <target>.bak the file now at target, which stays where it is: a hard link under a staging
+// name is renamed over the old backup, so neither name is ever missing. A disk without hard links
+// gets a rename instead, which leaves target missing until the new file goes in.
+void keep_previous(const std::string& target) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return; // nothing to keep
+    const std::string backup = Storage::backup_path(target);
+    // Already one file (a write killed after its backup was made): renaming a link over another
+    // link of the same file does nothing and would leave the staging name behind.
+    struct stat kept {};
+    if (::lstat(backup.c_str(), &kept) == 0 && kept.st_dev == st.st_dev && kept.st_ino == st.st_ino) return;
+    const std::string staging = backup + ".tmp";
+    ::unlink(staging.c_str());
+    int err = 0;
+    if (::link(target.c_str(), staging.c_str()) == 0) {
+        if (::rename(staging.c_str(), backup.c_str()) == 0) return;
+        err = errno;
+        ::unlink(staging.c_str());
+    } else if (errno == EPERM || errno == ENOTSUP || errno == EOPNOTSUPP || errno == EXDEV ||
+               errno == EMLINK) {
+        if (::rename(target.c_str(), backup.c_str()) == 0) return;
+        err = errno;
+    } else {
+        err = errno;
+    }
+    Log::warn("无法保留上一版 " + backup + "：" + errno_text(err) + "，本次写入不留备份");
 }
 
 bool sync_directory_of(const std::string& path) {
@@ -112,7 +167,10 @@ void Storage::set_app_name(std::string organisation, std::string application) {
 
 std::string Storage::save_dir() {
     auto& s = state();
-    if (!s.dir) s.dir = default_dir();
+    if (!s.dir) {
+        s.dir = default_dir();
+        remove_leftover_temp_files(*s.dir);
+    }
     return *s.dir;
 }
 
@@ -131,6 +189,7 @@ bool Storage::set_save_dir(std::string_view path) {
         return false;
     }
     state().dir = std::move(dir);
+    remove_leftover_temp_files(*state().dir);
     return true;
 }
 
@@ -180,17 +239,25 @@ std::optional<std::string> Storage::read_text(std::string_view path) {
     return text;
 }
 
-bool Storage::write_text(std::string_view path, std::string_view text, Durability durability) {
+bool Storage::write_text(std::string_view path, std::string_view text, Durability durability, Backup backup) {
     const std::string target(path);
     const std::string temp = target + ".tmp";
+    const bool durable = durability == Durability::Durable;
+    long kill_stage = -1;
+    if (const long kill_at = durable ? kill_at_write() : 0; kill_at > 0 && ++g_durable_writes == kill_at)
+        kill_stage = kill_at % 3;
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         fail("无法创建临时文件 " + temp + ": " + errno_text(errno));
         return false;
     }
+    if (kill_stage == 0) {
+        write_all(fd, text.substr(0, text.size() / 2));
+        kill_self();
+    }
     bool ok = write_all(fd, text);
     int err = ok ? 0 : errno;
-    if (ok && durability == Durability::Durable && ::fsync(fd) != 0) {
+    if (ok && durable && ::fsync(fd) != 0) {
         ok = false;
         err = errno;
     }
@@ -198,6 +265,10 @@ bool Storage::write_text(std::string_view path, std::string_view text, Durabilit
         ok = false;
         err = errno;
     }
+    if (kill_stage == 1) kill_self();
+    // Only a complete new file may push the old one back a generation.
+    if (ok && (backup == Backup::KeepPrevious || t_backup_scopes > 0)) keep_previous(target);
+    if (kill_stage == 2) kill_self();
     if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
         ok = false;
         err = errno;
@@ -208,8 +279,40 @@ bool Storage::write_text(std::string_view path, std::string_view text, Durabilit
         return false;
     }
     // The rename is done; a failed directory sync only weakens durability, the data is in place.
-    if (durability == Durability::Durable) sync_directory_of(target);
+    if (durable) sync_directory_of(target);
     return true;
+}
+
+Storage::BackupScope::BackupScope() {
+    ++t_backup_scopes;
+}
+
+Storage::BackupScope::~BackupScope() {
+    --t_backup_scopes;
+}
+
+std::string Storage::backup_path(std::string_view path) {
+    return std::string(path) + ".bak";
+}
+
+int Storage::remove_leftover_temp_files(std::string_view directory) {
+    std::error_code ec;
+    fs::directory_iterator it(to_path(directory), ec), end;
+    int removed = 0;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = from_path(it->path().filename());
+        std::error_code type_ec;
+        if (!ends_with(name, ".tmp") || !it->is_regular_file(type_ec)) continue;
+        const std::string file = from_path(it->path());
+        std::error_code remove_ec;
+        if (fs::remove(it->path(), remove_ec)) {
+            Log::warn("已删除上次未写完的临时文件：" + file);
+            ++removed;
+        } else if (remove_ec) {
+            Log::warn("无法删除上次未写完的临时文件 " + file + "：" + remove_ec.message());
+        }
+    }
+    return removed;
 }
 
 bool Storage::move_aside_corrupt(std::string_view path) {

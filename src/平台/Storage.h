@@ -10,6 +10,10 @@ namespace 平台 {
 // Durable pays for fsync of the file and its directory, so files rewritten every frame use Fast.
 enum class Durability { Durable, Fast };
 
+// Whether a write keeps the file it replaces as <name>.bak, one generation back. Only the autosave
+// asks for it: a file rewritten every frame would make its backup as new as itself.
+enum class Backup { None, KeepPrevious };
+
 // Whole-file UTF-8 storage under the per-application save directory. Paths are UTF-8 strings.
 class Storage {
   public:
@@ -34,10 +38,34 @@ class Storage {
     static std::optional<std::string> read_text(std::string_view path);
     // Writes <path>.tmp beside the target, then renames it over the target. On any failure the old
     // file is kept, the temp file removed and false returned; last_error() says why.
+    // With Backup::KeepPrevious the old file becomes <path>.bak once the temp file is complete, just
+    // before the rename; the target never goes missing on the way (a hard link, where the disk has
+    // them). A backup that cannot be made is logged and does not fail the write.
     static bool write_text(std::string_view path, std::string_view text,
-                           Durability durability = Durability::Durable);
+                           Durability durability = Durability::Durable, Backup backup = Backup::None);
+    // While one lives, every write_text on this thread keeps its previous version as if asked with
+    // Backup::KeepPrevious: the autosave wraps its savers in one, which need not know of it.
+    class BackupScope {
+      public:
+        BackupScope();
+        ~BackupScope();
+        BackupScope(const BackupScope&) = delete;
+        BackupScope& operator=(const BackupScope&) = delete;
+    };
+
+    // <path>.bak, where write_text keeps the previous version.
+    static std::string backup_path(std::string_view path);
+    // Removes the "<name>.tmp" files a killed process left in the directory (one log line each) and
+    // returns how many went. Choosing a save directory does this, so every start begins clean.
+    static int remove_leftover_temp_files(std::string_view directory);
     // Renames a damaged file to <path>.corrupt (replacing an older one) so it is never overwritten silently.
     static bool move_aside_corrupt(std::string_view path);
+
+    // A debugging aid for the kill test: with LINYE_DEBUG_KILL_AT_WRITE=N in the environment the
+    // process kills itself (SIGKILL) inside the N-th durable write, at a stage chosen by N % 3:
+    // 0 with half of the temp file written, 1 with the temp file complete, 2 with the backup made
+    // too, just before the rename. Durable writes are counted only while the variable is set.
+    static constexpr const char* kKillAtWriteVariable = "LINYE_DEBUG_KILL_AT_WRITE";
 
     // Reason for the most recent failed operation of this class.
     static const std::string& last_error();

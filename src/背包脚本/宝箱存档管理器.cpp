@@ -60,24 +60,19 @@ bool 宝箱存档管理器::保存所有宝箱数据() {
 
 void 宝箱存档管理器::加载所有宝箱数据() {
     const std::string 路径 = 文件路径();
-    if (!平台::Storage::exists(路径)) {
-        平台::Log::info("未找到宝箱存档文件：" + 路径);
-        return;
-    }
-    auto 文本 = 平台::Storage::read_text(路径);
-    if (!文本) {
-        平台::Log::error("无法读取宝箱存档文件：" + 路径 + "（" + 平台::Storage::last_error() + "）");
-        return;
-    }
-    // A damaged file is kept aside as .corrupt and treated as missing, so the next save cannot
-    // silently destroy what is left of it.
-    auto 损坏 = [&](const std::string& 原因) { 存档文件::移开损坏文件(路径, "宝箱存档文件", 原因); };
-    auto 解析 = 存档文件::解析(*文本);
-    if (!解析) return 损坏(解析.error);
-    const 平台::Json& 根 = *解析.value;
-    if (!根.is_object()) return 损坏("顶层不是对象");
+    // A damaged file is kept aside as .corrupt, so the next save cannot silently destroy what is
+    // left of it; the previous version (.bak) is tried before it counts as missing.
+    const auto 读到 =
+        存档文件::读取(路径, "宝箱存档文件",
+                       [&](const 平台::Json& 根, const std::string& 来源) { return 读取宝箱(根, 来源); });
+    if (读到 == 存档文件::读取结果::没有文件) 平台::Log::info("未找到宝箱存档文件：" + 路径);
+    if (读到 == 存档文件::读取结果::已使用) 平台::Log::info("宝箱数据已加载：" + 路径);
+}
+
+std::optional<std::string> 宝箱存档管理器::读取宝箱(const 平台::Json& 根, const std::string& 路径) {
+    if (!根.is_object()) return "顶层不是对象";
     auto 列表 = 根.find("宝箱列表");
-    if (列表 == 根.end() || !列表->is_array()) return 损坏("缺少\"宝箱列表\"数组");
+    if (列表 == 根.end() || !列表->is_array()) return "缺少\"宝箱列表\"数组";
 
     auto* 链接 = 数据链接::单列.get();
     const 背包* 背包对象 = 链接 ? 链接->背包.get() : nullptr;
@@ -132,7 +127,7 @@ void 宝箱存档管理器::加载所有宝箱数据() {
     if (跳过 > 0)
         存档文件::保留原文件(路径, "宝箱存档文件",
                              "跳过了 " + std::to_string(跳过) + " 条无法使用的记录或物品");
-    平台::Log::info("宝箱数据已加载：" + 路径);
+    return std::nullopt;
 }
 
 void 宝箱存档管理器::on_frame() {

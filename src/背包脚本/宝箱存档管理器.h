@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,11 +50,15 @@ class 宝箱存档管理器 : public 平台::Behaviour<宝箱存档管理器> {
     // True when the file was written; a failed write logs an error and keeps the old file.
     bool 保存所有宝箱数据();
     // Refills every chest of the building registry from the file. A chest is emptied before it
-    // refills, so loading twice never doubles its contents. A missing or damaged file (moved aside
-    // as .corrupt) leaves everything as it was.
+    // refills, so loading twice never doubles its contents. A damaged file is moved aside as
+    // .corrupt and its .bak tried; with neither usable everything stays as it was.
     void 加载所有宝箱数据();
 
     static std::string 文件路径();
 
     void on_frame() override;
+
+  private:
+    // The file's top level into the chests; what is wrong with its shape, none once read.
+    std::optional<std::string> 读取宝箱(const 平台::Json& 根, const std::string& 路径);
 };

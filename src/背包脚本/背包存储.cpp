@@ -61,26 +61,25 @@ std::vector<std::shared_ptr<物品>>
 背包存储::读取背包数据(const std::vector<std::shared_ptr<const 物品数据>>& 所有物品数据) {
     if (存档路径.empty()) 存档路径 = 背包文件路径();
     std::vector<std::shared_ptr<物品>> 结果;
-    if (!平台::Storage::exists(存档路径)) {
-        平台::Log::info("没有找到背包存档文件");
-        return 结果;
-    }
-    auto 文本 = 平台::Storage::read_text(存档路径);
-    if (!文本) {
-        平台::Log::error("无法读取背包存档文件：" + 存档路径 + "（" + 平台::Storage::last_error() + "）");
-        return 结果;
-    }
-    // A damaged file is kept aside as .corrupt so that the next save cannot destroy what is left of it.
-    auto 损坏 = [&](const std::string& 原因) {
-        存档文件::移开损坏文件(存档路径, "背包存档文件", 原因);
-        return std::vector<std::shared_ptr<物品>>{};
-    };
-    auto 解析 = 存档文件::解析(*文本);
-    if (!解析) return 损坏(解析.error);
-    const 平台::Json& 根 = *解析.value;
-    if (!根.is_object()) return 损坏("顶层不是对象");
+    // A damaged file is kept aside as .corrupt so that the next save cannot destroy what is left of
+    // it, and the previous version (.bak) is tried before the backpack starts empty.
+    const auto 读到 =
+        存档文件::读取(存档路径, "背包存档文件", [&](const 平台::Json& 根, const std::string& 来源) {
+            return 读取条目(根, 来源, 所有物品数据, 结果);
+        });
+    if (读到 == 存档文件::读取结果::没有文件) 平台::Log::info("没有找到背包存档文件");
+    if (读到 != 存档文件::读取结果::已使用) return {};
+    平台::Log::info("背包数据已加载");
+    return 结果;
+}
+
+std::optional<std::string>
+背包存储::读取条目(const 平台::Json& 根, const std::string& 来源,
+                   const std::vector<std::shared_ptr<const 物品数据>>& 所有物品数据,
+                   std::vector<std::shared_ptr<物品>>& 结果) {
+    if (!根.is_object()) return "顶层不是对象";
     auto 列表 = 根.find("物品列表");
-    if (列表 == 根.end() || !列表->is_array()) return 损坏("缺少\"物品列表\"数组");
+    if (列表 == 根.end() || !列表->is_array()) return "缺少\"物品列表\"数组";
 
     int 跳过 = 0, 减到上限 = 0;
     for (const auto& 元素 : *列表) {
@@ -127,8 +126,7 @@ std::vector<std::shared_ptr<物品>>
         if (减到上限 > 0)
             细节 += std::string(跳过 > 0 ? "，" : "") + "有 " + std::to_string(减到上限) +
                     " 个条目的数量超过叠加上限，已减到上限";
-        存档文件::保留原文件(存档路径, "背包存档文件", 细节);
+        存档文件::保留原文件(来源, "背包存档文件", 细节);
     }
-    平台::Log::info("背包数据已加载");
-    return 结果;
+    return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,12 @@ class 背包存储 : public 平台::Behaviour<背包存储> {
 
   private:
     void 写入结果(bool 成功, const std::string& 原因);
+    // The entries of the file's top level into 结果; what is wrong with its shape, none once read.
+    static std::optional<std::string>
+    读取条目(const 平台::Json& 根, const std::string& 来源,
+             const std::vector<std::shared_ptr<const 物品数据>>& 所有物品数据,
+             std::vector<std::shared_ptr<物品>>& 结果);
+
     std::string 存档路径;
     bool 上次失败 = false;
 };

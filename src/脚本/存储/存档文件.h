@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,5 +31,25 @@ bool 移开损坏文件(const std::string& 路径, const std::string& 说明, co
 // <路径>.corrupt before anything rewrites it, and logs one warning line for the file. False when the
 // copy could not be made (the line says so).
 bool 保留原文件(const std::string& 路径, const std::string& 说明, const std::string& 细节);
+
+// What 读取 made of a file.
+enum class 读取结果 {
+    已使用,   // the file, or its previous version restored from .bak, was read in
+    没有文件, // neither the file nor a .bak exists
+    不可用,   // damaged (and set aside) or unreadable, and no usable .bak: the caller falls back
+};
+
+// Reads the top level of the file into the game. Returns what is wrong with its shape (a missing
+// list, a top level that is no object) BEFORE changing anything, or none once it has read it in.
+// 来源 is the file it reads, the one to name when it copies the file aside with 保留原文件.
+using 使用函数 = std::function<std::optional<std::string>(const 平台::Json& 根, const std::string& 来源)>;
+
+// The load every save file shares. A file that cannot be read or parsed, or that 使用 finds of the
+// wrong shape, is moved aside as .corrupt (移开损坏文件); then the previous version, <路径>.bak, is
+// tried the same way and, when usable, put back in the file's place (logged) before 使用 reads it,
+// so the next autosave writes on from it. A missing file with a .bak (a disk without hard links
+// stopped between the autosave's two renames) is restored the same way. When the restore cannot be
+// written (a read-only folder) the backup is read where it is. 说明 names the file in log lines.
+读取结果 读取(const std::string& 路径, const std::string& 说明, const 使用函数& 使用);
 
 } // namespace 存档文件

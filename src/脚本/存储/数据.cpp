@@ -89,36 +89,24 @@ void 玩家数据::存储玩家属性(玩家属性& 玩家) {
 
 void 玩家数据::加载玩家属性(玩家属性& 玩家) {
     const std::string 路径 = 文件路径();
-    if (!平台::Storage::exists(路径)) {
-        平台::Log::warn("玩家数据文件不存在！");
-        玩家.填充当前值();
-        return;
-    }
-    auto 文本 = 平台::Storage::read_text(路径);
-    if (!文本) {
-        平台::Log::error("无法读取玩家数据文件：" + 路径 + "（" + 平台::Storage::last_error() + "）");
-        玩家.填充当前值();
-        return;
-    }
-    auto 解析 = 存档文件::解析(*文本);
-    if (!解析 || !解析.value->is_object()) {
-        存档文件::移开损坏文件(路径, "玩家数据文件", 解析 ? std::string("顶层不是对象") : 解析.error);
-        玩家.填充当前值();
-        return;
-    }
-    // A key that is missing, or whose value is no usable float (a string, a number outside the
-    // float range), keeps the player's own value, which the template set.
-    const 平台::Json& 对象 = *解析.value;
-    for (const auto& f : 最大值字段)
-        if (auto v = 存档文件::读浮点(对象, f.键); v && *v > 0.0f) 玩家.*f.字段 = *v;
-    for (const auto& f : 当前值字段)
-        if (auto v = 存档文件::读浮点(对象, f.键)) 玩家.*f.字段 = *v;
-    // A continued game never holds health at 0 or below (death marks the game as gone before
-    // anything else), so such a value is damage; taken as it is, it would end the game at once.
-    if (!(玩家.生命值 > 0.0f)) {
-        平台::Log::warn("玩家数据中的生命值不大于 0，按最大生命值恢复");
-        玩家.生命值 = 玩家.最大生命;
-    }
+    const auto 读到 = 存档文件::读取(路径, "玩家数据文件", [&](const 平台::Json& 对象, const std::string&) {
+        if (!对象.is_object()) return std::optional<std::string>("顶层不是对象");
+        // A key that is missing, or whose value is no usable float (a string, a number outside the
+        // float range), keeps the player's own value, which the template set.
+        for (const auto& f : 最大值字段)
+            if (auto v = 存档文件::读浮点(对象, f.键); v && *v > 0.0f) 玩家.*f.字段 = *v;
+        for (const auto& f : 当前值字段)
+            if (auto v = 存档文件::读浮点(对象, f.键)) 玩家.*f.字段 = *v;
+        // A continued game never holds health at 0 or below (death marks the game as gone before
+        // anything else), so such a value is damage; taken as it is, it would end the game at once.
+        if (!(玩家.生命值 > 0.0f)) {
+            平台::Log::warn("玩家数据中的生命值不大于 0，按最大生命值恢复");
+            玩家.生命值 = 玩家.最大生命;
+        }
+        return std::optional<std::string>();
+    });
+    if (读到 == 存档文件::读取结果::没有文件) 平台::Log::warn("玩家数据文件不存在！");
+    if (读到 != 存档文件::读取结果::已使用) 玩家.填充当前值();
 }
 
 void 重置游戏数据::重置方法() {

@@ -4,9 +4,11 @@
 #include "游戏场景音效管理.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "平台/Log.h"
 #include "平台/Preferences.h"
+#include "平台/Storage.h"
 #include "平台/Time.h"
 #include "平台/ui/Text.h"
 #include "更新属性.h"
@@ -27,7 +29,10 @@ void 数据链接::on_create() {
 void 数据链接::on_start() {
     auto* 新游戏实例 = 新游戏::单列.get();
     if (!新游戏实例) 平台::Log::warn("没有找到新游戏对象，按新游戏处理");
-    if (!新游戏实例 || !新游戏实例->是否有存档) 首次存档 = start_routine(游戏的存档(1.0f));
+    if (!新游戏实例 || !新游戏实例->是否有存档) {
+        删除旧游戏的备份();
+        首次存档 = start_routine(游戏的存档(1.0f));
+    }
     if (背包) 平台::Log::info("获取背包");
 
     // The attribute-point panel.
@@ -54,6 +59,25 @@ void 数据链接::on_start() {
         if (!自身) return;
         自身->离开前存档(事件 == 平台::Engine::AppEvent::Quit ? "退出游戏" : "切到后台");
     });
+}
+
+void 数据链接::删除旧游戏的备份() {
+    // The .bak files belong to the game this one replaces; restored into it, they would mix two games.
+    namespace fs = std::filesystem;
+    std::error_code 错误;
+    fs::directory_iterator it(平台::Storage::to_path(平台::Storage::save_dir()), 错误), 尾;
+    std::vector<fs::path> 旧备份;
+    for (; !错误 && it != 尾; it.increment(错误))
+        if (it->path().extension() == ".bak") 旧备份.push_back(it->path());
+    for (const auto& p : 旧备份) {
+        std::error_code 删除错误;
+        if (fs::remove(p, 删除错误)) continue;
+        if (删除错误)
+            平台::Log::warn("无法删除上一局的备份 " + 平台::Storage::from_path(p) + "：" +
+                            删除错误.message());
+    }
+    if (!旧备份.empty())
+        平台::Log::info("新游戏：已删除上一局的 " + std::to_string(旧备份.size()) + " 个备份文件");
 }
 
 void 数据链接::on_destroy() {
@@ -140,6 +164,9 @@ void 数据链接::on_frame() {
 }
 
 std::vector<std::string> 数据链接::保存全部(bool 作物成长) {
+    // Every file of the set keeps the version it replaces as <name>.bak: a bad write or a damaged
+    // disk block then costs one autosave of progress, not the game.
+    平台::Storage::BackupScope 保留上一版;
     std::vector<std::string> 失败;
     // The fixed order: time, buildings, backpack, crops, chests, trees.
     // 1. The clock.

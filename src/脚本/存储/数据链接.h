@@ -94,6 +94,8 @@ class 数据链接 : public 平台::Behaviour<数据链接> {
     void 花费属性点(float 玩家属性::*字段, float 增量);
     // The saves of the autosave, in their fixed order.
     void 自动存档();
+    // A new game removes the .bak files an earlier game's autosaves left.
+    void 删除旧游戏的备份();
     ::玩家属性* 玩家属性对象();
     平台::Handle<::玩家属性> 玩家缓存;
 };

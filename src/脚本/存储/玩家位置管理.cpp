@@ -101,30 +101,23 @@ void 玩家位置管理::on_destroy() {
 
 平台::Vec3 玩家位置管理::读取玩家位置() {
     const std::string 路径 = 文件路径();
-    if (!平台::Storage::exists(路径)) {
-        平台::Log::warn("没有找到玩家位置数据文件");
-        return 平台::Vec3(0.0f);
-    }
-    auto 文本 = 平台::Storage::read_text(路径);
-    if (!文本) {
-        平台::Log::error("无法读取玩家位置数据文件：" + 路径 + "（" + 平台::Storage::last_error() + "）");
-        return 平台::Vec3(0.0f);
-    }
-    auto 解析 = 存档文件::解析(*文本);
-    if (!解析 || !解析.value->is_object()) {
-        存档文件::移开损坏文件(路径, "玩家位置数据文件", 解析 ? std::string("顶层不是对象") : 解析.error);
-        return 平台::Vec3(0.0f);
-    }
-    auto 位置 = 解析.value->find("位置");
-    if (位置 == 解析.value->end()) return 平台::Vec3(0.0f);
-    // Every coordinate must be a number a float holds; one that is not (a string, 1e39, 1e999) says
-    // nothing about where the character stood, so the whole position counts as missing.
-    auto x = 存档文件::读浮点(*位置, "x"), y = 存档文件::读浮点(*位置, "y"), z = 存档文件::读浮点(*位置, "z");
-    if (!x || !y || !z) {
-        平台::Log::warn("保存的玩家位置不是有效的数，从出生点开始");
-        return 平台::Vec3(0.0f);
-    }
-    return {*x, *y, *z};
+    平台::Vec3 结果(0.0f);
+    const auto 读到 = 存档文件::读取(路径, "玩家位置数据文件", [&](const 平台::Json& 根, const std::string&) {
+        if (!根.is_object()) return std::optional<std::string>("顶层不是对象");
+        auto 位置 = 根.find("位置");
+        if (位置 == 根.end()) return std::optional<std::string>();
+        // Every coordinate must be a number a float holds; one that is not (a string, 1e39, 1e999)
+        // says nothing about where the character stood, so the whole position counts as missing.
+        auto x = 存档文件::读浮点(*位置, "x"), y = 存档文件::读浮点(*位置, "y"),
+             z = 存档文件::读浮点(*位置, "z");
+        if (!x || !y || !z)
+            平台::Log::warn("保存的玩家位置不是有效的数，从出生点开始");
+        else
+            结果 = {*x, *y, *z};
+        return std::optional<std::string>();
+    });
+    if (读到 == 存档文件::读取结果::没有文件) 平台::Log::warn("没有找到玩家位置数据文件");
+    return 结果;
 }
 
 bool 玩家位置管理::在地形范围内(平台::Vec3 位置) const {

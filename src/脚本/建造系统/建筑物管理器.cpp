@@ -64,23 +64,22 @@ bool 建筑物管理器::保存建筑物数据() {
 
 void 建筑物管理器::加载建筑物数据() {
     const std::string 路径 = 文件路径();
-    if (!平台::Storage::exists(路径)) {
-        平台::Log::info("没有找到建筑物数据！");
-        return;
-    }
-    auto 文本 = 平台::Storage::read_text(路径);
-    if (!文本) {
-        平台::Log::error("无法读取建筑物数据：" + 路径 + "（" + 平台::Storage::last_error() + "）");
-        return;
-    }
-    // A damaged file is moved aside as .corrupt and counts as missing: the list stays as it is.
-    auto 损坏 = [&](const std::string& 原因) { 存档文件::移开损坏文件(路径, "建筑物数据", 原因); };
-    auto 解析 = 存档文件::解析(*文本);
-    if (!解析) return 损坏(解析.error);
-    const 平台::Json& 根 = *解析.value;
-    if (!根.is_object()) return 损坏("顶层不是对象");
+    // A damaged file is moved aside as .corrupt and its .bak tried; with neither usable it counts
+    // as missing: the list stays as it is.
+    const auto 读到 = 存档文件::读取(路径, "建筑物数据", [&](const 平台::Json& 根, const std::string& 来源) {
+        return 读取记录(根, 来源);
+    });
+    if (读到 == 存档文件::读取结果::没有文件) 平台::Log::info("没有找到建筑物数据！");
+    if (读到 != 存档文件::读取结果::已使用) return;
+    auto* 父物体 = 平台::engine().find_by_name("建筑物父物体名称");
+    建筑物父物体 = 平台::Handle<平台::Object>(父物体);
+    创建建筑物();
+}
+
+std::optional<std::string> 建筑物管理器::读取记录(const 平台::Json& 根, const std::string& 路径) {
+    if (!根.is_object()) return "顶层不是对象";
     auto 列表 = 根.find("建筑物数据");
-    if (列表 == 根.end() || !列表->is_array()) return 损坏("缺少\"建筑物数据\"数组");
+    if (列表 == 根.end() || !列表->is_array()) return "缺少\"建筑物数据\"数组";
 
     std::vector<建筑物信息> 读到;
     int 丢弃 = 0;
@@ -108,10 +107,7 @@ void 建筑物管理器::加载建筑物数据() {
     if (丢弃 > 0)
         存档文件::保留原文件(路径, "建筑物数据", "丢弃了 " + std::to_string(丢弃) + " 条无效的建筑物记录");
     建筑物数据 = std::move(读到);
-
-    auto* 父物体 = 平台::engine().find_by_name("建筑物父物体名称");
-    建筑物父物体 = 平台::Handle<平台::Object>(父物体);
-    创建建筑物();
+    return std::nullopt;
 }
 
 平台::Object* 建筑物管理器::获取建筑物预制体(const std::string& 类型) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,8 @@ class 建筑物管理器 : public 平台::Behaviour<建筑物管理器> {
 
     // True when the file was written; a failed write logs an error and keeps the old file.
     bool 保存建筑物数据();
-    // Reads the file and rebuilds its buildings. A missing or unreadable file changes nothing.
+    // Reads the file (or, when it is damaged, its .bak) and rebuilds its buildings. A missing or
+    // unusable file changes nothing.
     void 加载建筑物数据();
     // The template whose name is the type without every "(Clone)", or none.
     平台::Object* 获取建筑物预制体(const std::string& 类型) const;
@@ -41,4 +43,6 @@ class 建筑物管理器 : public 平台::Behaviour<建筑物管理器> {
 
   private:
     void 创建建筑物();
+    // The file's records into 建筑物数据; what is wrong with its shape, none once read.
+    std::optional<std::string> 读取记录(const 平台::Json& 根, const std::string& 路径);
 };

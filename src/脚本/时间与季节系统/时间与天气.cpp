@@ -48,25 +48,20 @@ bool 时间与天气::存储时间(const 时间与季节系统& 时间) {
 }
 
 void 时间与天气::读取时间(时间与季节系统& 时间) {
-    if (!平台::Storage::exists(filePath)) {
-        平台::Log::warn("未找到存档文件，使用默认时间");
-        return;
-    }
-    auto 文本 = 平台::Storage::read_text(filePath);
-    if (!文本) {
-        平台::Log::error("无法读取时间数据：" + filePath + "（" + 平台::Storage::last_error() +
-                         "），使用默认时间");
-        return;
-    }
-    auto 解析 = 存档文件::解析(*文本);
-    if (!解析 || !解析.value->is_object()) {
-        存档文件::移开损坏文件(filePath, "时间数据文件", 解析 ? std::string("顶层不是对象") : 解析.error);
-        平台::Log::warn("时间数据无法读取，使用默认时间");
-        return;
-    }
+    // A damaged file is moved aside and its .bak tried before the default time.
+    const auto 读到 =
+        存档文件::读取(filePath, "时间数据文件", [&](const 平台::Json& 根, const std::string& 来源) {
+            return 读取字段(根, 来源, 时间);
+        });
+    if (读到 == 存档文件::读取结果::没有文件) 平台::Log::warn("未找到存档文件，使用默认时间");
+    if (读到 == 存档文件::读取结果::不可用) 平台::Log::warn("时间数据无法读取，使用默认时间");
+}
+
+std::optional<std::string> 时间与天气::读取字段(const 平台::Json& 对象, const std::string& 来源,
+                                                时间与季节系统& 时间) {
+    if (!对象.is_object()) return "顶层不是对象";
     // A missing key keeps the record's default; so does a value that is no whole number. Every
     // value read is clamped into its range: a damaged month would have no length in the calendar.
-    const 平台::Json& 对象 = *解析.value;
     int 不可用 = 0, 越界 = 0;
     auto 读 = [&](const char* 键, int& 字段, long long 下限, long long 上限) {
         auto 项 = 对象.find(键);
@@ -98,7 +93,7 @@ void 时间与天气::读取时间(时间与季节系统& 时间) {
         if (越界 > 0)
             细节 += std::string(不可用 > 0 ? "，" : "") + "有 " + std::to_string(越界) +
                     " 个数值超出范围，已改到范围内";
-        存档文件::保留原文件(filePath, "时间数据文件", 细节);
+        存档文件::保留原文件(来源, "时间数据文件", 细节);
     }
     时间.年 = 年;
     时间.月 = 月;
@@ -106,4 +101,5 @@ void 时间与天气::读取时间(时间与季节系统& 时间) {
     时间.小时 = 小时;
     时间.分钟 = 分钟;
     时间.秒 = 秒;
+    return std::nullopt;
 }

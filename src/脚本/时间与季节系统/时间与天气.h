@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "平台/Serializer.h"
@@ -23,7 +24,8 @@ class 时间与天气 {
     // False (and an error line instead) when the write failed; the old file is then kept.
     bool 存储时间(const 时间与季节系统& 时间);
     // Reads the file into the clock. A missing file keeps the clock's counters with a warning; a
-    // damaged one is moved aside as ".corrupt" and likewise keeps them. A missing key keeps the
+    // damaged one is moved aside as ".corrupt", its ".bak" is tried, and without one the counters
+    // are likewise kept. A missing key keeps the
     // record's default, as does a value that is no whole number; every value read is clamped into
     // its range (year ≥ 1, month 1–12, day within that month, hour 0–23, minute and second 0–59).
     // Each such value is warned about, and a copy of the file is kept as ".corrupt".
@@ -33,4 +35,7 @@ class 时间与天气 {
 
   private:
     std::string filePath;
+    // The parsed top level into the clock; what is wrong with its shape, none once read.
+    std::optional<std::string> 读取字段(const 平台::Json& 对象, const std::string& 来源,
+                                        时间与季节系统& 时间);
 };

@@ -93,8 +93,8 @@ bool 种植::保存信息() {
     return true;
 }
 
-bool 种植::读取(const 平台::Json& 根, const std::string& 路径) {
-    if (!根.is_object()) return false;
+std::optional<std::string> 种植::读取(const 平台::Json& 根, const std::string& 路径) {
+    if (!根.is_object()) return "顶层不是对象";
     int 丢弃 = 0, 修正 = 0;
     auto 生长中 = 读列表(根, "种植列表", 丢弃, 修正);
     auto 成熟 = 读列表(根, "成熟列表", 丢弃, 修正);
@@ -104,44 +104,22 @@ bool 种植::读取(const 平台::Json& 根, const std::string& 路径) {
                                  " 条种植记录");
     if (生长中) 种植列表 = std::move(*生长中);
     if (成熟) 成熟列表 = std::move(*成熟);
-    return true;
+    return std::nullopt;
 }
 
 void 种植::加载种植() {
-    std::string 路径 = 文件路径();
-    // A damaged file is set aside and counts as missing.
-    auto 读入 = [](const std::string& p) -> std::optional<平台::Json> {
-        if (!平台::Storage::exists(p)) return std::nullopt;
-        auto 文本 = 平台::Storage::read_text(p);
-        if (!文本) {
-            平台::Log::error("无法读取种植数据：" + p + "（" + 平台::Storage::last_error() + "）");
-            return std::nullopt;
-        }
-        auto 解析 = 存档文件::解析(*文本);
-        if (!解析) {
-            存档文件::移开损坏文件(p, "种植数据", 解析.error);
-            return std::nullopt;
-        }
-        if (!解析.value->is_object()) {
-            存档文件::移开损坏文件(p, "种植数据", "顶层不是对象");
-            return std::nullopt;
-        }
-        return *解析.value;
-    };
-    auto 根 = 读入(路径);
-    if (!根) {
+    // A damaged file is set aside and its .bak tried; with neither usable it counts as missing.
+    auto 使用 = [this](const 平台::Json& 根, const std::string& 来源) { return 读取(根, 来源); };
+    const std::string 路径 = 文件路径();
+    if (存档文件::读取(路径, "种植数据", 使用) != 存档文件::读取结果::已使用) {
         // Older versions wrote the file beside the save directory; its crops move in with the next save.
         const std::string 旧路径 = 旧文件路径();
-        if (旧路径 != 路径 && (根 = 读入(旧路径))) {
-            路径 = 旧路径;
-            平台::Log::info("种植数据已从旧位置迁移：" + 旧路径 + " → " + 文件路径());
+        if (旧路径 == 路径 || 存档文件::读取(旧路径, "种植数据", 使用) != 存档文件::读取结果::已使用) {
+            平台::Log::info("没有找到建筑物数据！");
+            return;
         }
+        平台::Log::info("种植数据已从旧位置迁移：" + 旧路径 + " → " + 路径);
     }
-    if (!根) {
-        平台::Log::info("没有找到建筑物数据！");
-        return;
-    }
-    读取(*根, 路径);
     创建建筑物();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,6 @@ class 种植 : public 平台::Behaviour<种植> {
   private:
     平台::Object* 获取种植物预制体(const std::string& 类型) const;
     void 创建建筑物();
-    // The lists of a parsed file; false when its root is unusable.
-    bool 读取(const 平台::Json& 根, const std::string& 路径);
+    // The lists of a parsed file; what is wrong when its root is unusable, none once read.
+    std::optional<std::string> 读取(const 平台::Json& 根, const std::string& 路径);
 };

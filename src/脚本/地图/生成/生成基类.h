@@ -1,6 +1,7 @@
 #pragma once
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,32 +129,34 @@ template <class T位置, class T数据容器> class 生成基类 : public 平台
         平台::Log::info("生成完成，生成列表实际数量: " + std::to_string(生成列表.size()));
     }
 
-    // False when the file is missing, cannot be read or is damaged (then it is moved aside first):
-    // the caller regenerates. A file without its list, or whose records are all unusable, is damaged;
-    // an empty list is a world without this resource. Unusable records among good ones are skipped,
-    // and the file is first copied aside.
+    // False when the file is missing, or cannot be read or is damaged (then it is moved aside) and
+    // has no usable .bak: the caller regenerates. A file without its list, or whose records are all unusable,
+    // is damaged; an empty list is a world without this resource. Unusable records among good ones are
+    // skipped, and the file is first copied aside.
     virtual bool 加载数据() {
         const std::string 路径 = 文件路径();
-        if (!平台::Storage::exists(路径)) {
-            平台::Log::warn("数据文件不存在!");
-            return false;
-        }
-        auto 文本 = 平台::Storage::read_text(路径);
-        if (!文本) {
-            平台::Log::warn("数据文件无法读取: " + 路径 + " (" + 平台::Storage::last_error() + ")");
-            return false;
-        }
         const std::string 说明 = "生成数据文件 " + 文件名 + " ";
-        auto 解析 = 存档文件::解析(*文本);
-        if (!解析 || !解析.value->is_object()) {
-            存档文件::移开损坏文件(路径, 说明, 解析 ? std::string("顶层不是对象") : 解析.error);
-            return false;
+        const auto 读到 = 存档文件::读取(路径, 说明, [&](const 平台::Json& 根, const std::string& 来源) {
+            return 读取列表(根, 来源, 说明);
+        });
+        if (读到 == 存档文件::读取结果::没有文件) 平台::Log::warn("数据文件不存在!");
+        if (读到 != 存档文件::读取结果::已使用) return false;
+        for (auto& 记录 : 生成列表) {
+            if (!预制体) break;
+            auto* o = 平台::engine().instantiate(预制体.get(), 记录.位置属性(), 平台::Quat(1, 0, 0, 0),
+                                                 父物体.get());
+            o->set_local_scale(记录.缩放属性());
         }
-        auto it = 解析.value->find("生成列表");
-        if (it == 解析.value->end() || !it->is_array()) {
-            存档文件::移开损坏文件(路径, 说明, "缺少\"生成列表\"数组");
-            return false;
-        }
+        平台::Log::info("加载的生成列表数量: " + std::to_string(生成列表.size()));
+        return true;
+    }
+
+    // The parsed file into 生成列表; what is wrong with it (nothing taken then), none once read.
+    std::optional<std::string> 读取列表(const 平台::Json& 根, const std::string& 来源,
+                                        const std::string& 说明) {
+        if (!根.is_object()) return "顶层不是对象";
+        auto it = 根.find("生成列表");
+        if (it == 根.end() || !it->is_array()) return "缺少\"生成列表\"数组";
         std::vector<T位置> 读到的;
         int 跳过 = 0;
         for (const auto& j : *it) {
@@ -166,21 +169,11 @@ template <class T位置, class T数据容器> class 生成基类 : public 平台
             记录.缩放属性() = 生成文件::读取缩放(j);
             读到的.push_back(std::move(记录));
         }
-        if (跳过 > 0 && 读到的.empty()) {
-            存档文件::移开损坏文件(路径, 说明, "全部 " + std::to_string(跳过) + " 条生成记录的位置都无效");
-            return false;
-        }
+        if (跳过 > 0 && 读到的.empty()) return "全部 " + std::to_string(跳过) + " 条生成记录的位置都无效";
         if (跳过 > 0)
-            存档文件::保留原文件(路径, 说明, "跳过了位置无效的生成记录: " + std::to_string(跳过) + " 条");
+            存档文件::保留原文件(来源, 说明, "跳过了位置无效的生成记录: " + std::to_string(跳过) + " 条");
         生成列表 = std::move(读到的);
-        for (auto& 记录 : 生成列表) {
-            if (!预制体) break;
-            auto* o = 平台::engine().instantiate(预制体.get(), 记录.位置属性(), 平台::Quat(1, 0, 0, 0),
-                                                 父物体.get());
-            o->set_local_scale(记录.缩放属性());
-        }
-        平台::Log::info("加载的生成列表数量: " + std::to_string(生成列表.size()));
-        return true;
+        return std::nullopt;
     }
 
     平台::Vec3 获取随机地形位置() {
