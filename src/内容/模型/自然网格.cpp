@@ -53,7 +53,8 @@ float 落地前高度(const 平台::MeshData& m) {
         {1.7f, 1.6f, 2.3f, 色::暗树叶}, {2.9f, 1.25f, 2.0f, 色::树叶}, {4.0f, 0.85f, 2.0f, 色::亮树叶}};
     int k = 0;
     for (auto& l : 层们)
-        b.add(K::cone(l.r, l.h, 边数, l.c), vec3(0.0f, l.y, 0.0f), vec3(0.0f, 22.5f * static_cast<float>(k++), 0.0f));
+        b.add(K::cone(l.r, l.h, 边数, l.c), vec3(0.0f, l.y, 0.0f),
+              vec3(0.0f, 22.5f * static_cast<float>(k++), 0.0f));
     平台::MeshData m = b.build(名称);
     for (auto& p : m.positions)
         p.y -= 抬高;
@@ -103,7 +104,8 @@ float 落地前高度(const 平台::MeshData& m) {
         const float 抬高 = 落地前高度(m);
         落地(m);
         // Forests are seen out to the fog: far trees are most of the triangles on screen.
-        m.lods = {{远处大树(6, true, 抬高, "大树 远"), 40.0f}, {远处大树(4, false, 抬高, "大树 更远"), 110.0f}};
+        m.lods = {{远处大树(6, true, 抬高, "大树 远"), 40.0f},
+                  {远处大树(4, false, 抬高, "大树 更远"), 110.0f}};
         return m;
     });
 }

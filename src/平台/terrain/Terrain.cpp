@@ -162,7 +162,8 @@ std::vector<std::shared_ptr<MeshData>> Terrain::build_render_chunks(const ChunkS
         int x0, x1, z0, z1;
     };
     auto span = [&](int cx, int cz) {
-        return Span{cx * cells, std::min((cx + 1) * cells, n - 1), cz * cells, std::min((cz + 1) * cells, n - 1)};
+        return Span{cx * cells, std::min((cx + 1) * cells, n - 1), cz * cells,
+                    std::min((cz + 1) * cells, n - 1)};
     };
     // A level is worth having while it still leaves more than one cell along the chunk's longer side.
     auto level_count = [&](const Span& sp) {
@@ -225,8 +226,10 @@ std::vector<std::shared_ptr<MeshData>> Terrain::build_render_chunks(const ChunkS
             for (std::size_t k = 0; k + 1 < top.size(); ++k) {
                 std::uint32_t p = top[k], q = top[k + 1];
                 Vec3 pp = mesh->positions[p], pq = mesh->positions[q];
-                int pix = static_cast<int>(std::lround(pp.x / dx)), piz = static_cast<int>(std::lround(pp.z / dz));
-                int qix = static_cast<int>(std::lround(pq.x / dx)), qiz = static_cast<int>(std::lround(pq.z / dz));
+                int pix = static_cast<int>(std::lround(pp.x / dx)),
+                    piz = static_cast<int>(std::lround(pp.z / dz));
+                int qix = static_cast<int>(std::lround(pq.x / dx)),
+                    qiz = static_cast<int>(std::lround(pq.z / dz));
                 std::uint32_t pb = add_vertex(pix, piz, skirt), qb = add_vertex(qix, qiz, skirt);
                 mesh->indices.insert(mesh->indices.end(), {p, q, qb, p, qb, pb, p, qb, q, p, pb, qb});
             }
