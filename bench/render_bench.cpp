@@ -1,5 +1,6 @@
 // Frame times of the windowed renderer at 1280x720 on a private Xvfb server (Mesa's software
-// rasteriser): the empty world, forests of trees and stones, and a UI of 40 text lines.
+// rasteriser): the empty world, forests of trees and stones, the game's own terrain with its
+// forest seen from the spawn, and a UI of 40 text lines.
 // Each benchmark reports p50 and p99 frame times in milliseconds.
 #include <algorithm>
 #include <chrono>
@@ -24,6 +25,8 @@
 #include "平台/render/Light.h"
 #include "平台/render/Renderer.h"
 #include "平台/render/Screen.h"
+#include "平台/terrain/Terrain.h"
+#include "平台/terrain/TerrainGenerator.h"
 #include "平台/text/Font.h"
 #include "平台/window/Window.h"
 #include "平台/window/WindowModule.h"
@@ -45,17 +48,72 @@ XvfbDisplay* display() {
     return d.get();
 }
 
-MeshPtr tree_mesh() {
+MeshData tree_data(int sides) {
     MeshBuilder b;
-    b.add(MeshKit::cylinder(0.18f, 1.6f, 6), glm::mat4(1.0f), Vec4(0.42f, 0.27f, 0.13f, 1));
-    b.add(MeshKit::cone(1.1f, 1.8f, 7), Vec3(0, 1.2f, 0), Vec3(0), Vec3(1), Vec4(0.16f, 0.45f, 0.18f, 1));
-    b.add(MeshKit::cone(0.8f, 1.5f, 7), Vec3(0, 2.2f, 0), Vec3(0), Vec3(1), Vec4(0.20f, 0.52f, 0.22f, 1));
-    return b.build_shared("树");
+    b.add(MeshKit::cylinder(0.18f, 1.6f, sides - 1), glm::mat4(1.0f), Vec4(0.42f, 0.27f, 0.13f, 1));
+    b.add(MeshKit::cone(1.1f, 1.8f, sides), Vec3(0, 1.2f, 0), Vec3(0), Vec3(1), Vec4(0.16f, 0.45f, 0.18f, 1));
+    b.add(MeshKit::cone(0.8f, 1.5f, sides), Vec3(0, 2.2f, 0), Vec3(0), Vec3(1), Vec4(0.20f, 0.52f, 0.22f, 1));
+    return b.build("树");
+}
+
+// With a cheaper far level, as the game's trees and stones have.
+MeshPtr tree_mesh() {
+    MeshData m = tree_data(7);
+    m.lods = {{std::make_shared<const MeshData>(tree_data(4)), 40.0f}};
+    return std::make_shared<const MeshData>(std::move(m));
 }
 
 MeshPtr stone_mesh() {
-    return std::make_shared<const MeshData>(
-        MeshKit::icosphere(0.6f, 1, Vec4(0.55f, 0.55f, 0.58f, 1), 0.25f, 11));
+    MeshData m = MeshKit::icosphere(0.6f, 1, Vec4(0.55f, 0.55f, 0.58f, 1), 0.25f, 11);
+    m.lods = {{std::make_shared<const MeshData>(
+                   MeshKit::icosphere(0.6f, 0, Vec4(0.55f, 0.55f, 0.58f, 1), 0.25f, 11)),
+               30.0f}};
+    return std::make_shared<const MeshData>(std::move(m));
+}
+
+// The game's terrain (its size, grid, seed and generator settings) with its 800 trees and 400
+// stones spread over it, seen from the spawn: pitch 20° is the follow camera's start, 2° looks at
+// the horizon.
+void build_game_world(float pitch) {
+    Engine& e = Engine::get();
+    TerrainGenerator::Settings s;
+    s.position = {-250.0f, 0.0f, -250.0f};
+    s.size = {500.0f, 40.0f, 500.0f};
+    s.resolution = 257;
+    s.frequency = 1.0f / 128.0f;
+    s.flat_radius = 15.0f;
+    s.flat_blend = 40.0f;
+    s.flat_height = 0.0f;
+    Object* ground = e.create("地形");
+    auto* terrain = ground->add_component<Terrain>();
+    TerrainGenerator(20240521u, s).apply(*terrain);
+    terrain->colours.sand_height = -1.0f;
+    terrain->colours.rock_slope = 50.0f;
+    terrain->add_chunk_renderers(Material::make("地形"));
+
+    Object* cam = e.create("摄像机");
+    cam->set_tag("MainCamera");
+    Quat look = MathUtil::euler_to_quat(Vec3(pitch, 0, 0));
+    cam->set_rotation(look);
+    cam->set_position(Vec3(0, 1.0f, 0) + look * Vec3(0.0f, 2.0f, -5.0f));
+    cam->add_component<Camera>();
+    Object* sun = e.create("太阳");
+    sun->set_rotation(MathUtil::euler_to_quat(Vec3(50, -30, 0)));
+    sun->add_component<Light>();
+
+    MeshPtr tree = tree_mesh(), stone = stone_mesh();
+    auto wood = Material::make("树"), rock = Material::make("石头");
+    auto place = [&](const char* name, const MeshPtr& mesh, const MaterialPtr& mat, int count) {
+        for (int i = 0; i < count; ++i) {
+            float x = Random::range_float(-240.0f, 240.0f), z = Random::range_float(-240.0f, 240.0f);
+            Object* o = e.create(name);
+            o->set_position(Vec3(x, terrain->sample_height(x, z), z));
+            o->set_rotation(MathUtil::euler_to_quat(Vec3(0, Random::range_float(0.0f, 360.0f), 0)));
+            o->add_component<Renderer>(mesh, mat);
+        }
+    };
+    place("树", tree, wood, 800);
+    place("石头", stone, rock, 400);
 }
 
 // A camera over a ground plane with the given numbers of trees and stones spread through the view.
@@ -134,6 +192,8 @@ void run_frames(benchmark::State& state, WindowModule* m, const char* shot) {
     state.counters["fps_p50"] = 1000.0 / at(0.50);
     state.counters["drawn"] = m->scene().stats().drawn;
     state.counters["draws"] = m->scene().stats().draw_calls;
+    state.counters["triangles"] = static_cast<double>(m->scene().stats().triangles);
+    state.counters["shadow_tris"] = static_cast<double>(m->scene().stats().shadow_triangles);
     if (const char* dir = std::getenv("LINYE_BENCH_SHOTS")) {
         int w = 0, h = 0;
         auto px = m->read_frame(w, h);
@@ -151,6 +211,24 @@ void world(benchmark::State& state, int trees, int stones, const char* shot) {
     Engine::get().register_scene("基准", [=] { build_world(trees, stones); });
     Engine::get().load_scene_now("基准");
     run_frames(state, m, shot);
+}
+
+void game_world(benchmark::State& state, float pitch, const char* shot) {
+    WindowModule* m = open_window();
+    if (!m) {
+        state.SkipWithError("no window (Xvfb or GL missing)");
+        return;
+    }
+    Engine::get().register_scene("基准", [=] { build_game_world(pitch); });
+    Engine::get().load_scene_now("基准");
+    run_frames(state, m, shot);
+}
+
+void BM_GameTerrainFollow(benchmark::State& state) {
+    game_world(state, 20.0f, "terrain_follow");
+}
+void BM_GameTerrainHorizon(benchmark::State& state) {
+    game_world(state, 2.0f, "terrain_horizon");
 }
 
 void BM_EmptyWorld(benchmark::State& state) {
@@ -198,6 +276,8 @@ void BM_Ui40TextLines(benchmark::State& state) {
 BENCHMARK(BM_EmptyWorld)->Unit(benchmark::kMillisecond)->Iterations(120);
 BENCHMARK(BM_Trees800Stones400)->Unit(benchmark::kMillisecond)->Iterations(120);
 BENCHMARK(BM_Trees2000Stones2000)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_GameTerrainFollow)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_GameTerrainHorizon)->Unit(benchmark::kMillisecond)->Iterations(120);
 BENCHMARK(BM_Ui40TextLines)->Unit(benchmark::kMillisecond)->Iterations(120);
 
 } // namespace

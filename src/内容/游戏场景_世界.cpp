@@ -87,7 +87,8 @@ class 拾取列表外框 : public 平台::Behaviour<拾取列表外框> {
     // otherwise a grey wall would hide the sky from the spawn.
     地形->colours.sand_height = -1.0f;
     地形->colours.rock_slope = 50.0f;
-    地形对象->add_component<平台::Renderer>(地形->build_render_mesh(), 平台::Material::make("地形"));
+    // Drawn in chunks with coarser far levels, so the view culls and thins the ground like the rest.
+    地形->add_chunk_renderers(平台::Material::make("地形"));
     地形对象->add_component<地图生成>();
     地形对象->add_component<导航烘焙>();
 

@@ -1,5 +1,6 @@
 #include "内容/模型/自然网格.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -25,6 +26,50 @@ using glm::vec4;
             col = 变色(色::青苔, 种子 + static_cast<std::uint32_t>(i));
         return col;
     });
+}
+} // namespace
+
+namespace {
+// Lowest point of the tree before it is set on the ground: its far levels move by the same amount
+// so they stand exactly where the full tree stands.
+float 落地前高度(const 平台::MeshData& m) {
+    float y = m.positions.empty() ? 0.0f : m.positions[0].y;
+    for (auto& p : m.positions)
+        y = std::min(y, p.y);
+    return y;
+}
+
+// The same tree from a distance: the tiers without their skirts and with fewer sides, no roots.
+// Beyond the shadow's reach, where a tree is a hundred pixels tall or less, the silhouette and
+// colours are what remains of it.
+平台::MeshPtr 远处大树(int 边数, bool 有树干, float 抬高, const char* 名称) {
+    平台::MeshBuilder b;
+    if (有树干) b.add(K::frustum(0.34f, 0.2f, 3.0f, std::max(3, 边数 - 2), 色::树皮));
+    struct 层 {
+        float y, r, h;
+        vec4 c;
+    };
+    const 层 层们[] = {
+        {1.7f, 1.6f, 2.3f, 色::暗树叶}, {2.9f, 1.25f, 2.0f, 色::树叶}, {4.0f, 0.85f, 2.0f, 色::亮树叶}};
+    int k = 0;
+    for (auto& l : 层们)
+        b.add(K::cone(l.r, l.h, 边数, l.c), vec3(0.0f, l.y, 0.0f),
+              vec3(0.0f, 22.5f * static_cast<float>(k++), 0.0f));
+    平台::MeshData m = b.build(名称);
+    for (auto& p : m.positions)
+        p.y -= 抬高;
+    m.compute_bounds();
+    return std::make_shared<const 平台::MeshData>(std::move(m));
+}
+
+// A boulder of plain icosahedra, fitted to the same box as the full one.
+平台::MeshPtr 远处岩石(bool 有小块, const char* 名称) {
+    平台::MeshBuilder b;
+    b.add(K::icosphere(1.0f, 0, 色::石头, 0.22f, 11u));
+    if (有小块) b.add(K::icosphere(0.55f, 0, 色::石头, 0.25f, 29u), vec3(0.55f, -0.3f, 0.35f));
+    平台::MeshData m = 石面(b.build(名称), 7u, true);
+    适配尺寸(m, vec3(1.6f, 1.2f, 1.6f));
+    return std::make_shared<const 平台::MeshData>(std::move(m));
 }
 } // namespace
 
@@ -56,7 +101,11 @@ using glm::vec4;
                   vec3(0.0f, l.y - 0.02f, 0.0f), vec3(0.0f, 22.5f * static_cast<float>(k), 0.0f));
         }
         平台::MeshData m = b.build("大树");
+        const float 抬高 = 落地前高度(m);
         落地(m);
+        // Forests are seen out to the fog: far trees are most of the triangles on screen.
+        m.lods = {{远处大树(6, true, 抬高, "大树 远"), 40.0f},
+                  {远处大树(4, false, 抬高, "大树 更远"), 110.0f}};
         return m;
     });
 }
@@ -68,6 +117,7 @@ using glm::vec4;
         b.add(K::icosphere(0.55f, 1, 色::石头, 0.25f, 29u), vec3(0.55f, -0.3f, 0.35f));
         平台::MeshData m = 石面(b.build("岩石"), 7u, true);
         适配尺寸(m, vec3(1.6f, 1.2f, 1.6f));
+        m.lods = {{远处岩石(true, "岩石 远"), 30.0f}, {远处岩石(false, "岩石 更远"), 90.0f}};
         return m;
     });
 }

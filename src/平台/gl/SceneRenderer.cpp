@@ -286,21 +286,28 @@ void SceneRenderer::bind_instances(std::size_t offset) const {
                           reinterpret_cast<void*>(base + sizeof(glm::mat4)));
 }
 
-glm::mat4 SceneRenderer::shadow_matrix(const Camera& cam) const {
-    glm::vec3 dir = env_.sun_direction;
+glm::mat4 SceneRenderer::fit_shadow(glm::vec3 dir, glm::vec3 focus, float half, int map_size) {
+    if (!(glm::length(dir) > 1e-6f)) dir = glm::vec3(0.0f, -1.0f, 0.0f);
+    dir = glm::normalize(dir);
     glm::vec3 up = std::fabs(dir.y) > 0.99f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
-    const Object& o = cam.object();
-    glm::vec3 focus = o.position() + o.forward() * (shadow_distance * 0.45f);
-    float half = shadow_distance * 0.75f;
+    // No translation in the view: snapping the box in light space keeps the texel grid fixed in the world.
     glm::mat4 view = glm::lookAtLH(glm::vec3(0.0f), dir, up);
-    // Snap the focus to whole shadow texels so the edges do not crawl as the camera moves.
     glm::vec3 f = glm::vec3(view * glm::vec4(focus, 1.0f));
-    float texel = 2.0f * half / static_cast<float>(shadow_map_size);
+    float texel = 2.0f * half / static_cast<float>(std::max(map_size, 1));
     f.x = std::floor(f.x / texel) * texel;
     f.y = std::floor(f.y / texel) * texel;
+    // Deep enough towards the sun for tall casters standing outside the box's ground square.
     glm::mat4 proj =
         glm::orthoLH_NO(f.x - half, f.x + half, f.y - half, f.y + half, f.z - 150.0f, f.z + 150.0f);
     return proj * view;
+}
+
+glm::mat4 SceneRenderer::shadow_matrix(const Camera& cam) const {
+    // Most of the square lies ahead, where the player looks; a strip stays behind the camera for the
+    // shadows falling into view from there.
+    const Object& o = cam.object();
+    glm::vec3 focus = o.position() + o.forward() * (shadow_distance * 0.45f);
+    return fit_shadow(env_.sun_direction, focus, shadow_distance * 0.75f, shadow_map_size);
 }
 
 void SceneRenderer::draw_shadows(const glm::mat4& light_vp) {
@@ -322,7 +329,8 @@ void SceneRenderer::draw_shadows(const glm::mat4& light_vp) {
 
 void SceneRenderer::render(int width, int height) {
     stats_ = Stats{};
-    env_ = Environment::from(Light::first());
+    const Light* sun_light = Light::first();
+    env_ = Environment::from(sun_light);
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     glViewport(0, 0, width, height);
@@ -347,9 +355,16 @@ void SceneRenderer::render(int width, int height) {
     Plane planes[6];
     frustum_planes(vp, planes);
     const glm::vec3 cam_pos = cam->object().position();
-    const bool shadows = shadow_fbo_ && env_.has_sun && Light::first() && Light::first()->casts_shadows &&
+    const bool shadows = shadow_fbo_ && env_.has_sun && sun_light && sun_light->casts_shadows &&
                          glm::length(env_.sun_radiance) > 0.001f;
-    const float shadow_r2 = shadow_distance * shadow_distance;
+    glm::mat4 light_vp(1.0f);
+    Plane light_planes[6];
+    if (shadows) {
+        light_vp = shadow_matrix(*cam);
+        frustum_planes(light_vp, light_planes);
+    }
+    // The sky behind is the fog's own colour, so what lies past the fog's end is never missed.
+    const float fog_end = env_.fog_end();
 
     for (auto& [k, g] : groups_) {
         g.main.clear();
@@ -363,24 +378,34 @@ void SceneRenderer::render(int width, int height) {
         const glm::mat4& world = r->world_matrix();
         glm::vec3 centre = glm::vec3(world * glm::vec4(gm->centre, 1.0f));
         float radius = gm->radius * max_scale(world);
+        float distance = std::max(glm::length(centre - cam_pos) - radius, 0.0f);
+        if (distance > fog_end) {
+            ++stats_.fogged;
+            continue;
+        }
         bool in_view = sphere_visible(planes, centre, radius);
-        glm::vec3 to = centre - cam_pos;
-        bool caster = shadows && r->casts_shadows && glm::dot(to, to) < shadow_r2 + radius * radius;
+        bool caster = shadows && r->casts_shadows && sphere_visible(light_planes, centre, radius);
         if (!in_view && !caster) continue;
+        int level = mesh->lod_for(distance);
+        GpuMesh* drawn = level < 0 ? gm : upload(mesh->lods[static_cast<std::size_t>(level)].mesh);
+        if (drawn->index_count == 0) continue;
         const Material* mat = r->shared_material().get();
-        auto [it, fresh] = groups_.try_emplace(GroupKey{gm, mat});
+        auto [it, fresh] = groups_.try_emplace(GroupKey{drawn, mat});
         Group& g = it->second;
-        g.mesh = gm;
+        g.mesh = drawn;
         g.material = mat;
         glm::vec4 tint = glm::clamp(mat->main_color(), glm::vec4(0.0f), glm::vec4(8.0f));
         g.transparent = tint.a < 0.999f;
         if (in_view) {
             g.main.push_back({world, tint});
             ++stats_.drawn;
+            stats_.triangles += drawn->index_count / 3;
+            if (level >= 0) ++stats_.far_levels;
         }
         if (caster) {
             g.shadow.push_back({world, tint});
             ++stats_.shadow_casters;
+            stats_.shadow_triangles += drawn->index_count / 3;
         }
     }
     // Drop the groups that were empty this frame (their materials may be gone).
@@ -414,9 +439,7 @@ void SceneRenderer::render(int width, int height) {
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glm::mat4 light_vp(1.0f);
     if (shadows && stats_.shadow_casters > 0) {
-        light_vp = shadow_matrix(*cam);
         draw_shadows(light_vp);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         glViewport(0, 0, width, height);

@@ -18,7 +18,9 @@ class Material;
 
 // The 3D pass: every enabled renderer on an active object, drawn from the main camera. Meshes
 // are uploaded once; draws are grouped by mesh and material and instanced; objects outside the
-// view are culled; the sun casts a shadow map over the nearby objects.
+// view or beyond the fog's end are culled, and a mesh's cheaper levels stand in from their
+// distances on; the sun casts a shadow map over the area in front of the camera, drawn from the
+// renderers inside the light's box only.
 class SceneRenderer {
   public:
     struct Stats {
@@ -27,6 +29,10 @@ class SceneRenderer {
         int draw_calls = 0;     // main-pass draws
         int shadow_casters = 0; // instances drawn into the shadow map
         int meshes = 0;         // meshes on the GPU
+        int fogged = 0;         // renderers culled beyond the fog's end
+        int far_levels = 0;     // drawn instances that used a cheaper level
+        long triangles = 0;     // main pass
+        long shadow_triangles = 0;
     };
 
     SceneRenderer();
@@ -44,6 +50,11 @@ class SceneRenderer {
     // Shadows reach this far from the camera.
     float shadow_distance = 40.0f;
     int shadow_map_size = 1024;
+
+    // The sun's view and box around focus, half wide on each side, as one matrix. The box moves in
+    // whole shadow-map texels, so a still object keeps the same texels while the camera moves and
+    // shadow edges do not crawl.
+    static glm::mat4 fit_shadow(glm::vec3 sun_direction, glm::vec3 focus, float half, int map_size);
 
   private:
     struct GpuMesh {

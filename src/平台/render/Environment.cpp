@@ -1,6 +1,8 @@
 #include "平台/render/Environment.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "平台/render/Light.h"
 
@@ -25,6 +27,13 @@ Environment Environment::from(const Light* sun) {
     e.ambient_sky = glm::mix(night_amb, day_amb * tint, day);
     e.ambient_ground = e.ambient_sky * glm::vec3(0.62f, 0.56f, 0.48f);
     return e;
+}
+
+float Environment::fog_distance(float share) const {
+    if (!(fog_density > 0.0f) || !(share < 1.0f)) return std::numeric_limits<float>::infinity();
+    if (!(share > 0.0f)) return 0.0f;
+    // fog = 1 − exp(−(d · density)²)
+    return std::sqrt(-std::log(1.0f - share)) / fog_density;
 }
 
 } // namespace 平台

@@ -17,6 +17,13 @@ struct Environment {
     float fog_density = 0.0045f; // exp² fog per metre
     bool has_sun = false;
 
+    // The distance at which the fog hides the given share of a colour (0 to 1); no fog, or a
+    // share of 1 or more, reaches infinity.
+    float fog_distance(float share) const;
+    // Beyond this the fog leaves less than 1 % of an object's colour, under one step of an 8-bit
+    // channel against the sky: the renderer culls there.
+    float fog_end() const { return fog_distance(0.99f); }
+
     // From the light (none: a plain day with no direct sun).
     static Environment from(const Light* sun);
 };

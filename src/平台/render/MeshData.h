@@ -8,6 +8,14 @@
 
 namespace 平台 {
 
+struct MeshData;
+
+// A cheaper stand-in drawn instead of its mesh from a distance on.
+struct MeshLod {
+    std::shared_ptr<const MeshData> mesh;
+    float distance = 0.0f; // from the camera to the nearest point of the mesh's bounding sphere
+};
+
 // A mesh asset in the object's local space: shared by every renderer and collider that uses it,
 // uploaded to the GPU once by the renderer.
 struct MeshData {
@@ -18,6 +26,17 @@ struct MeshData {
     std::vector<std::uint32_t> indices; // triangles
     glm::vec3 bounds_min{0.0f};
     glm::vec3 bounds_max{0.0f};
+    // Levels of detail by rising distance. Only the renderer reads them: colliders and the
+    // navigation bake always see this mesh.
+    std::vector<MeshLod> lods;
+
+    // The level to draw at a distance: -1 for this mesh, else an index into lods.
+    int lod_for(float distance) const {
+        int pick = -1;
+        for (std::size_t i = 0; i < lods.size(); ++i)
+            if (lods[i].mesh && distance >= lods[i].distance) pick = static_cast<int>(i);
+        return pick;
+    }
 
     void compute_bounds() {
         if (positions.empty()) return;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "平台/Engine.h"
 #include "平台/Log.h"
 #include "平台/physics/BulletIncludes.h"
+#include "平台/render/Renderer.h"
 
 namespace 平台 {
 
@@ -12,6 +14,15 @@ namespace {
 constexpr int kMaxResolution = 4097;
 // Bullet needs a height range; a flat terrain still gets a sliver.
 constexpr float kMinRange = 0.001f;
+
+// Grid indices from first to last every step, always ending on last.
+std::vector<int> samples(int first, int last, int step) {
+    std::vector<int> v;
+    for (int i = first; i < last; i += step)
+        v.push_back(i);
+    v.push_back(last);
+    return v;
+}
 } // namespace
 
 // Triangles per grid cell, the same split as Bullet's heightfield without edge flipping:
@@ -100,12 +111,20 @@ Vec3 Terrain::grid_normal(int ix, int iz) const {
     return glm::normalize(Vec3(-sx, 1.0f, -sz));
 }
 
+Vec4 Terrain::vertex_colour(float h, Vec3 nrm) const {
+    const float rock_cos = std::cos(glm::radians(colours.rock_slope));
+    // Sand on low ground, rock on steep ground, grass elsewhere; short blends between them.
+    float sand = std::clamp(colours.sand_height + 1.0f - h, 0.0f, 1.0f);
+    Vec4 c = glm::mix(colours.grass, colours.sand, sand);
+    float rock = std::clamp((rock_cos - nrm.y) / 0.08f + 0.5f, 0.0f, 1.0f);
+    return glm::mix(c, colours.rock, rock);
+}
+
 std::shared_ptr<MeshData> Terrain::build_render_mesh() const {
     auto mesh = std::make_shared<MeshData>();
     mesh->name = "地形";
     const int n = resolution_;
     const float dx = cell_x(), dz = cell_z();
-    const float rock_cos = std::cos(glm::radians(colours.rock_slope));
     mesh->positions.reserve(static_cast<std::size_t>(n) * n);
     mesh->normals.reserve(mesh->positions.capacity());
     mesh->colors.reserve(mesh->positions.capacity());
@@ -115,11 +134,7 @@ std::shared_ptr<MeshData> Terrain::build_render_mesh() const {
             Vec3 nrm = grid_normal(ix, iz);
             mesh->positions.emplace_back(static_cast<float>(ix) * dx, h, static_cast<float>(iz) * dz);
             mesh->normals.push_back(nrm);
-            // Sand on low ground, rock on steep ground, grass elsewhere; short blends between them.
-            float sand = std::clamp(colours.sand_height + 1.0f - h, 0.0f, 1.0f);
-            Vec4 c = glm::mix(colours.grass, colours.sand, sand);
-            float rock = std::clamp((rock_cos - nrm.y) / 0.08f + 0.5f, 0.0f, 1.0f);
-            mesh->colors.push_back(glm::mix(c, colours.rock, rock));
+            mesh->colors.push_back(vertex_colour(h, nrm));
         }
     mesh->indices.reserve(static_cast<std::size_t>(n - 1) * (n - 1) * 6);
     for (int iz = 0; iz + 1 < n; ++iz)
@@ -132,6 +147,156 @@ std::shared_ptr<MeshData> Terrain::build_render_mesh() const {
         }
     mesh->compute_bounds();
     return mesh;
+}
+
+std::vector<std::shared_ptr<MeshData>> Terrain::build_render_chunks(const ChunkSettings& settings) const {
+    const int n = resolution_;
+    const int cells = std::clamp(settings.cells, 1, n - 1);
+    const int levels = std::clamp(settings.levels, 1, 8);
+    const int chunks_x = (n - 2) / cells + 1, chunks_z = chunks_x; // the grid is square
+    const float dx = cell_x(), dz = cell_z();
+    const float width = static_cast<float>(cells) * std::max(dx, dz);
+    const float first_switch = settings.lod_distance > 0.0f ? settings.lod_distance : 1.5f * width;
+
+    struct Span {
+        int x0, x1, z0, z1;
+    };
+    auto span = [&](int cx, int cz) {
+        return Span{cx * cells, std::min((cx + 1) * cells, n - 1), cz * cells,
+                    std::min((cz + 1) * cells, n - 1)};
+    };
+    // A level is worth having while it still leaves more than one cell along the chunk's longer side.
+    auto level_count = [&](const Span& sp) {
+        int longest = std::max(sp.x1 - sp.x0, sp.z1 - sp.z0), k = 1;
+        while (k < levels && (1 << k) < longest)
+            ++k;
+        return k;
+    };
+
+    // How far a coarse edge strays from the full one, over every inner edge of every level: two
+    // neighbours can differ by twice that, which the skirts must cover.
+    float worst = 0.0f;
+    auto edge_error = [&](const std::vector<int>& along, auto height) {
+        for (std::size_t k = 0; k + 1 < along.size(); ++k) {
+            int a = along[k], b = along[k + 1];
+            float ha = height(a), hb = height(b);
+            for (int i = a + 1; i < b; ++i) {
+                float t = static_cast<float>(i - a) / static_cast<float>(b - a);
+                worst = std::max(worst, std::fabs(height(i) - (ha + (hb - ha) * t)));
+            }
+        }
+    };
+    for (int cz = 0; cz < chunks_z; ++cz)
+        for (int cx = 0; cx < chunks_x; ++cx) {
+            Span sp = span(cx, cz);
+            for (int l = 1; l < level_count(sp); ++l) {
+                auto xs = samples(sp.x0, sp.x1, 1 << l), zs = samples(sp.z0, sp.z1, 1 << l);
+                for (int z : {sp.z0, sp.z1})
+                    edge_error(xs, [&](int i) { return height_at(i, z); });
+                for (int x : {sp.x0, sp.x1})
+                    edge_error(zs, [&](int i) { return height_at(x, i); });
+            }
+        }
+    // A little more than the worst gap so the rasteriser's rounding cannot open a hairline.
+    const float skirt = 2.0f * worst + std::max(0.05f, 0.01f * size_.y);
+
+    auto build = [&](const Span& sp, int step, const std::string& name) {
+        auto mesh = std::make_shared<MeshData>();
+        mesh->name = name;
+        auto xs = samples(sp.x0, sp.x1, step), zs = samples(sp.z0, sp.z1, step);
+        const auto nx = static_cast<std::uint32_t>(xs.size()), nz = static_cast<std::uint32_t>(zs.size());
+        auto add_vertex = [&](int ix, int iz, float drop) {
+            float h = height_at(ix, iz);
+            Vec3 nrm = grid_normal(ix, iz);
+            mesh->positions.emplace_back(static_cast<float>(ix) * dx, h - drop, static_cast<float>(iz) * dz);
+            mesh->normals.push_back(nrm);
+            mesh->colors.push_back(vertex_colour(h, nrm));
+            return static_cast<std::uint32_t>(mesh->positions.size() - 1);
+        };
+        for (int iz : zs)
+            for (int ix : xs)
+                add_vertex(ix, iz, 0.0f);
+        for (std::uint32_t j = 0; j + 1 < nz; ++j)
+            for (std::uint32_t i = 0; i + 1 < nx; ++i) {
+                std::uint32_t a = j * nx + i, b = a + nx, c = a + 1, d = b + 1;
+                mesh->indices.insert(mesh->indices.end(), {a, b, c, c, b, d});
+            }
+        // Skirts on the inner edges, wound both ways: a gap can be looked into from either side.
+        auto add_skirt = [&](const std::vector<std::uint32_t>& top) {
+            for (std::size_t k = 0; k + 1 < top.size(); ++k) {
+                std::uint32_t p = top[k], q = top[k + 1];
+                Vec3 pp = mesh->positions[p], pq = mesh->positions[q];
+                int pix = static_cast<int>(std::lround(pp.x / dx)),
+                    piz = static_cast<int>(std::lround(pp.z / dz));
+                int qix = static_cast<int>(std::lround(pq.x / dx)),
+                    qiz = static_cast<int>(std::lround(pq.z / dz));
+                std::uint32_t pb = add_vertex(pix, piz, skirt), qb = add_vertex(qix, qiz, skirt);
+                mesh->indices.insert(mesh->indices.end(), {p, q, qb, p, qb, pb, p, qb, q, p, pb, qb});
+            }
+        };
+        std::vector<std::uint32_t> edge;
+        if (sp.z0 > 0) {
+            edge.clear();
+            for (std::uint32_t i = 0; i < nx; ++i)
+                edge.push_back(i);
+            add_skirt(edge);
+        }
+        if (sp.z1 < n - 1) {
+            edge.clear();
+            for (std::uint32_t i = 0; i < nx; ++i)
+                edge.push_back((nz - 1) * nx + i);
+            add_skirt(edge);
+        }
+        if (sp.x0 > 0) {
+            edge.clear();
+            for (std::uint32_t j = 0; j < nz; ++j)
+                edge.push_back(j * nx);
+            add_skirt(edge);
+        }
+        if (sp.x1 < n - 1) {
+            edge.clear();
+            for (std::uint32_t j = 0; j < nz; ++j)
+                edge.push_back(j * nx + nx - 1);
+            add_skirt(edge);
+        }
+        mesh->compute_bounds();
+        return mesh;
+    };
+
+    std::vector<std::shared_ptr<MeshData>> out;
+    out.reserve(static_cast<std::size_t>(chunks_x) * chunks_z);
+    for (int cz = 0; cz < chunks_z; ++cz)
+        for (int cx = 0; cx < chunks_x; ++cx) {
+            Span sp = span(cx, cz);
+            std::string name = std::string("地形块 ") + std::to_string(cx) + "," + std::to_string(cz);
+            auto chunk = build(sp, 1, name);
+            float at = first_switch;
+            for (int l = 1; l < level_count(sp); ++l, at *= 2.0f)
+                chunk->lods.push_back({build(sp, 1 << l, name + " L" + std::to_string(l)), at});
+            out.push_back(std::move(chunk));
+        }
+    return out;
+}
+
+std::vector<std::shared_ptr<MeshData>> Terrain::build_render_chunks() const {
+    return build_render_chunks(ChunkSettings{});
+}
+
+std::vector<Renderer*> Terrain::add_chunk_renderers(MaterialPtr material) {
+    return add_chunk_renderers(std::move(material), ChunkSettings{});
+}
+
+std::vector<Renderer*> Terrain::add_chunk_renderers(MaterialPtr material, const ChunkSettings& settings) {
+    std::vector<Renderer*> out;
+    Object& self = object();
+    for (auto& chunk : build_render_chunks(settings)) {
+        Object* o = Engine::get().create(chunk->name, &self);
+        o->set_layer(self.layer());
+        auto* r = o->add_component<Renderer>(std::move(chunk), material);
+        r->casts_shadows = false;
+        out.push_back(r);
+    }
+    return out;
 }
 
 void Terrain::append_nav_geometry(NavGeometry& out) const {

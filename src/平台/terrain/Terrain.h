@@ -4,9 +4,12 @@
 
 #include "平台/nav/NavGeometry.h"
 #include "平台/physics/Collider.h"
+#include "平台/render/Material.h"
 #include "平台/render/MeshData.h"
 
 namespace 平台 {
+
+class Renderer;
 
 // A heightfield ground. Its corner is the object's position (rotation and scale are not applied);
 // size is (x width, y height range, z depth); heights are measured from the terrain's base and lie
@@ -20,6 +23,16 @@ class Terrain : public Behaviour<Terrain, Collider>, public NavGeometrySource {
         Vec4 sand{0.80f, 0.73f, 0.52f, 1.0f};
         float sand_height = 1.0f; // from the base: sand below, blending into grass over one unit
         float rock_slope = 35.0f; // degrees: rock on steeper ground
+    };
+
+    // How the drawn surface is cut up: square chunks of grid cells, each with coarser levels for
+    // the distance. Neighbours at different levels meet over skirts hanging down from every inner
+    // chunk edge, deep enough to close any gap between the levels; the outer edge has none.
+    struct ChunkSettings {
+        int cells = 32;            // grid cells along a chunk's side
+        int levels = 4;            // the full grid plus coarser ones, each taking every second sample
+        float lod_distance = 0.0f; // where the first coarser level starts; 0: 1.5 chunk widths
+                                   // (each further level at twice the distance of the one before)
     };
 
     Terrain();
@@ -42,6 +55,16 @@ class Terrain : public Behaviour<Terrain, Collider>, public NavGeometrySource {
 
     // The surface in the object's local space, coloured by height and slope.
     std::shared_ptr<MeshData> build_render_mesh() const;
+    // The same surface in chunks (object-local space, row by row along z), each carrying its
+    // coarser levels as lods. The full level of every chunk has exactly the triangles of
+    // build_render_mesh over its cells, plus the skirts.
+    std::vector<std::shared_ptr<MeshData>> build_render_chunks(const ChunkSettings& settings) const;
+    std::vector<std::shared_ptr<MeshData>> build_render_chunks() const;
+    // One child object per chunk ("地形块 x,z", on the terrain's layer) with a renderer that casts
+    // no shadow: the gentle hills shade themselves through their normals, and the shadow map is
+    // kept for what stands on them. Call once, after the heights are set.
+    std::vector<Renderer*> add_chunk_renderers(MaterialPtr material, const ChunkSettings& settings);
+    std::vector<Renderer*> add_chunk_renderers(MaterialPtr material);
     void append_nav_geometry(NavGeometry& out) const override;
 
     Colours colours;
@@ -57,6 +80,7 @@ class Terrain : public Behaviour<Terrain, Collider>, public NavGeometrySource {
     // Grid cell and position inside it for a local point, clamped to the terrain.
     void locate(float lx, float lz, int& ix, int& iz, float& fx, float& fz) const;
     Vec3 grid_normal(int ix, int iz) const;
+    Vec4 vertex_colour(float h, Vec3 normal) const;
 
     Vec3 size_{100.0f, 20.0f, 100.0f};
     int resolution_ = 2;
