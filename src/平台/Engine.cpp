@@ -4,6 +4,7 @@
 #include <chrono>
 #include <unordered_set>
 
+#include "平台/FrameBench.h"
 #include "平台/Log.h"
 #include "平台/Resources.h"
 #include "平台/Time.h"
@@ -771,6 +772,7 @@ void Engine::run_frame(double real_dt) {
     const auto presented = clock::now();
     timing_.logic_ms = std::chrono::duration<double, std::milli>(logic_done - started).count();
     timing_.render_ms = std::chrono::duration<double, std::milli>(presented - logic_done).count();
+    FrameBench::get().sample(timing_.logic_ms, timing_.render_ms);
     for (auto& f : end_of_frame_)
         f();
 }

@@ -12,14 +12,25 @@
 namespace 平台 {
 
 namespace {
-// FNV-1a over raw bytes: the digest only has to tell "the same" from "changed".
+// A word-wise mix: the digest only has to tell "the same" from "changed", and it runs over every
+// visible renderer each frame, so it takes eight bytes at a step.
 struct Digest {
-    std::uint64_t h = 1469598103934665603ull;
+    std::uint64_t h = 0x9E3779B97F4A7C15ull;
+    void word(std::uint64_t w) {
+        h ^= w + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        h *= 0xFF51AFD7ED558CCDull;
+    }
     void bytes(const void* p, std::size_t n) {
         const auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) {
-            h ^= b[i];
-            h *= 1099511628211ull;
+        for (; n >= 8; n -= 8, b += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, b, 8);
+            word(w);
+        }
+        if (n) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, b, n);
+            word(w ^ (static_cast<std::uint64_t>(n) << 56));
         }
     }
     template <class T> void add(const T& v) { bytes(&v, sizeof v); }
@@ -56,9 +67,11 @@ std::uint64_t scene_fingerprint() {
     }
     const auto& renderers = Renderer::visible_set();
     d.add(renderers.size());
-    for (const Renderer* r : renderers) {
+    for (Renderer* r : renderers) {
         d.add(r);
-        d.add(r->object().placement_version());
+        // The placement itself, not its version: a follow or a pose written again with the same
+        // values bumps the version but draws the same.
+        d.add(r->world_matrix());
         d.add(r->mesh().get());
         const Material* m = r->shared_material().get();
         d.add(m);

@@ -192,6 +192,8 @@ bool WindowModule::screenshot(const std::string& path) {
 void WindowModule::shutdown() {
     if (down_) return;
     if (exit_screenshot_) screenshot(*exit_screenshot_);
+    Log::debug("画面：呈现 " + std::to_string(frames_) + " 帧，其中重画 " + std::to_string(drawn_) +
+               " 帧，3D 画了 " + std::to_string(scene_draws_) + " 次");
     down_ = true;
     // GL objects go while the context is still current.
     ui_.reset();
