@@ -49,29 +49,35 @@ std::string 性能测试路线() {
     路线 += "阶段 地平线\n";
     for (int 段 = 0; 段 < 3; ++段)
         拖动视角(路线, 800, 400, 5, 0, 90);
-    路线 += 帧 + "阶段 背包\n"
-                 "click 打开背包按钮\n" +
-            帧 + "阶段 配方\n"
-                 "click 木刀\n" +
-            帧 + "阶段 结束\n"
-                 "click 关闭背包按钮\n"
-                 "frames 10\n"
-                 "阶段 加点\n"
-                 "click 属性按钮\n" +
-            帧 + "阶段 结束\n"
-                 "click 关闭\n"
-                 "frames 10\n"
-                 "阶段 商店\n"
-                 "click 打开商店按钮\n" +
-            帧 + "阶段 结束\n"
-                 "click 关闭按钮\n"
-                 "frames 10\n"
-                 "阶段 返回提示\n"
-                 "click 返回菜单按钮\n" +
-            帧 + "阶段 结束\n"
-                 "click 返回\n"
-                 "frames 10\n"
-                 "quit\n";
+    路线 += 帧 +
+            "阶段 背包\n"
+            "click 打开背包按钮\n" +
+            帧 +
+            "阶段 配方\n"
+            "click 木刀\n" +
+            帧 +
+            "阶段 结束\n"
+            "click 关闭背包按钮\n"
+            "frames 10\n"
+            "阶段 加点\n"
+            "click 属性按钮\n" +
+            帧 +
+            "阶段 结束\n"
+            "click 关闭\n"
+            "frames 10\n"
+            "阶段 商店\n"
+            "click 打开商店按钮\n" +
+            帧 +
+            "阶段 结束\n"
+            "click 关闭按钮\n"
+            "frames 10\n"
+            "阶段 返回提示\n"
+            "click 返回菜单按钮\n" +
+            帧 +
+            "阶段 结束\n"
+            "click 返回\n"
+            "frames 10\n"
+            "quit\n";
     return 路线;
 }
 

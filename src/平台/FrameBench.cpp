@@ -48,7 +48,8 @@ void FrameBench::sample(double logic_ms, double render_ms) {
 namespace {
 std::string figures(const char* what, const FrameBench::Summary& s) {
     char buf[160];
-    std::snprintf(buf, sizeof buf, "%s p50 %.2f p95 %.2f p99 %.2f 最大 %.2f", what, s.p50, s.p95, s.p99, s.max);
+    std::snprintf(buf, sizeof buf, "%s p50 %.2f p95 %.2f p99 %.2f 最大 %.2f", what, s.p50, s.p95, s.p99,
+                  s.max);
     return buf;
 }
 } // namespace
@@ -58,7 +59,8 @@ void FrameBench::end_phase() {
     open_ = false;
     const Summary logic = summarise(logic_), render = summarise(render_), total = summarise(total_);
     std::string line = "性能 " + name_ + "：" + std::to_string(total.frames) + " 帧，毫秒：" +
-                       figures("逻辑", logic) + "；" + figures("渲染", render) + "；" + figures("合计", total);
+                       figures("逻辑", logic) + "；" + figures("渲染", render) + "；" +
+                       figures("合计", total);
     lines_.push_back(line);
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);

@@ -58,7 +58,8 @@ void FrameTarget::blit_to_window() const {
 void FrameTarget::blit_to(const FrameTarget& other) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, other.fbo_);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, other.width_, other.height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, other.width_, other.height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
     other.bind();
 }
 
