@@ -146,7 +146,7 @@ void WindowModule::present() {
     window_->swap();
     ++drawn_;
     scene_print_ = print;
-    shown_items_ = items_;
+    shown_items_.swap(items_); // items_ is refilled at the next present
     shown_any_ = true;
     window_stale_ = false;
 }
