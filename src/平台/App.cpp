@@ -109,6 +109,8 @@ std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& 
             o.developer = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--bench") {
+            o.bench = true;
         } else if (a == "--frames") {
             if (!value()) return std::nullopt;
             long long n = 0;
@@ -139,7 +141,7 @@ std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& 
         } else if (a == "--help" || a == "-h") {
             error = "用法：linye [--headless] [--frames N] [--seconds S] [--save-dir 目录] [--seed N] "
                     "[--script 文件 | --autoplay 种子] [--record 文件] [--window 宽x高] [--screenshot 文件] "
-                    "[--mute] [--touch] [--dev] [--verbose] [--scene 场景]";
+                    "[--mute] [--touch] [--dev] [--verbose] [--scene 场景] [--bench]";
             return std::nullopt;
         } else {
             error = "未知参数：" + clip_text(a);
@@ -148,6 +150,10 @@ std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& 
     }
     if (o.script && o.autoplay) {
         error = "--script 和 --autoplay 不能同时使用：两者都要驱动输入";
+        return std::nullopt;
+    }
+    if (o.bench && (o.script || o.autoplay || o.record)) {
+        error = "--bench 自带固定路线，不能与 --script、--autoplay 或 --record 同时使用";
         return std::nullopt;
     }
     if (o.script && o.record && same_file(*o.script, *o.record)) {

@@ -27,6 +27,9 @@ struct AppOptions {
     bool developer = false;
     // Debug lines in the log file and every line on stderr.
     bool verbose = false;
+    // --bench: the game's fixed measuring route (its own seed and an empty save folder), one
+    // line of frame timings per phase.
+    bool bench = false;
     // --scene: starts the run in this scene instead of the first one.
     std::string start_scene;
     // Told by the game before run_app, not read from the command line: the scene a run starts in

@@ -1,8 +1,10 @@
 #include "平台/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <unordered_set>
 
+#include "平台/FrameBench.h"
 #include "平台/Log.h"
 #include "平台/Resources.h"
 #include "平台/Time.h"
@@ -722,6 +724,8 @@ void Engine::add_module(std::shared_ptr<Module> module, ModuleOrder place) {
 }
 
 void Engine::run_frame(double real_dt) {
+    using clock = std::chrono::steady_clock;
+    const auto started = clock::now();
     Time::advance(real_dt);
     each_module([](Module& m) { m.poll_input(); });
     start_pass();
@@ -757,7 +761,18 @@ void Engine::run_frame(double real_dt) {
             pending_load_->progress = std::min(0.9f, pending_load_->progress + kLoadProgressPerFrame);
         }
     }
-    each_module([](Module& m) { m.present(); });
+    const auto logic_done = clock::now();
+    {
+        struct Presenting {
+            bool& flag;
+            ~Presenting() { flag = false; }
+        } presenting{presenting_ = true};
+        each_module([](Module& m) { m.present(); });
+    }
+    const auto presented = clock::now();
+    timing_.logic_ms = std::chrono::duration<double, std::milli>(logic_done - started).count();
+    timing_.render_ms = std::chrono::duration<double, std::milli>(presented - logic_done).count();
+    FrameBench::get().sample(timing_.logic_ms, timing_.render_ms);
     for (auto& f : end_of_frame_)
         f();
 }

@@ -106,6 +106,14 @@ class Engine {
     void run_frame(double real_dt);
     // Called at the end of every frame and at shutdown (the preferences flush there).
     void add_end_of_frame(std::function<void()> f);
+    // True while the present step (12) runs: what the modules before the window laid out stands.
+    bool presenting() const { return presenting_; }
+    // Wall time of the last frame's work: everything before the present step, and the present step.
+    struct FrameTiming {
+        double logic_ms = 0.0;
+        double render_ms = 0.0;
+    };
+    const FrameTiming& last_frame_timing() const { return timing_; }
     void request_quit() { quit_requested_ = true; }
     bool quit_requested() const { return quit_requested_; }
     // Destroys everything (destruction hooks run), flushes the preferences, shuts modules down.
@@ -214,6 +222,8 @@ class Engine {
     int building_ = 0;
     std::vector<Object*> built_roots_;
     bool quit_requested_ = false;
+    bool presenting_ = false;
+    FrameTiming timing_;
     bool shut_down_ = false;
     double physics_accumulator_ = 0.0;
     std::vector<RoutineId> running_;

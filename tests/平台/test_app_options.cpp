@@ -53,6 +53,9 @@ TEST(AppOptions, BadValuesAreOneClearError) {
         {{"--autoplay", "x"}, "--autoplay 需要"},
         {{"--script", "a.txt", "--autoplay", "1"}, "不能同时使用"},
         {{"--script", "a.txt", "--record", "a.txt"}, "--record 不能写到正在播放的脚本文件"},
+        {{"--bench", "--script", "a.txt"}, "--bench 自带固定路线"},
+        {{"--bench", "--autoplay", "1"}, "--bench 自带固定路线"},
+        {{"--record", "r.txt", "--bench"}, "--bench 自带固定路线"},
         {{"--bogus"}, "未知参数：--bogus"},
         {{huge}, "未知参数：xxx"},
         {{"--frames", huge}, "--frames 需要"},
@@ -85,6 +88,9 @@ TEST(AppOptions, GoodValuesKeepEveryOption) {
     EXPECT_EQ(o->autoplay, 7ull);
     EXPECT_EQ(o->save_dir, "存档");
     EXPECT_TRUE(o->developer);
+    o = parse({"--bench", "--headless", "--save-dir", "空目录"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->bench);
     o = parse({"--frames", "0", "--seconds", "0", "--window", "16x16384"}, error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->window_height, 16384);

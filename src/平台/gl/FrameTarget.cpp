@@ -55,6 +55,14 @@ void FrameTarget::blit_to_window() const {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void FrameTarget::blit_to(const FrameTarget& other) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, other.fbo_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, other.width_, other.height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    other.bind();
+}
+
 std::vector<std::uint8_t> FrameTarget::read_rgba() const {
     std::vector<std::uint8_t> px(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
     if (!fbo_) return px;

@@ -16,6 +16,8 @@ class FrameTarget {
     void bind() const;
     // Copies to the default framebuffer (window) at the same size.
     void blit_to_window() const;
+    // Copies the colour into another target of the same size and leaves that one bound.
+    void blit_to(const FrameTarget& other) const;
     // RGBA8, rows top first (as image files expect).
     std::vector<std::uint8_t> read_rgba() const;
     int width() const { return width_; }

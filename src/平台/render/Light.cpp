@@ -1,7 +1,5 @@
 #include "平台/render/Light.h"
 
-#include "平台/Engine.h"
-
 namespace 平台 {
 
 Vec3 Light::direction() const {
@@ -9,9 +7,7 @@ Vec3 Light::direction() const {
 }
 
 Light* Light::first() {
-    for (Light* l : Engine::get().find_components<Light>())
-        if (l->enabled()) return l;
-    return nullptr;
+    return first_live();
 }
 
 } // namespace 平台

@@ -1,12 +1,13 @@
 #pragma once
 #include "平台/Component.h"
 #include "平台/Object.h"
+#include "平台/Registry.h"
 
 namespace 平台 {
 
 // A directional light (the sun). It shines along its object's forward; the renderer lights with
 // colour × intensity.
-class Light : public Behaviour<Light> {
+class Light : public Behaviour<Light>, public Registered<Light> {
   public:
     Vec4 color{1.0f, 1.0f, 1.0f, 1.0f}; // RGBA floats
     float intensity = 1.0f;

@@ -1,5 +1,6 @@
 #pragma once
 #include "平台/Component.h"
+#include "平台/Registry.h"
 
 namespace 平台 {
 
@@ -10,7 +11,7 @@ namespace 平台 {
 // A canvas inside another one is an ordinary part of it, unless it overrides the sorting: then it
 // is a layer of its own at its sort order, covering the whole screen at its parent's scale,
 // wherever its object sits in the hierarchy (a modal dialog that belongs to a small button).
-class Canvas : public Behaviour<Canvas> {
+class Canvas : public Behaviour<Canvas>, public Registered<Canvas> {
   public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 

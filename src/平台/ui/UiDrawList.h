@@ -41,6 +41,10 @@ struct UiDrawItem {
     TextAlign align = TextAlign::UpperLeft;
     bool wrap = true;          // wrap at the rectangle's width (CJK may break between any two characters)
     float line_spacing = 1.0f; // multiple of the font's line height
+
+    // Sprites never change after they are made, so the same pointer draws the same pixels: two
+    // equal lists draw the same UI.
+    bool operator==(const UiDrawItem&) const = default;
 };
 
 } // namespace 平台

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "平台/Time.h"
 #include "平台/input/Input.h"
 #include "平台/ui/Canvas.h"
 #include "平台/ui/CanvasGroup.h"
@@ -70,7 +71,7 @@ bool starts_layer(const Object& o) {
 
 std::vector<Canvas*> UiSystem::canvases() const {
     std::vector<Canvas*> out;
-    for (auto* c : Engine::get().find_components<Canvas>())
+    for (auto* c : Canvas::live())
         if (is_layer(*c)) out.push_back(c);
     std::stable_sort(out.begin(), out.end(),
                      [](Canvas* a, Canvas* b) { return a->sort_order() < b->sort_order(); });
@@ -149,6 +150,7 @@ void UiSystem::layout() {
 
 void UiSystem::present() {
     layout();
+    laid_out_frame_ = Time::frame();
 }
 
 void UiSystem::scene_unloaded() {
@@ -159,7 +161,9 @@ void UiSystem::scene_unloaded() {
 
 void UiSystem::collect_draw_list(std::vector<UiDrawItem>& out) {
     out.clear();
-    layout();
+    // The window draws in the same present step right after this module laid out: nothing can
+    // have moved since, so the layout is not run twice a frame.
+    if (!(Engine::get().presenting() && laid_out_frame_ == Time::frame())) layout();
     auto cs = canvases();
     Input& in = Input::get();
     for (std::size_t ci = 0; ci < cs.size(); ++ci) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -30,7 +31,8 @@ class UiSystem : public Module {
     // Places canvases for the current screen size, syncs every rectangle and runs the layout
     // groups. Runs in the present step and before every hit test; cheap to call again.
     void layout();
-    // Every visible canvas in sort order, its elements in hierarchy order (runs layout first).
+    // Every visible canvas in sort order, its elements in hierarchy order (runs layout first,
+    // unless this module's present step already did in the present step now running).
     void collect_draw_list(std::vector<UiDrawItem>& out);
     // Every pointer target containing the screen point (pixels, origin bottom-left), topmost first.
     std::vector<UiHit> hit_test(glm::vec2 screen_point);
@@ -71,6 +73,7 @@ class UiSystem : public Module {
     PointerEvent make_event(const PointerState& s, int id, glm::vec2 delta) const;
 
     std::map<int, PointerState> pointers_;
+    std::uint64_t laid_out_frame_ = ~std::uint64_t{0}; // the frame whose present step ran layout()
 };
 
 } // namespace 平台

@@ -13,6 +13,7 @@ struct UiRect {
     glm::vec2 size() const { return max - min; }
     glm::vec2 center() const { return (min + max) * 0.5f; }
     bool contains(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    bool operator==(const UiRect&) const = default;
 };
 
 // Where text sits inside its rectangle.
@@ -32,6 +33,7 @@ enum class TextAlign {
 struct TextRun {
     std::string text;
     glm::vec4 color{1.0f};
+    bool operator==(const TextRun&) const = default;
 };
 
 enum class ImageType { Simple, Filled };

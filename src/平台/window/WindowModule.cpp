@@ -10,6 +10,7 @@
 #include "平台/gl/SceneRenderer.h"
 #include "平台/gl/UiRenderer.h"
 #include "平台/render/ImageFile.h"
+#include "平台/render/SceneFingerprint.h"
 #include "平台/render/Screen.h"
 #include "平台/window/SystemBridge.h"
 #include "平台/window/Window.h"
@@ -25,7 +26,8 @@ WindowModule*& live() {
 
 WindowModule::WindowModule(std::unique_ptr<Window> window, Font* font)
     : window_(std::move(window)), font_(font), frame_(std::make_unique<FrameTarget>()),
-      scene_(std::make_unique<SceneRenderer>()), ui_(std::make_unique<UiRenderer>()) {
+      still_(std::make_unique<FrameTarget>()), scene_(std::make_unique<SceneRenderer>()),
+      ui_(std::make_unique<UiRenderer>()) {
     live() = this;
 }
 
@@ -69,6 +71,9 @@ void WindowModule::poll_input() {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                 update_screen();
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED)
+                window_stale_ = true;
             break;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
@@ -96,19 +101,54 @@ void WindowModule::poll_input() {
     }
 }
 
+void WindowModule::draw_scene_into(const FrameTarget& target, int w, int h) {
+    target.bind();
+    scene_->render(w, h);
+    ++scene_draws_;
+}
+
+// A frame is drawn only when something on it changed: the 3D scene (its digest) or the UI (its
+// draw list). A menu or a paused screen that stands still costs a digest and a list compare; a UI
+// that changes over a still scene is drawn over the kept 3D frame.
 void WindowModule::present() {
     if (down_) return;
     int w = Screen::width(), h = Screen::height();
     if (!frame_->ensure(w, h)) return;
-    frame_->bind();
-    scene_->render(w, h);
     items_.clear();
     SystemBridge::collect_ui(items_);
     items_.insert(items_.end(), extra_ui_.begin(), extra_ui_.end());
+    const std::uint64_t print = scene_fingerprint();
+    const bool scene_same = shown_any_ && print == scene_print_;
+    ++frames_;
+    if (scene_same && items_ == shown_items_) {
+        if (window_stale_) { // the frame target still holds the frame: show it again
+            window_stale_ = false;
+            frame_->blit_to_window();
+            window_->swap();
+        }
+        return;
+    }
+    if (!scene_same) {
+        still_valid_ = false;
+        draw_scene_into(*frame_, w, h);
+    } else {
+        if (!still_valid_ && still_->ensure(w, h)) {
+            draw_scene_into(*still_, w, h);
+            still_valid_ = true;
+        }
+        if (still_valid_)
+            still_->blit_to(*frame_);
+        else
+            draw_scene_into(*frame_, w, h);
+    }
     ui_->render(items_, w, h);
     frame_->blit_to_window();
     window_->swap();
-    ++frames_;
+    ++drawn_;
+    scene_print_ = print;
+    shown_items_.swap(items_); // items_ is refilled at the next present
+    shown_any_ = true;
+    window_stale_ = false;
 }
 
 double WindowModule::pace_frame() {
@@ -152,10 +192,13 @@ bool WindowModule::screenshot(const std::string& path) {
 void WindowModule::shutdown() {
     if (down_) return;
     if (exit_screenshot_) screenshot(*exit_screenshot_);
+    Log::debug("画面：呈现 " + std::to_string(frames_) + " 帧，其中重画 " + std::to_string(drawn_) +
+               " 帧，3D 画了 " + std::to_string(scene_draws_) + " 次");
     down_ = true;
     // GL objects go while the context is still current.
     ui_.reset();
     scene_.reset();
+    still_.reset();
     frame_.reset();
     window_.reset();
 }

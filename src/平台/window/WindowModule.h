@@ -46,14 +46,29 @@ class WindowModule : public Module {
     std::vector<UiDrawItem>& extra_ui() { return extra_ui_; }
     // A screenshot written at shutdown (--screenshot after the last frame).
     void set_exit_screenshot(std::string path) { exit_screenshot_ = std::move(path); }
+    // Present steps that showed a frame, whether drawn afresh or kept.
     int frames_presented() const { return frames_; }
+    // Of those, the ones that drew and swapped; the others changed nothing on screen.
+    int frames_drawn() const { return drawn_; }
+    // Times the 3D pass ran (a paused screen reuses its 3D frame under a changing UI).
+    int scene_draws() const { return scene_draws_; }
 
   private:
     void update_screen();
+    void draw_scene_into(const FrameTarget& target, int w, int h);
 
     std::unique_ptr<Window> window_;
     Font* font_;
     std::unique_ptr<FrameTarget> frame_;
+    // The 3D frame alone, kept while the scene stands still so the UI can change over it.
+    std::unique_ptr<FrameTarget> still_;
+    bool still_valid_ = false;
+    std::uint64_t scene_print_ = 0;
+    bool shown_any_ = false;
+    bool window_stale_ = false; // the window lost its pixels (exposed, restored): show the frame again
+    std::vector<UiDrawItem> shown_items_;
+    int drawn_ = 0;
+    int scene_draws_ = 0;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
     std::vector<UiDrawItem> items_, extra_ui_;

@@ -1,0 +1,84 @@
+#include "平台/render/SceneFingerprint.h"
+
+#include <cstring>
+
+#include "平台/Engine.h"
+#include "平台/render/Camera.h"
+#include "平台/render/Environment.h"
+#include "平台/render/Light.h"
+#include "平台/render/Renderer.h"
+#include "平台/render/Screen.h"
+
+namespace 平台 {
+
+namespace {
+// A word-wise mix: the digest only has to tell "the same" from "changed", and it runs over every
+// visible renderer each frame, so it takes eight bytes at a step.
+struct Digest {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull;
+    void word(std::uint64_t w) {
+        h ^= w + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        h *= 0xFF51AFD7ED558CCDull;
+    }
+    void bytes(const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (; n >= 8; n -= 8, b += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, b, 8);
+            word(w);
+        }
+        if (n) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, b, n);
+            word(w ^ (static_cast<std::uint64_t>(n) << 56));
+        }
+    }
+    template <class T> void add(const T& v) { bytes(&v, sizeof v); }
+};
+
+// The camera the 3D pass picks: the main one, else the first enabled one.
+Camera* drawing_camera() {
+    if (Camera* c = Camera::main()) return c;
+    for (Camera* c : Engine::get().find_components<Camera>())
+        if (c->enabled()) return c;
+    return nullptr;
+}
+} // namespace
+
+std::uint64_t scene_fingerprint() {
+    Digest d;
+    d.add(Screen::width());
+    d.add(Screen::height());
+    const Light* sun = Light::first();
+    const Environment env = Environment::from(sun);
+    d.add(env.sun_direction);
+    d.add(env.sun_radiance);
+    d.add(env.sky_color);
+    d.add(env.ambient_sky);
+    d.add(env.ambient_ground);
+    d.add(env.fog_density);
+    d.add(env.has_sun);
+    d.add(sun ? sun->casts_shadows : false);
+    const Camera* cam = drawing_camera();
+    d.add(cam ? cam->id() : 0);
+    if (cam) {
+        d.add(cam->view_projection());
+        d.add(cam->object().position());
+    }
+    const auto& renderers = Renderer::visible_set();
+    d.add(renderers.size());
+    for (Renderer* r : renderers) {
+        d.add(r);
+        // The placement itself, not its version: a follow or a pose written again with the same
+        // values bumps the version but draws the same.
+        d.add(r->world_matrix());
+        d.add(r->mesh().get());
+        const Material* m = r->shared_material().get();
+        d.add(m);
+        d.add(m ? m->main_color() : Vec4(0.0f));
+        d.add(r->casts_shadows);
+    }
+    return d.h;
+}
+
+} // namespace 平台
