@@ -50,6 +50,8 @@ class WindowModule : public Module {
 
   private:
     void update_screen();
+    void restore_size();
+    void remember_size();
 
     std::unique_ptr<Window> window_;
     Font* font_;
@@ -63,6 +65,8 @@ class WindowModule : public Module {
     int frames_ = 0;
     bool down_ = false;
     bool in_background_ = false;
+    bool size_pending_ = false;
+    int size_settle_ = 0;
 };
 
 } // namespace 平台
