@@ -155,6 +155,15 @@ void Window::toggle_fullscreen() {
     } else if (SDL_SetWindowFullscreen(window_, 0) != 0) {
         Log::warn(std::string("无法退出全屏：") + SDL_GetError());
         return;
+    } else {
+        // Without a window manager nobody gives the window its old size back.
+        SDL_PumpEvents();
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (w != windowed_w_ || h != windowed_h_) {
+            SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
+            SDL_SetWindowPosition(window_, windowed_x_, windowed_y_);
+        }
     }
     fullscreen_ = false;
     Log::info("退出全屏");

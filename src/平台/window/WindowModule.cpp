@@ -54,7 +54,8 @@ void WindowModule::restore_size() {
         return;
     int w = Preferences::get_int(kWidthKey), h = Preferences::get_int(kHeightKey);
     const std::string saved = std::to_string(w) + "x" + std::to_string(h);
-    if (w < kMinRememberedWidth || h < kMinRememberedHeight || w > kMaxRememberedSide || h > kMaxRememberedSide) {
+    if (w < kMinRememberedWidth || h < kMinRememberedHeight || w > kMaxRememberedSide ||
+        h > kMaxRememberedSide) {
         Log::warn("偏好设置里的窗口大小 " + saved + " 不合理，用默认大小");
         return;
     }

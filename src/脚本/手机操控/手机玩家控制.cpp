@@ -82,7 +82,8 @@ void 手机玩家控制::处理手柄按钮() {
     扳机按下 = 扳机;
     if (!输入.pad_connected() || 按键操控::面板打开中()) return;
     if (输入.pad_pressed(平台::PadButton::South)) 触发跳跃();
-    if (扣下扳机 || 输入.pad_pressed(平台::PadButton::West) || 输入.pad_pressed(平台::PadButton::RightShoulder))
+    if (扣下扳机 || 输入.pad_pressed(平台::PadButton::West) ||
+        输入.pad_pressed(平台::PadButton::RightShoulder))
         播放攻击动画();
 }
 

@@ -101,8 +101,10 @@ void 按键操控::on_frame() {
     const bool 背包开着 = 背包窗口对象 && 背包窗口对象->active_in_hierarchy();
     const 找到的面板* 面板 = 当前面板();
     if (!面板) {
-        if (背包键) 按下(背包开.get());
-        else if (返回键) 按下(菜单.get());
+        if (背包键)
+            按下(背包开.get());
+        else if (返回键)
+            按下(菜单.get());
         return;
     }
     // The panel has the face buttons even when its press finds nothing to do.

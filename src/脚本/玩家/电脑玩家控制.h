@@ -40,7 +40,6 @@ class 电脑玩家控制 : public 平台::Behaviour<电脑玩家控制> {
     bool 扳机按下 = false; // the right trigger strikes once per pull
 
   public:
-
     void on_start() override;
     void on_frame() override;
     void remap_references(const 平台::CloneMap& map) override;
