@@ -23,10 +23,11 @@ constexpr 掩码 位(int 层号) {
     return 掩码{1} << 层号;
 }
 
-// The masks the components query with. Pickups, resources, crops, creatures and the player are in none.
+// The masks the components query with. Pickups, crops, creatures and the player are in none.
 constexpr 掩码 可建造层 = 位(地面层);
 constexpr 掩码 地面检测层 = 位(地面层);
-constexpr 掩码 碰撞检测层 = 位(地面层) | 位(建筑层) | 位(宝箱层);
+// What blocks the follow camera: trees and stones too, so it pulls in in front of a trunk.
+constexpr 掩码 碰撞检测层 = 位(地面层) | 位(建筑层) | 位(宝箱层) | 位(资源层);
 constexpr 掩码 可检测层 = 位(宝箱层);
 
 } // namespace 内容::层

@@ -130,6 +130,7 @@ std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& 
             if (!value()) return std::nullopt;
             if (!parse_window(raw, o.window_width, o.window_height))
                 return bad(" 宽x高（各 16 到 16384），例如 1280x720");
+            o.window_given = true;
         } else if (a == "--save-dir" || a == "--script" || a == "--screenshot" || a == "--record" ||
                    a == "--scene") {
             if (!value()) return std::nullopt;

@@ -20,6 +20,7 @@ struct AppOptions {
     std::optional<std::string> record;
     int window_width = 1280;
     int window_height = 720;
+    bool window_given = false; // --window was on the command line: no remembered size replaces it
     bool mute = false;
     // Touch controls on a desktop: on-screen joystick and buttons, the mouse as the first touch.
     bool touch = false;

@@ -111,11 +111,80 @@ void Window::pixel_scale(float& sx, float& sy) const {
 }
 
 void Window::toggle_fullscreen() {
-    fullscreen_ = !fullscreen_;
-    if (SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        Log::warn(std::string("无法切换全屏：") + SDL_GetError());
-        fullscreen_ = !fullscreen_;
+    if (!fullscreen_) {
+        SDL_GetWindowPosition(window_, &windowed_x_, &windowed_y_);
+        SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
+        SDL_Rect display{};
+        const int index = SDL_GetWindowDisplayIndex(window_);
+        if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &display) != 0) {
+            Log::warn(std::string("无法切换全屏：找不到窗口所在的显示器（") + SDL_GetError() + "）");
+            return;
+        }
+        manual_fullscreen_ = false;
+        if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            Log::warn(std::string("全屏请求被拒绝（") + SDL_GetError() + "），改为无边框铺满显示器");
+            manual_fullscreen_ = true;
+        } else {
+            SDL_PumpEvents();
+            int w = 0, h = 0;
+            SDL_GL_GetDrawableSize(window_, &w, &h);
+            float sx = 1.0f, sy = 1.0f;
+            pixel_scale(sx, sy);
+            const int want_w = static_cast<int>(static_cast<float>(display.w) * sx);
+            const int want_h = static_cast<int>(static_cast<float>(display.h) * sy);
+            if (w != want_w || h != want_h) { // nobody honoured the request (no window manager)
+                SDL_SetWindowFullscreen(window_, 0);
+                manual_fullscreen_ = true;
+            }
+        }
+        if (manual_fullscreen_) {
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, display.x, display.y);
+            SDL_SetWindowSize(window_, display.w, display.h);
+            SDL_RaiseWindow(window_);
+        }
+        fullscreen_ = true;
+        Log::info(std::string("进入全屏") + (manual_fullscreen_ ? "（无边框铺满显示器）" : ""));
+        return;
     }
+    if (manual_fullscreen_) {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
+        SDL_SetWindowPosition(window_, windowed_x_, windowed_y_);
+        manual_fullscreen_ = false;
+    } else if (SDL_SetWindowFullscreen(window_, 0) != 0) {
+        Log::warn(std::string("无法退出全屏：") + SDL_GetError());
+        return;
+    } else {
+        // Without a window manager nobody gives the window its old size back.
+        SDL_PumpEvents();
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (w != windowed_w_ || h != windowed_h_) {
+            SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
+            SDL_SetWindowPosition(window_, windowed_x_, windowed_y_);
+        }
+    }
+    fullscreen_ = false;
+    Log::info("退出全屏");
+}
+
+void Window::window_size(int& w, int& h) const {
+    SDL_GetWindowSize(window_, &w, &h);
+}
+
+void Window::set_window_size(int w, int h) {
+    SDL_SetWindowSize(window_, w, h);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+bool Window::display_size(int& w, int& h) const {
+    SDL_Rect r{};
+    const int index = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetDisplayUsableBounds(index < 0 ? 0 : index, &r) != 0 || r.w <= 0 || r.h <= 0) return false;
+    w = r.w;
+    h = r.h;
+    return true;
 }
 
 void Window::swap() const {

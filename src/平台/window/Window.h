@@ -23,8 +23,16 @@ class Window {
     void drawable_size(int& w, int& h) const;
     // Drawable pixels per window unit on each axis.
     void pixel_scale(float& sx, float& sy) const;
+    // Full screen on the window's display and back. Without a window manager the desktop
+    // full-screen request may change nothing; the window is then made borderless and sized to
+    // the display by hand, and given back its size and place on the way out.
     void toggle_fullscreen();
     bool fullscreen() const { return fullscreen_; }
+    // In window units (what the player sizes), not drawable pixels.
+    void window_size(int& w, int& h) const;
+    void set_window_size(int w, int h);
+    // The usable area of the window's display; false when SDL cannot say.
+    bool display_size(int& w, int& h) const;
     void swap() const;
     bool desktop_core() const { return desktop_core_; }
     const std::string& gl_description() const { return description_; }
@@ -34,6 +42,8 @@ class Window {
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool fullscreen_ = false;
+    bool manual_fullscreen_ = false;
+    int windowed_x_ = 0, windowed_y_ = 0, windowed_w_ = 0, windowed_h_ = 0;
     bool desktop_core_ = false;
     bool owns_video_ = false;
     std::string description_;

@@ -1,11 +1,15 @@
 #include "平台/window/WindowModule.h"
 
+#include <algorithm>
+#include <string_view>
 #include <thread>
 
 #include <epoxy/gl.h>
 
+#include "平台/App.h"
 #include "平台/Log.h"
 #include "平台/Preferences.h"
+#include "平台/input/Input.h"
 #include "平台/gl/FrameTarget.h"
 #include "平台/gl/SceneRenderer.h"
 #include "平台/gl/UiRenderer.h"
@@ -22,6 +26,13 @@ WindowModule*& live() {
     static WindowModule* m = nullptr;
     return m;
 }
+
+// The window's size as the player left it, in window units; restored when no --window is given.
+constexpr std::string_view kWidthKey = "窗口宽度";
+constexpr std::string_view kHeightKey = "窗口高度";
+constexpr int kMinRememberedWidth = 320, kMinRememberedHeight = 240, kMaxRememberedSide = 16384;
+// A drag of the window's edge sends many sizes; the last one is stored once it has held this long.
+constexpr int kSizeSettleFrames = 30;
 } // namespace
 
 WindowModule::WindowModule(std::unique_ptr<Window> window, Font* font)
@@ -40,7 +51,36 @@ WindowModule* WindowModule::instance() {
     return live();
 }
 
+void WindowModule::restore_size() {
+    if (app_options().window_given || !Preferences::has_key(kWidthKey) || !Preferences::has_key(kHeightKey))
+        return;
+    int w = Preferences::get_int(kWidthKey), h = Preferences::get_int(kHeightKey);
+    const std::string saved = std::to_string(w) + "x" + std::to_string(h);
+    if (w < kMinRememberedWidth || h < kMinRememberedHeight || w > kMaxRememberedSide ||
+        h > kMaxRememberedSide) {
+        Log::warn("偏好设置里的窗口大小 " + saved + " 不合理，用默认大小");
+        return;
+    }
+    int dw = 0, dh = 0;
+    if (window_->display_size(dw, dh)) { // a size remembered on a larger display still fits
+        w = std::min(w, dw);
+        h = std::min(h, dh);
+    }
+    window_->set_window_size(w, h);
+    Log::info("恢复上次的窗口大小 " + std::to_string(w) + "x" + std::to_string(h));
+}
+
+void WindowModule::remember_size() {
+    size_pending_ = false;
+    int w = 0, h = 0;
+    window_->window_size(w, h);
+    if (w < kMinRememberedWidth || h < kMinRememberedHeight) return;
+    Preferences::set_int(kWidthKey, w);
+    Preferences::set_int(kHeightKey, h);
+}
+
 bool WindowModule::init() {
+    restore_size();
     update_screen();
     if (!scene_->init() || !ui_->init(font_)) return false;
     int w = Screen::width(), h = Screen::height();
@@ -69,8 +109,14 @@ void WindowModule::poll_input() {
             Engine::get().request_quit();
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                 update_screen();
+                // Full screen is not a size to come back to.
+                if (!window_->fullscreen()) {
+                    size_pending_ = true;
+                    size_settle_ = kSizeSettleFrames;
+                }
+            }
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
                 e.window.event == SDL_WINDOWEVENT_RESTORED)
                 window_stale_ = true;
@@ -87,12 +133,6 @@ void WindowModule::poll_input() {
         case SDL_APP_WILLENTERFOREGROUND:
         case SDL_APP_DIDENTERFOREGROUND:
             in_background_ = false;
-            break;
-        case SDL_KEYDOWN:
-            if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
-                window_->toggle_fullscreen();
-                update_screen();
-            }
             break;
         default:
             break;
@@ -112,6 +152,13 @@ void WindowModule::draw_scene_into(const FrameTarget& target, int w, int h) {
 // that changes over a still scene is drawn over the kept 3D frame.
 void WindowModule::present() {
     if (down_) return;
+    // Read from the input model, so a script's key reaches it as the keyboard's does.
+    if (Input::get().key_pressed(Key::F11)) {
+        window_->toggle_fullscreen();
+        update_screen();
+        window_stale_ = true;
+    }
+    if (size_pending_ && --size_settle_ <= 0) remember_size();
     int w = Screen::width(), h = Screen::height();
     if (!frame_->ensure(w, h)) return;
     items_.clear();
@@ -194,6 +241,7 @@ void WindowModule::shutdown() {
     if (exit_screenshot_) screenshot(*exit_screenshot_);
     Log::debug("画面：呈现 " + std::to_string(frames_) + " 帧，其中重画 " + std::to_string(drawn_) +
                " 帧，3D 画了 " + std::to_string(scene_draws_) + " 次");
+    if (size_pending_ && !window_->fullscreen()) remember_size();
     down_ = true;
     // GL objects go while the context is still current.
     ui_.reset();

@@ -56,6 +56,8 @@ class WindowModule : public Module {
   private:
     void update_screen();
     void draw_scene_into(const FrameTarget& target, int w, int h);
+    void restore_size();
+    void remember_size();
 
     std::unique_ptr<Window> window_;
     Font* font_;
@@ -78,6 +80,8 @@ class WindowModule : public Module {
     int frames_ = 0;
     bool down_ = false;
     bool in_background_ = false;
+    bool size_pending_ = false;
+    int size_settle_ = 0;
 };
 
 } // namespace 平台

@@ -2,11 +2,14 @@
 
 #include <glm/geometric.hpp>
 
+#include "平台/Format.h"
 #include "平台/Log.h"
 #include "平台/MathUtil.h"
 #include "平台/Random.h"
+#include "平台/App.h"
 #include "平台/Time.h"
 #include "平台/input/Input.h"
+#include "平台/ui/UiSystem.h"
 #include "脚本/存储/新游戏.h"
 
 using 平台::MathUtil;
@@ -15,6 +18,10 @@ namespace {
 constexpr float k检测球半径 = 0.5f;
 constexpr float k地面射线起点高度 = 5.0f;
 constexpr float k地面射线长度 = 10.0f;
+// The start view is tried every 30° alternately right and left of the scene's yaw.
+constexpr int k起始朝向尝试次数 = 12;
+constexpr float k起始朝向步长 = 30.0f;
+constexpr float k胸口高度 = 1.0f;
 } // namespace
 
 void 手机摄像机控制::on_start() {
@@ -23,6 +30,7 @@ void 手机摄像机控制::on_start() {
     const 平台::Vec3 角度 = MathUtil::quat_to_euler(object().rotation());
     当前水平角 = 角度.y;
     当前垂直角 = 角度.x;
+    鼠标任意处环绕 = !(平台::Input::get().mobile_platform() || 平台::app_options().touch);
     if (!BOSS文本) 平台::Log::error("手机摄像机控制缺少BOSS文本，抖动时不显示横幅");
     设置文本可见(false);
 }
@@ -37,6 +45,10 @@ void 手机摄像机控制::on_start() {
 
 void 手机摄像机控制::on_after_frame() {
     if (!玩家) return;
+    if (!已选起始朝向) {
+        已选起始朝向 = true;
+        选择起始朝向();
+    }
     处理右侧输入();
     计算目标位置();
     处理碰撞检测();
@@ -47,6 +59,11 @@ void 手机摄像机控制::on_after_frame() {
 
 void 手机摄像机控制::处理右侧输入() {
     auto& 输入 = 平台::Input::get();
+    处理手柄();
+    if (鼠标任意处环绕 && 输入.touch_count() == 0) {
+        if (!处理桌面鼠标()) 正在控制中 = false;
+        return;
+    }
     const float 边界 = (1.0f - 触控区域宽度比例) * static_cast<float>(输入.screen_width());
     if (输入.touch_count() > 0) {
         for (int i = 0; i < 输入.touch_count(); ++i) {
@@ -79,8 +96,45 @@ void 手机摄像机控制::处理右侧输入() {
     正在控制中 = false;
 }
 
+// A press of the left or right button away from the UI starts an orbit drag that lasts while
+// either stays held; a press on a button, slider or panel leaves the camera alone.
+bool 手机摄像机控制::处理桌面鼠标() {
+    auto& 输入 = 平台::Input::get();
+    const bool 按住 = 输入.mouse_held(0) || 输入.mouse_held(1);
+    if (!按住) {
+        鼠标拖动中 = false;
+        return false;
+    }
+    if ((输入.mouse_pressed(0) || 输入.mouse_pressed(1)) && !鼠标拖动中) {
+        鼠标拖动中 = !平台::UiSystem::get().pointer_over_ui();
+        上次鼠标位置 = 输入.mouse_position();
+    }
+    if (!鼠标拖动中) return false;
+    const 平台::Vec2 位置 = 输入.mouse_position();
+    const 平台::Vec2 移动 = 位置 - 上次鼠标位置;
+    上次鼠标位置 = 位置;
+    正在控制中 = true;
+    // Moving the mouse up lifts the view, as the mouse always has here.
+    处理旋转输入(移动.x * 鼠标每像素角度, -移动.y * 鼠标每像素角度);
+    return true;
+}
+
+void 手机摄像机控制::处理手柄() {
+    auto& 输入 = 平台::Input::get();
+    if (!输入.pad_connected()) return;
+    const 平台::Vec2 摇杆 = 输入.pad_stick(true);
+    if (摇杆 == 平台::Vec2(0.0f)) return;
+    const float 帧角度 = 手柄每秒角度 * 平台::Time::delta();
+    // Pushing the stick up lifts the view.
+    转动(摇杆.x * 帧角度, -摇杆.y * 帧角度);
+}
+
 void 手机摄像机控制::处理旋转输入(float 水平变化, float 垂直变化) {
     if (!正在控制中) return;
+    转动(水平变化, 垂直变化);
+}
+
+void 手机摄像机控制::转动(float 水平变化, float 垂直变化) {
     float 灵敏度 = 1.0f;
     if (auto* 标志 = 新游戏::单列.get()) {
         灵敏度 = 标志->旋转灵敏度;
@@ -96,6 +150,33 @@ void 手机摄像机控制::处理旋转输入(float 水平变化, float 垂直�
         限制 *= 比例;
     }
     当前垂直角 = MathUtil::clamp(灵敏度 * 垂直变化 + 当前垂直角, -限制, 限制);
+}
+
+// A new game places the character among trees: the first view turns to the nearest yaw whose line
+// from the character's chest to the orbit point is clear and whose orbit point is in the open.
+void 手机摄像机控制::选择起始朝向() {
+    if (碰撞检测层 == 0) return;
+    for (int i = 0; i < k起始朝向尝试次数; ++i) {
+        const int 步 = (i + 1) / 2;
+        const float 偏移 = (i % 2 == 1 ? 1.0f : -1.0f) * k起始朝向步长 * static_cast<float>(步);
+        if (!朝向通畅(当前水平角 + 偏移)) continue;
+        if (偏移 != 0.0f) {
+            当前水平角 += 偏移;
+            平台::Log::info(std::string("摄像机起始朝向避开遮挡，转了 ") + 平台::shortest(偏移) + " 度");
+        }
+        return;
+    }
+}
+
+bool 手机摄像机控制::朝向通畅(float 水平角) const {
+    const 平台::Quat 旋转 = MathUtil::euler_to_quat({当前垂直角, 水平角, 0.0f});
+    const 平台::Vec3 起点 = 玩家->position() + 平台::Vec3(0.0f, k胸口高度, 0.0f);
+    const 平台::Vec3 终点 = 玩家->position() + 旋转 * 平台::Vec3(0.0f, 高度偏移, -初始默认距离);
+    const 平台::Vec3 差 = 终点 - 起点;
+    const float 长度 = glm::length(差);
+    auto& 物理 = 平台::Physics::get();
+    if (长度 > 1e-5f && 物理.sphere_cast(起点, k检测球半径, 差 / 长度, 长度, 碰撞检测层, false)) return false;
+    return 物理.overlap_sphere(终点, k检测球半径, 碰撞检测层 & ~地面检测层, false).empty();
 }
 
 void 手机摄像机控制::计算目标位置() {

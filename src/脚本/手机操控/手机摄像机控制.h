@@ -19,6 +19,11 @@ class 手机摄像机控制 : public 平台::Behaviour<手机摄像机控制> {
     平台::LayerMask 碰撞检测层 = 0;
     float 最低高度 = 1.0f;
     平台::LayerMask 地面检测层 = 0;
+    // Desktop comfort: with a mouse (not on touch) a drag that does not start over the UI orbits
+    // from anywhere on the screen, in degrees per pixel at sensitivity 1 (300 px: 135°). The right
+    // stick of a game controller orbits in degrees per second at full deflection.
+    float 鼠标每像素角度 = 0.45f;
+    float 手柄每秒角度 = 150.0f;
 
   private:
     float 当前水平角 = 0.0f;
@@ -29,6 +34,10 @@ class 手机摄像机控制 : public 平台::Behaviour<手机摄像机控制> {
     bool 正在控制中 = false;
     平台::Vec3 碰撞偏移方向{0.0f};
     float 初始默认距离 = 5.0f;
+    bool 鼠标任意处环绕 = false; // decided on start: off on touch, where the right-side zone rules
+    bool 鼠标拖动中 = false;
+    平台::Vec2 上次鼠标位置{0.0f};
+    bool 已选起始朝向 = false;
 
   public:
     float 文本抖动强度 = 6.0f;
@@ -53,6 +62,11 @@ class 手机摄像机控制 : public 平台::Behaviour<手机摄像机控制> {
     平台::Routine 等待玩家实例化();
     void 处理右侧输入();
     void 处理旋转输入(float 水平变化, float 垂直变化);
+    bool 处理桌面鼠标();
+    void 处理手柄();
+    void 转动(float 水平变化, float 垂直变化);
+    void 选择起始朝向();
+    bool 朝向通畅(float 水平角) const;
     void 计算目标位置();
     void 处理碰撞检测();
     void 设置文本可见(bool 可见);

@@ -13,6 +13,7 @@
 #include "脚本/属性/玩家属性/玩家属性.h"
 #include "脚本/手机操控/摇杆控制.h"
 #include "脚本/玩家/打击反馈.h"
+#include "脚本/玩家/按键操控.h"
 #include "游戏场景音效管理.h"
 
 using 平台::MathUtil;
@@ -73,8 +74,23 @@ float 手机玩家控制::移动速度() const {
     return 属性 ? 属性->移动速度 : 0.0f;
 }
 
+// A game controller plays as the on-screen controls do: South jumps, West, the right shoulder or a
+// pull of the right trigger strikes (through the same operations as the buttons).
+void 手机玩家控制::处理手柄按钮() {
+    auto& 输入 = 平台::Input::get();
+    const bool 扳机 = 输入.pad_axis(平台::PadAxis::RightTrigger) > 0.5f;
+    const bool 扣下扳机 = 扳机 && !扳机按下;
+    扳机按下 = 扳机;
+    if (!输入.pad_connected() || 按键操控::面板打开中()) return;
+    if (输入.pad_pressed(平台::PadButton::South)) 触发跳跃();
+    if (扣下扳机 || 输入.pad_pressed(平台::PadButton::West) ||
+        输入.pad_pressed(平台::PadButton::RightShoulder))
+        播放攻击动画();
+}
+
 void 手机玩家控制::on_frame() {
     if (!角色控制器) return;
+    处理手柄按钮();
     const float 帧时间 = 平台::Time::delta();
     移动();
     if (角色控制器->grounded()) {
@@ -93,7 +109,8 @@ void 手机玩家控制::on_frame() {
 }
 
 void 手机玩家控制::移动() {
-    const 平台::Vec2 d = 摇杆 ? 摇杆->获取移动方向() : 平台::Vec2(0.0f);
+    平台::Vec2 d = 摇杆 ? 摇杆->获取移动方向() : 平台::Vec2(0.0f);
+    if (d == 平台::Vec2(0.0f)) d = 平台::Input::get().pad_stick(false); // a controller's left stick
     平台::Vec3 f(0.0f), r(0.0f);
     if (摄像机) {
         f = 水平方向(摄像机->forward());

@@ -41,6 +41,7 @@ class 手机玩家控制 : public 平台::Behaviour<手机玩家控制> {
 
   private:
     bool 是否可以跳跃 = false;
+    bool 扳机按下 = false;
 
   public:
     void on_create() override;
@@ -53,6 +54,7 @@ class 手机玩家控制 : public 平台::Behaviour<手机玩家控制> {
   private:
     void 移动();
     void 旋转();
+    void 处理手柄按钮();
     void 触发跳跃();
     void 播放攻击动画();
     void 攻击();

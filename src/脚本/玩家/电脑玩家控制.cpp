@@ -6,14 +6,19 @@
 #include "平台/Time.h"
 #include "平台/input/Input.h"
 #include "平台/physics/Physics.h"
+#include "平台/ui/UiSystem.h"
 #include "脚本/存储/数据.h"
 #include "脚本/存储/玩家位置管理.h"
 #include "脚本/属性/玩家属性/玩家属性.h"
 #include "脚本/玩家/打击反馈.h"
+#include "脚本/玩家/按键操控.h"
 
 using 平台::MathUtil;
 
 namespace {
+
+constexpr float k扳机阈值 = 0.5f;
+constexpr float k转身最小速度 = 0.1f;
 
 平台::Vec3 水平方向(平台::Vec3 v) {
     v.y = 0.0f;
@@ -38,11 +43,29 @@ void 电脑玩家控制::on_start() {
     if (!角色控制器)
         角色控制器 = 平台::Handle<平台::CharacterMover>(object().get_component<平台::CharacterMover>());
     if (!角色控制器) 缺少("角色控制器", "角色不能移动");
+    if (!动画) 动画 = 平台::Handle<平台::Animator>(object().get_component<平台::Animator>());
+    if (!动画) 缺少("自己的动画控制器", "不播放动画");
+}
+
+// A click meant for a HUD button is not a strike; a controller strikes with West, the right
+// shoulder or a pull of the right trigger, unless a panel has the controller.
+bool 电脑玩家控制::要攻击() {
+    auto& 输入 = 平台::Input::get();
+    const bool 扳机 = 输入.pad_axis(平台::PadAxis::RightTrigger) > k扳机阈值;
+    const bool 扣下扳机 = 扳机 && !扳机按下;
+    扳机按下 = 扳机;
+    if (输入.mouse_pressed(0) && !平台::UiSystem::get().pointer_over_ui()) return true;
+    if (按键操控::面板打开中()) return false;
+    return 扣下扳机 || 输入.pad_pressed(平台::PadButton::West) ||
+           输入.pad_pressed(平台::PadButton::RightShoulder);
 }
 
 void 电脑玩家控制::on_frame() {
     auto& 输入 = 平台::Input::get();
-    if (输入.mouse_pressed(0)) 攻击();
+    if (要攻击()) {
+        if (动画) 动画->play("攻击");
+        攻击();
+    }
     if (角色控制器) {
         是否在地面上 = 角色控制器->grounded();
         移动();
@@ -67,8 +90,11 @@ void 电脑玩家控制::攻击() {
 
 void 电脑玩家控制::移动() {
     auto& 输入 = 平台::Input::get();
-    const float h = 输入.axis("Horizontal");
-    const float v = 输入.axis("Vertical");
+    平台::Vec2 轴{输入.axis("Horizontal"), 输入.axis("Vertical")};
+    轴 += 输入.pad_stick(false);
+    if (glm::length(轴) > 1.0f) 轴 = glm::normalize(轴); // keys and stick together are no faster
+    const float h = 轴.x;
+    const float v = 轴.y;
     平台::Vec3 f(0.0f), r(0.0f);
     if (摄像机) {
         f = 水平方向(摄像机->forward());
@@ -77,25 +103,30 @@ void 电脑玩家控制::移动() {
     当前速度.x = (v * f.x + h * r.x) * 移动速度;
     当前速度.z = (v * f.z + h * r.z) * 移动速度;
     角色控制器->move(当前速度 * 平台::Time::delta());
+    if (动画) 动画->set_bool("移动", h != 0.0f || v != 0.0f);
     if (玩家位置管理) 玩家位置管理->保存玩家位置(object().position());
 }
 
 void 电脑玩家控制::跳跃() {
     if (是否在地面上) {
-        if (平台::Input::get().key_pressed(平台::Key::Space)) 当前速度.y = 跳跃力量;
+        auto& 输入 = 平台::Input::get();
+        const bool 手柄跳 = 输入.pad_pressed(平台::PadButton::South) && !按键操控::面板打开中();
+        if (输入.key_pressed(平台::Key::Space) || 手柄跳) 当前速度.y = 跳跃力量;
     } else {
         当前速度.y += 平台::Physics::get().gravity().y * 平台::Time::delta();
     }
 }
 
+// The character faces the way it walks, as with the joystick.
 void 电脑玩家控制::旋转() {
-    const float h = 平台::Input::get().axis("Horizontal");
-    if (h == 0.0f) return;
-    const 平台::Quat 目标 = MathUtil::look_along({h, 0.0f, 0.0f});
+    const 平台::Vec3 走向{当前速度.x, 0.0f, 当前速度.z};
+    if (glm::length(走向) <= k转身最小速度) return;
+    const 平台::Quat 目标 = MathUtil::look_along(MathUtil::normalized(走向));
     object().set_rotation(MathUtil::slerp_clamped(object().rotation(), 目标, 旋转速度 * 平台::Time::delta()));
 }
 
 void 电脑玩家控制::remap_references(const 平台::CloneMap& map) {
     map.remap(角色控制器);
     map.remap(属性);
+    map.remap(动画);
 }

@@ -1,13 +1,16 @@
 #pragma once
 #include "平台/Engine.h"
+#include "平台/anim/Animator.h"
 #include "平台/physics/CharacterMover.h"
 
 class 玩家属性;
 class 玩家位置管理;
 
-// The keyboard-and-mouse controls on the character: the axes walk it relative to the camera, space
-// jumps, the left button strikes, "Horizontal" turns it toward world ±x, and in developer mode P
-// resets the saved game. Every frame the position goes to the position manager.
+// The keyboard-and-mouse controls on the character: the axes (and a game controller's left stick)
+// walk it relative to the camera and it turns to face the way it walks, space (or South) jumps, the
+// left button away from the UI (or West, the right shoulder or trigger) strikes and plays the strike
+// animation, and in developer mode P resets the saved game. Every frame the position goes to the
+// position manager.
 class 电脑玩家控制 : public 平台::Behaviour<电脑玩家控制> {
   public:
     平台::Handle<玩家属性> 属性;
@@ -31,7 +34,12 @@ class 电脑玩家控制 : public 平台::Behaviour<电脑玩家控制> {
   public:
     // The reset key works only in developer mode (--dev): walking must never end a game.
     bool 开发者模式 = false;
+    平台::Handle<平台::Animator> 动画; // found on start
 
+  private:
+    bool 扳机按下 = false; // the right trigger strikes once per pull
+
+  public:
     void on_start() override;
     void on_frame() override;
     void remap_references(const 平台::CloneMap& map) override;
@@ -43,4 +51,5 @@ class 电脑玩家控制 : public 平台::Behaviour<电脑玩家控制> {
     void 跳跃();
     void 旋转();
     void 攻击();
+    bool 要攻击();
 };

@@ -12,7 +12,10 @@
 #include "平台/physics/Physics.h"
 #include "平台/ui/Canvas.h"
 #include "平台/ui/RectTransform.h"
+#include "平台/ui/Image.h"
 #include "平台/ui/Text.h"
+#include "平台/ui/UiSystem.h"
+#include "平台/App.h"
 #include "脚本/存储/新游戏.h"
 #include "脚本/手机操控/手机摄像机控制.h"
 
@@ -135,6 +138,10 @@ TEST_F(摄像机测试, 右侧触摸拖动环绕) {
 }
 
 TEST_F(摄像机测试, 鼠标在右侧按住从第二帧起转且向上移鼠标抬高视角) {
+    // With touch controls the mouse keeps to the right-side zone (the joystick lies on the left).
+    平台::AppOptions 触控;
+    触控.touch = true;
+    平台::set_app_options(触控);
     放玩家();
     step(2);
     auto& in = 平台::Input::get();
@@ -160,6 +167,104 @@ TEST_F(摄像机测试, 鼠标在右侧按住从第二帧起转且向上移鼠�
     in.inject_mouse_move({400, 300});
     step();
     EXPECT_NEAR(跟随->水平角(), 10.0f, 1e-3f);
+    平台::set_app_options(平台::AppOptions{});
+}
+
+TEST_F(摄像机测试, 桌面上鼠标在任意处拖动环绕但从界面上开始的不转) {
+    auto* 按钮 = engine().create("按钮", 文本->object().parent());
+    auto& 矩形 = 平台::RectTransform::of(*按钮);
+    矩形.set_size({200, 200});
+    按钮->add_component<平台::Image>();
+    放玩家();
+    step(2);
+    平台::UiSystem::get().layout();
+    const Vec2 按钮中心 = 矩形.world_rect().center();
+    ASSERT_FALSE(平台::UiSystem::get().hit_test(按钮中心).empty());
+    struct 情形 {
+        const char* 说明;
+        Vec2 起点;
+        int 键;
+        Vec2 移动;
+        float 灵敏度;
+        float 偏航变化, 俯仰变化;
+    };
+    const 情形 表[] = {
+        // 300 px is between a quarter and half a turn at sensitivity 1.
+        {"左边按左键向右拖", {200, 300}, 0, {300, 0}, 1.0f, 135, 0},
+        {"右键也可以", {700, 500}, 1, {-100, 0}, 1.0f, -45, 0},
+        {"向上移鼠标抬高视角", {200, 300}, 0, {0, 40}, 1.0f, 0, -18},
+        {"灵敏度减半", {200, 300}, 0, {200, 0}, 0.5f, 45, 0},
+        {"从按钮上开始不转", 按钮中心, 0, {300, 0}, 1.0f, 0, 0},
+    };
+    auto& in = 平台::Input::get();
+    for (const auto& c : 表) {
+        SCOPED_TRACE(c.说明);
+        标志->旋转灵敏度 = c.灵敏度;
+        const float 偏航 = 跟随->水平角(), 俯仰 = 跟随->垂直角();
+        in.inject_mouse_move(c.起点);
+        step();
+        in.inject_mouse_button(c.键, true);
+        step();
+        for (int i = 1; i <= 4; ++i) { // in four moves, as a hand drags
+            in.inject_mouse_move(c.起点 + c.移动 * (static_cast<float>(i) / 4.0f));
+            step();
+        }
+        in.inject_mouse_button(c.键, false);
+        step();
+        EXPECT_NEAR(跟随->水平角() - 偏航, c.偏航变化, 1e-2f);
+        EXPECT_NEAR(跟随->垂直角() - 俯仰, c.俯仰变化, 1e-2f);
+        EXPECT_FALSE(跟随->是否正在控制());
+    }
+}
+
+TEST_F(摄像机测试, 手柄右摇杆按时间环绕且拔掉后停下) {
+    放玩家();
+    step(2);
+    auto& in = 平台::Input::get();
+    in.inject_pad_connection(true);
+    in.inject_pad_axis(平台::PadAxis::RightX, 1.0f);
+    step(30); // half a second at full deflection
+    EXPECT_NEAR(跟随->水平角(), 跟随->手柄每秒角度 * 0.5f, 1.0f);
+    in.inject_pad_axis(平台::PadAxis::RightX, 0.0f);
+    in.inject_pad_axis(平台::PadAxis::RightY, 1.0f);
+    step(6);
+    EXPECT_LT(跟随->垂直角(), 20.0f) << "pushing up lifts the view";
+    const float 偏航 = 跟随->水平角();
+    in.inject_pad_axis(平台::PadAxis::RightX, 1.0f);
+    in.inject_pad_connection(false);
+    step(10);
+    EXPECT_NEAR(跟随->水平角(), 偏航, 1e-3f) << "a pulled-out controller lets go";
+}
+
+TEST_F(摄像机测试, 开局背后有树干时起始朝向转开) {
+    struct 情形 {
+        const char* 说明;
+        std::vector<Vec3> 树干; // trunks on the blocking layer
+        bool 转开;
+    };
+    const 情形 表[] = {
+        {"背后空旷", {}, false},
+        {"背后一棵树", {{0, 3, -2.5f}}, true},
+        {"背后和右后方都有", {{0, 3, -2.5f}, {-1.8f, 3, -1.8f}, {1.8f, 3, -1.8f}}, true},
+    };
+    for (const auto& c : 表) {
+        SCOPED_TRACE(c.说明);
+        测试::EngineTest::TearDown();
+        SetUp();
+        for (const Vec3& p : c.树干)
+            方块("树干", p, {1, 6, 1}, k建筑层);
+        放玩家();
+        step(60);
+        const float 偏航 = 跟随->水平角();
+        EXPECT_EQ(偏航 != 0.0f, c.转开) << 偏航;
+        EXPECT_EQ(logged("摄像机起始朝向避开遮挡"), c.转开);
+        // Nothing stands between the character and the camera at its full distance.
+        const Vec3 起点 = 玩家->position() + Vec3(0, 1, 0);
+        const Vec3 差 = 摄像机->position() - 起点;
+        EXPECT_FALSE(平台::Physics::get().sphere_cast(起点, 0.3f, glm::normalize(差), glm::length(差),
+                                                      位(k建筑层), false));
+        EXPECT_NEAR(跟随->有效距离(), 5.0f, 0.05f);
+    }
 }
 
 TEST_F(摄像机测试, 俯仰限制且拉近时更小) {

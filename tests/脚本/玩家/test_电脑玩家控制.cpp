@@ -1,5 +1,6 @@
 // The keyboard-and-mouse controls on the real character template over real physics.
 #include <cmath>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -8,10 +9,15 @@
 #include "平台/Serializer.h"
 #include "平台/Storage.h"
 #include "平台/physics/Physics.h"
+#include "平台/ui/Image.h"
+#include "平台/ui/UiSystem.h"
+#include "脚本/玩家/按键操控.h"
 #include "脚本/玩家/电脑玩家控制.h"
 
 namespace {
 
+using 平台::MathUtil;
+using 平台::Vec2;
 using 平台::Vec3;
 
 class 电脑玩家控制测试 : public 测试::角色测试 {
@@ -59,22 +65,105 @@ TEST_F(电脑玩家控制测试, 按键相对摄像机行走) {
     }
 }
 
-TEST_F(电脑玩家控制测试, 左右键把角色转向世界正负x) {
+// The character faces the way it walks, whatever key or stick walks it, and plays its walk.
+TEST_F(电脑玩家控制测试, 角色面向行走方向并播放行走动画) {
+    struct 情形 {
+        const char* 说明;
+        std::optional<平台::Key> 键;
+        Vec2 摇杆;
+        float 偏航;
+        Vec3 朝向;
+    };
+    const 情形 表[] = {
+        {"W", 平台::Key::W, {0, 0}, 0, {0, 0, 1}},
+        {"D", 平台::Key::D, {0, 0}, 0, {1, 0, 0}},
+        {"S 转过身来", 平台::Key::S, {0, 0}, 0, {0, 0, -1}},
+        {"A 摄像机右转", 平台::Key::A, {0, 0}, 90, {0, 0, 1}},
+        {"左摇杆向前", std::nullopt, {0, 1}, 0, {0, 0, 1}},
+        {"左摇杆向右 摄像机掉头", std::nullopt, {1, 0}, 180, {-1, 0, 0}},
+    };
     开始();
-    摆摄像机(20, 45); // whatever the camera's heading
-    const Vec3 原朝向 = 角色()->forward();
-    键(平台::Key::W, true);
-    step(60);
-    键(平台::Key::W, false);
-    EXPECT_NEAR(glm::distance(角色()->forward(), 原朝向), 0.0f, 1e-4f) << "no Horizontal, no turn";
-    for (auto [k, x] : {std::pair{平台::Key::D, 1.0f}, std::pair{平台::Key::A, -1.0f}}) {
-        键(k, true);
-        step(120);
-        键(k, false);
-        step();
-        EXPECT_NEAR(角色()->forward().x, x, 0.01f);
-        EXPECT_NEAR(角色()->forward().y, 0.0f, 1e-4f);
+    auto& in = 平台::Input::get();
+    in.inject_pad_connection(true);
+    auto* 动画 = 角色()->get_component<平台::Animator>();
+    ASSERT_NE(动画, nullptr);
+    for (const auto& c : 表) {
+        SCOPED_TRACE(c.说明);
+        摆摄像机(20, c.偏航);
+        if (c.键) 键(*c.键, true);
+        in.inject_pad_axis(平台::PadAxis::LeftX, c.摇杆.x);
+        in.inject_pad_axis(平台::PadAxis::LeftY, c.摇杆.y);
+        const Vec3 位移 = 走(120);
+        EXPECT_TRUE(动画->get_bool("移动"));
+        if (c.键) 键(*c.键, false);
+        in.inject_pad_axis(平台::PadAxis::LeftX, 0);
+        in.inject_pad_axis(平台::PadAxis::LeftY, 0);
+        step(30);
+        EXPECT_FALSE(动画->get_bool("移动"));
+        EXPECT_NEAR(glm::distance(角色()->forward(), c.朝向), 0.0f, 0.02f);
+        EXPECT_GT(glm::dot(MathUtil::normalized(位移), c.朝向), 0.99f) << "walked along the camera's frame";
+        // Standing still keeps the facing.
+        const Vec3 停下 = 角色()->forward();
+        step(30);
+        EXPECT_NEAR(glm::distance(角色()->forward(), 停下), 0.0f, 1e-4f);
     }
+}
+
+TEST_F(电脑玩家控制测试, 手柄按键攻击和跳跃但面板打开时不动作) {
+    开始();
+    const Vec3 脚下 = 角色()->position();
+    auto* 树 = 放靶子("树靶", 脚下 + Vec3(1, 0.25f, 0), "敌人", 所有的属性::类型::植物);
+    属性().攻击 = 4;
+    auto& in = 平台::Input::get();
+    in.inject_pad_connection(true);
+    for (平台::PadButton b : {平台::PadButton::West, 平台::PadButton::RightShoulder}) {
+        in.inject_pad_button(b, true);
+        step(3);
+        in.inject_pad_button(b, false);
+        step();
+    }
+    in.inject_pad_axis(平台::PadAxis::RightTrigger, 1.0f); // held: one pull, one strike
+    step(5);
+    in.inject_pad_axis(平台::PadAxis::RightTrigger, 0.0f);
+    step();
+    EXPECT_EQ(树->受到, (std::vector<float>{4, 4, 4}));
+    EXPECT_EQ(角色()->get_component<平台::Animator>()->current_state(), "攻击");
+    in.inject_pad_button(平台::PadButton::South, true);
+    step();
+    in.inject_pad_button(平台::PadButton::South, false);
+    EXPECT_EQ(控制().速度().y, 5.0f);
+    step(60);
+    // A panel under the keys' control has South and West: no jump, no strike.
+    auto* 按键对象 = 平台::engine().create("按键");
+    平台::engine().create("面板", 按键对象);
+    auto* 按键 = 按键对象->add_component<按键操控>();
+    按键->面板表 = {{"面板", {}, ""}};
+    step(2);
+    ASSERT_EQ(按键->打开的面板(), "面板");
+    in.inject_pad_button(平台::PadButton::South, true);
+    in.inject_pad_button(平台::PadButton::West, true);
+    step();
+    EXPECT_LE(控制().速度().y, 0.0f);
+    EXPECT_EQ(树->受到.size(), 3u);
+}
+
+TEST_F(电脑玩家控制测试, 点在界面按钮上不算攻击) {
+    开始();
+    auto* 树 = 放靶子("树靶", 角色()->position() + Vec3(1, 0.25f, 0), "敌人", 所有的属性::类型::植物);
+    auto* 按钮 = 平台::engine().create("按钮", 平台::engine().find_by_name("画布"));
+    平台::RectTransform::of(*按钮).set_size({200, 200});
+    按钮->add_component<平台::Image>();
+    平台::UiSystem::get().layout();
+    auto& in = 平台::Input::get();
+    for (Vec2 点 : {平台::RectTransform::of(*按钮).world_rect().center(), Vec2(40, 40)}) {
+        in.inject_mouse_move(点);
+        step();
+        in.inject_mouse_button(0, true);
+        step();
+        in.inject_mouse_button(0, false);
+        step();
+    }
+    EXPECT_EQ(树->受到.size(), 1u) << "only the click away from the button";
 }
 
 TEST_F(电脑玩家控制测试, 空格只在落地的那帧按下时起跳) {
