@@ -4,7 +4,9 @@
 
 #include "平台/Engine.h"
 #include "平台/script/AutoPlayer.h"
+#include "脚本/存储/数据链接.h"
 #include "脚本/物品/物品交互.h"
+#include "脚本/脚本优化/对象池.h"
 
 namespace 内容 {
 
@@ -55,6 +57,30 @@ void 配置自动游玩() {
             }
         }
         return 最好;
+    };
+    // The creature counters next to the creatures that really live, the pickups out in the world
+    // and everything idle in the pool: each must stay bounded however long the run.
+    设置.counters = []() -> std::string {
+        std::string 行;
+        if (auto* 链接 = 数据链接::单列.get())
+            行 += "中立计数=" + std::to_string(链接->中立生物当前数量) + " 主动计数=" +
+                  std::to_string(链接->主动生物当前数量);
+        if (平台::engine().current_scene() != "游戏场景") return 行;
+        auto 加 = [&](const char* 键, std::size_t 值) {
+            if (!行.empty()) 行 += " ";
+            行 += std::string(键) + "=" + std::to_string(值);
+        };
+        加("生物", 平台::engine().find_all_by_tag("敌人").size());
+        加("拾取物", 平台::engine().find_components<物品交互>().size());
+        if (auto* 池 = 对象池::单列.get()) {
+            std::size_t 空闲 = 0;
+            for (const auto& 配置 : 池->所有池配置)
+                空闲 += 池->空闲数量(配置.预制体.get());
+            加("池空闲", 空闲);
+            加("池按钮", 池->空闲按钮数量());
+            加("池文本", 池->空闲文本数量());
+        }
+        return 行;
     };
 }
 
