@@ -137,7 +137,7 @@ else
 fi
 
 # Counters: for each key, the peak during the warm-up and after it.
-declare -A cap=([生物]=60 [中立计数]=40 [主动计数]=40 [拾取物]=400 [池空闲]=1500 [池按钮]=200 [池文本]=200)
+declare -A cap=([生物]=40 [BOSS]=1 [中立计数]=40 [主动计数]=40 [拾取物]=400 [池空闲]=1500 [池按钮]=200 [池文本]=200)
 summary=$(awk -v w="$warmup" '
     {
         m = -1
@@ -151,7 +151,8 @@ summary=$(awk -v w="$warmup" '
             v = kv[2] + 0
             keys[kv[1]] = 1
             if (!(kv[1] in lo) || v < lo[kv[1]]) lo[kv[1]] = v
-            if (m < w) { if (v > wp[kv[1]]) wp[kv[1]] = v }
+            # The line of minute m tells the state at its end, so minute w still belongs to the warm-up.
+            if (m <= w) { if (v > wp[kv[1]]) wp[kv[1]] = v }
             else { if (v > ap[kv[1]]) ap[kv[1]] = v }
         }
     }
@@ -165,7 +166,7 @@ while read -r k lo wp ap; do
         fail "$k 超过上限 ${cap[$k]}"
     fi
     # Objects and routines: whatever a scene holds, a later peak far above the warm-up's is a leak.
-    if [[ "$k" == "对象" || "$k" == "协程" ]] && ((ap > wp * 3 / 2 + 50)); then
+    if [[ "$k" == "对象" || "$k" == "协程" ]] && ((wp == 0 || ap > wp * 3 / 2 + 50)); then
         fail "$k 从 $wp 涨到 $ap"
     fi
 done <<<"$summary"

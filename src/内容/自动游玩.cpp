@@ -5,6 +5,7 @@
 #include "平台/Engine.h"
 #include "平台/script/AutoPlayer.h"
 #include "脚本/存储/数据链接.h"
+#include "脚本/属性/生物属性/中立生物.h"
 #include "脚本/物品/物品交互.h"
 #include "脚本/脚本优化/对象池.h"
 
@@ -70,7 +71,14 @@ void 配置自动游玩() {
             if (!行.empty()) 行 += " ";
             行 += std::string(键) + "=" + std::to_string(值);
         };
-        加("生物", 平台::engine().find_all_by_tag("敌人").size());
+        // Trees and rocks carry the same tag; the creatures are the ones with creature attributes.
+        std::size_t 生物 = 0, BOSS = 0;
+        for (auto* 属性 : 平台::engine().find_components<中立生物>()) {
+            if (属性->是否已死亡()) continue;
+            ++(属性->是否BOSS ? BOSS : 生物);
+        }
+        加("生物", 生物);
+        加("BOSS", BOSS);
         加("拾取物", 平台::engine().find_components<物品交互>().size());
         if (auto* 池 = 对象池::单列.get()) {
             std::size_t 空闲 = 0;
