@@ -317,7 +317,8 @@ void AutoPlayer::count_minute() {
     const bool playing = !s.play_scene.empty() && e.current_scene() == s.play_scene;
     if (playing && !in_play_) ++games_;
     in_play_ = playing;
-    const long minute = static_cast<long>(Time::real_time() / 60.0);
+    // A hair over, so the sum of 3600 frame steps that falls just short still closes the minute.
+    const long minute = static_cast<long>(Time::real_time() / 60.0 + 1e-6);
     if (minute <= minutes_) return;
     minutes_ = minute;
     std::string line = "自动游玩计数 分钟=" + std::to_string(minute) + " 局=" + std::to_string(games_) +
