@@ -64,8 +64,8 @@ void 配置自动游玩() {
     设置.counters = []() -> std::string {
         std::string 行;
         if (auto* 链接 = 数据链接::单列.get())
-            行 += "中立计数=" + std::to_string(链接->中立生物当前数量) + " 主动计数=" +
-                  std::to_string(链接->主动生物当前数量);
+            行 += "中立计数=" + std::to_string(链接->中立生物当前数量) +
+                  " 主动计数=" + std::to_string(链接->主动生物当前数量);
         if (平台::engine().current_scene() != "游戏场景") return 行;
         auto 加 = [&](const char* 键, std::size_t 值) {
             if (!行.empty()) 行 += " ";

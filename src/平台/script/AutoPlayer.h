@@ -77,7 +77,7 @@ class AutoPlayer {
     long frame_ = 0;
     long actions_ = 0;
     long games_ = 0;
-    long minutes_ = 0;   // counter lines written
+    long minutes_ = 0; // counter lines written
     bool in_play_ = false;
     glm::vec2 pointer_{0.0f};
 };
