@@ -25,8 +25,11 @@ void 配置自动游玩() {
         // Quitting would end a soak run early; leaving for the menu now and then is worth testing.
         if (名 == "退出游戏按钮") return 0.0;
         if (名 == "返回菜单按钮") return 0.15;
-        // From the menu into a game, and what lies at the character's feet into the backpack.
-        if (名 == "开始游戏按钮" || 名 == "继续游戏按钮") return 4.0;
+        // From the menu into a game, and what lies at the character's feet into the backpack. Going
+        // on with the saved game is favoured: a new game resets the calendar, and a run that always
+        // starts over never sees a night, the hostile creatures or a death.
+        if (名 == "继续游戏按钮") return 16.0;
+        if (名 == "开始游戏按钮") return 4.0;
         if (名 == "拾取按钮(Clone)") return 6.0;
         // Panels that only pause the game are opened less; a stack's actions and crafting more.
         if (名 == "属性按钮" || 名 == "打开商店按钮") return 0.5;
