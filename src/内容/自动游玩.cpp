@@ -4,7 +4,10 @@
 
 #include "平台/Engine.h"
 #include "平台/script/AutoPlayer.h"
+#include "脚本/存储/数据链接.h"
+#include "脚本/属性/生物属性/中立生物.h"
 #include "脚本/物品/物品交互.h"
+#include "脚本/脚本优化/对象池.h"
 
 namespace 内容 {
 
@@ -22,8 +25,11 @@ void 配置自动游玩() {
         // Quitting would end a soak run early; leaving for the menu now and then is worth testing.
         if (名 == "退出游戏按钮") return 0.0;
         if (名 == "返回菜单按钮") return 0.15;
-        // From the menu into a game, and what lies at the character's feet into the backpack.
-        if (名 == "开始游戏按钮" || 名 == "继续游戏按钮") return 4.0;
+        // From the menu into a game, and what lies at the character's feet into the backpack. Going
+        // on with the saved game is favoured: a new game resets the calendar, and a run that always
+        // starts over never sees a night, the hostile creatures or a death.
+        if (名 == "继续游戏按钮") return 16.0;
+        if (名 == "开始游戏按钮") return 4.0;
         if (名 == "拾取按钮(Clone)") return 6.0;
         // Panels that only pause the game are opened less; a stack's actions and crafting more.
         if (名 == "属性按钮" || 名 == "打开商店按钮") return 0.5;
@@ -55,6 +61,37 @@ void 配置自动游玩() {
             }
         }
         return 最好;
+    };
+    // The creature counters next to the creatures that really live, the pickups out in the world
+    // and everything idle in the pool: each must stay bounded however long the run.
+    设置.counters = []() -> std::string {
+        std::string 行;
+        if (auto* 链接 = 数据链接::单列.get())
+            行 += "中立计数=" + std::to_string(链接->中立生物当前数量) +
+                  " 主动计数=" + std::to_string(链接->主动生物当前数量);
+        if (平台::engine().current_scene() != "游戏场景") return 行;
+        auto 加 = [&](const char* 键, std::size_t 值) {
+            if (!行.empty()) 行 += " ";
+            行 += std::string(键) + "=" + std::to_string(值);
+        };
+        // Trees and rocks carry the same tag; the creatures are the ones with creature attributes.
+        std::size_t 生物 = 0, BOSS = 0;
+        for (auto* 属性 : 平台::engine().find_components<中立生物>()) {
+            if (属性->是否已死亡()) continue;
+            ++(属性->是否BOSS ? BOSS : 生物);
+        }
+        加("生物", 生物);
+        加("BOSS", BOSS);
+        加("拾取物", 平台::engine().find_components<物品交互>().size());
+        if (auto* 池 = 对象池::单列.get()) {
+            std::size_t 空闲 = 0;
+            for (const auto& 配置 : 池->所有池配置)
+                空闲 += 池->空闲数量(配置.预制体.get());
+            加("池空闲", 空闲);
+            加("池按钮", 池->空闲按钮数量());
+            加("池文本", 池->空闲文本数量());
+        }
+        return 行;
     };
 }
 

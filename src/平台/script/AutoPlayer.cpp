@@ -5,6 +5,7 @@
 
 #include "平台/Engine.h"
 #include "平台/Log.h"
+#include "平台/Time.h"
 #include "平台/input/Input.h"
 #include "平台/script/ScriptPlayer.h"
 #include "平台/ui/Button.h"
@@ -308,10 +309,34 @@ void AutoPlayer::choose() {
     rest(below(8));
 }
 
+// One info line per minute of run time (the headless step makes it game time): what a soak run
+// checks for growth. Parsed by scripts/soak.sh, so the "键=值" form stays.
+void AutoPlayer::count_minute() {
+    Engine& e = Engine::get();
+    const auto& s = settings();
+    const bool playing = !s.play_scene.empty() && e.current_scene() == s.play_scene;
+    if (playing && !in_play_) ++games_;
+    in_play_ = playing;
+    // A hair over, so the sum of 3600 frame steps that falls just short still closes the minute.
+    const long minute = static_cast<long>(Time::real_time() / 60.0 + 1e-6);
+    if (minute <= minutes_) return;
+    minutes_ = minute;
+    std::string line = "自动游玩计数 分钟=" + std::to_string(minute) + " 局=" + std::to_string(games_) +
+                       " 动作=" + std::to_string(actions_) + " 对象=" + std::to_string(e.object_count()) +
+                       " 协程=" + std::to_string(e.routine_count()) + " 场景=" + e.current_scene();
+    if (s.counters) {
+        if (std::string more = s.counters(); !more.empty()) line += " " + more;
+    }
+    Log::info(line);
+    // Out at once, so a watcher reading the file sees which minute the run has reached.
+    Log::flush();
+}
+
 void AutoPlayer::after_frame() {
     ++frame_;
     // A fault in what it looks at is a finding of the soak run: logged, and play goes on.
     try {
+        count_minute();
         if (!steps_.empty()) {
             auto step = std::move(steps_.front());
             steps_.pop_front();
@@ -358,7 +383,8 @@ void install_autoplayer() {
     hooks.run_ended = [previous_end]() {
         if (previous_end) previous_end();
         if (auto& p = player_slot()) {
-            Log::info("自动游玩结束：" + std::to_string(p->actions()) + " 个动作");
+            Log::info("自动游玩结束：" + std::to_string(p->actions()) + " 个动作，进入游戏 " +
+                      std::to_string(p->games()) + " 次");
             p.reset();
         }
     };

@@ -39,6 +39,9 @@ class AutoPlayer {
         // Close enough to strike.
         float reach = 1.8f;
         Key jump_key = Key::Space;
+        // The game's own counters (living creatures, pickups, idle pool objects) for the line the
+        // player writes once a minute of run time, so a soak run can tell bounded from growing.
+        std::function<std::string()> counters;
     };
     static Settings& settings();
 
@@ -46,6 +49,8 @@ class AutoPlayer {
     // After every frame: plays this frame's part of the current action or picks the next one.
     void after_frame();
     long actions() const { return actions_; }
+    // Times the play scene was entered (each new game or continue after a death or the menu).
+    long games() const { return games_; }
 
   private:
     std::uint64_t next();
@@ -65,11 +70,15 @@ class AutoPlayer {
     void move(glm::vec2 p);
     void release();
     void note(const std::string& what);
+    void count_minute();
 
     std::uint64_t state_;
     std::deque<std::function<void()>> steps_; // one per frame
     long frame_ = 0;
     long actions_ = 0;
+    long games_ = 0;
+    long minutes_ = 0; // counter lines written
+    bool in_play_ = false;
     glm::vec2 pointer_{0.0f};
 };
 
