@@ -24,6 +24,13 @@ void 删除目录() {
     std::filesystem::remove_all(std::filesystem::path(存档目录()).parent_path(), 错误);
 }
 
+// The scene goes before the process's statics: some of them (the renderers' registry) were made
+// after the engine and would be gone before its objects. Registered after each build, so it runs
+// before the statics that build made are destroyed.
+void 退出前清空场景() {
+    std::atexit([] { 平台::Engine::reset(); });
+}
+
 } // namespace
 
 const std::string& 存档目录() {
@@ -31,9 +38,10 @@ const std::string& 存档目录() {
         auto 根 = std::filesystem::temp_directory_path() / ("linye-fuzz-" + std::to_string(::getpid()));
         std::filesystem::remove_all(根);
         std::filesystem::create_directories(根 / "存档");
-        std::atexit(删除目录);
         return 平台::Storage::from_path(根 / "存档");
     }();
+    // Registered once the path exists, so it runs before the path is destroyed at exit.
+    [[maybe_unused]] static const bool 已登记 = std::atexit(删除目录) == 0;
     return 目录;
 }
 
@@ -46,6 +54,7 @@ void 准备引擎() {
     平台::Log::set_stderr(std::getenv("LINYE_FUZZ_LOG") != nullptr);
     平台::Log::begin_capture();
     平台::Engine::get().add_end_of_frame([] { 平台::Preferences::flush_if_dirty(); });
+    退出前清空场景();
 }
 
 void 进入游戏场景(bool 继续) {
@@ -58,6 +67,7 @@ void 进入游戏场景(bool 继续) {
     引擎.load_scene_now("游戏场景");
     运行帧();
     清空日志();
+    退出前清空场景();
 }
 
 void 运行帧(int 帧数) {

@@ -29,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* 数据, std::size_t �
     要求(std::isfinite(位置.x) && std::isfinite(位置.y) && std::isfinite(位置.z),
          "读到的位置不是有限数：" + 平台::vec3_text(位置));
     管理->在地形范围内(位置);
+    清空日志();
     管理->保存玩家位置(位置);
     要求(!有警告或错误(), "玩家位置无法保存：" + 警告和错误());
     const 平台::Vec3 再读 = 管理->读取玩家位置();

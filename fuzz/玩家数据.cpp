@@ -61,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* 数据, std::size_t �
         要求(std::isfinite(v) && v > 0.0f, "读到的上限不大于 0：" + 描述(p));
     要求(p.生命值 > 0.0f, "读到的生命值不大于 0：" + 描述(p));
     const std::string 读到 = 描述(p);
+    清空日志();
     玩家数据().存储玩家属性(p);
     要求(!有警告或错误(), "玩家数据无法保存：" + 警告和错误());
     恢复模板值(p);
