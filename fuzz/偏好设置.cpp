@@ -48,15 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* 数据, std::size_t �
                     合适 = n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
                 }
                 const bool 有 = Preferences::has_key(键);
-                要求(有 == 合适, "偏好设置的整数 \"" + 键 + "\" = " + 值.dump() + (有 ? " 被读入了" : " 没有读入"));
-                if (合适)
-                    要求(Preferences::get_int(键, -7) == n, "偏好设置的整数 \"" + 键 + "\" = " + 值.dump() + " 读成了 " +
-                                                             std::to_string(Preferences::get_int(键)));
+                // Messages are made only on failure: printing a deeply nested value recurses.
+                if (有 != 合适)
+                    失败("偏好设置的整数 \"" + 键 + "\" = " + 值.dump() + (有 ? " 被读入了" : " 没有读入"));
+                if (合适 && Preferences::get_int(键, -7) != n)
+                    失败("偏好设置的整数 \"" + 键 + "\" = " + 值.dump() + " 读成了 " +
+                         std::to_string(Preferences::get_int(键)));
             }
     if (const auto* 浮点 = 节("float"))
         for (const auto& [键, 值] : 浮点->items())
-            要求(std::isfinite(Preferences::get_float(键)),
-                 "偏好设置的浮点数 \"" + 键 + "\" = " + 值.dump() + " 读成了非有限数");
+            if (!std::isfinite(Preferences::get_float(键)))
+                失败("偏好设置的浮点数 \"" + 键 + "\" = " + 值.dump() + " 读成了非有限数");
     // What the store holds now must survive its own file.
     Preferences::set_int("模糊测试", 1);
     if (!Preferences::save()) 失败("偏好设置无法保存：" + 警告和错误());

@@ -60,9 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* 数据, std::size_t �
                            项{"小时", 钟.小时, 0, 23}, 项{"分钟", 钟.分钟, 0, 59}, 项{"秒", 钟.秒, 0, 59}}) {
             auto it = 文档.value->find(k.键);
             if (it == 文档.value->end()) continue;
-            if (auto 期望 = 应为(*it, k.下限, k.上限))
-                要求(k.值 == *期望, std::string("时间数据的") + k.键 + " " + it->dump() + " 读成了 " +
-                                       std::to_string(k.值) + "，应为 " + std::to_string(*期望));
+            if (auto 期望 = 应为(*it, k.下限, k.上限); 期望 && k.值 != *期望)
+                失败(std::string("时间数据的") + k.键 + " " + it->dump() + " 读成了 " + std::to_string(k.值) +
+                     "，应为 " + std::to_string(*期望));
         }
     }
     const std::string 读到 = 日期(钟);

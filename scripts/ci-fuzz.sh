@@ -30,8 +30,12 @@ for name in "${names[@]}"; do
   # New inputs go to a scratch folder; the seed corpus in the tree is only read.
   mkdir -p "$work/$name"
   log="$work/$name.log"
+  # Every target but the script parser reads JSON: the save files' tokens and edge numbers help.
+  dict=()
+  [ "$name" != "输入脚本" ] && dict=(-dict=fuzz/存档词典.dict)
   if build-fuzz/"fuzz_$name" -max_total_time="$per" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-      -print_final_stats=1 -artifact_prefix="$found/$name-" "$work/$name" "fuzz/corpus/$name" >"$log" 2>&1; then
+      "${dict[@]}" -print_final_stats=1 -artifact_prefix="$found/$name-" "$work/$name" "fuzz/corpus/$name" \
+      >"$log" 2>&1; then
     echo "模糊测试 $name：$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') 次输入，没有问题"
   else
     echo "模糊测试 $name 发现问题："
