@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* 数据, std::size_t �
                 std::int64_t n = 0;
                 bool 合适 = false;
                 if (值.is_number_unsigned()) {
-                    合适 = 值.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+                    合适 = 值.get<std::uint64_t>() <=
+                           static_cast<std::uint64_t>(std::numeric_limits<int>::max());
                     n = 合适 ? static_cast<std::int64_t>(值.get<std::uint64_t>()) : 0;
                 } else if (值.is_number_integer()) {
                     n = 值.get<std::int64_t>();

@@ -46,8 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* 数据, std::size_t �
         要求(std::isfinite(r.位置.x) && std::isfinite(r.位置.y) && std::isfinite(r.位置.z) &&
                  std::isfinite(r.销毁时间),
              "建筑物记录里有非有限的数：\n" + 描述(注册表.建筑物数据));
-        if (auto* o = r.自己.get())
-            要求(o->position() == r.位置, "重建的建筑不在记录的位置：" + r.建筑物ID);
+        if (auto* o = r.自己.get()) 要求(o->position() == r.位置, "重建的建筑不在记录的位置：" + r.建筑物ID);
     }
     const std::string 读到 = 描述(注册表.建筑物数据);
     if (!注册表.保存建筑物数据()) 失败("建筑物数据无法保存：" + 警告和错误());

@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* 数据, std::size_t �
     写入存档("时间数据.json", 数据, 大小);
     清空日志();
     时间与天气().读取时间(钟);
-    要求(钟.年 >= 1 && 钟.月 >= 1 && 钟.月 <= 12 && 钟.日 >= 1 && 钟.日 <= 钟.本月天数(钟.月) && 钟.小时 >= 0 &&
-             钟.小时 <= 23 && 钟.分钟 >= 0 && 钟.分钟 <= 59 && 钟.秒 >= 0 && 钟.秒 <= 59,
+    要求(钟.年 >= 1 && 钟.月 >= 1 && 钟.月 <= 12 && 钟.日 >= 1 && 钟.日 <= 钟.本月天数(钟.月) &&
+             钟.小时 >= 0 && 钟.小时 <= 23 && 钟.分钟 >= 0 && 钟.分钟 <= 59 && 钟.秒 >= 0 && 钟.秒 <= 59,
          "读到的时间超出范围：" + 日期(钟));
     // Integers only: a float without a fraction goes through the loader's own conversion.
     const auto 文档 = 平台::parse_json(std::string_view(reinterpret_cast<const char*>(数据), 大小));
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* 数据, std::size_t �
             long long 下限, 上限;
         };
         for (const 项& k : {项{"年", 钟.年, 1, std::numeric_limits<int>::max()}, 项{"月", 钟.月, 1, 12},
-                           项{"小时", 钟.小时, 0, 23}, 项{"分钟", 钟.分钟, 0, 59}, 项{"秒", 钟.秒, 0, 59}}) {
+                            项{"小时", 钟.小时, 0, 23}, 项{"分钟", 钟.分钟, 0, 59}, 项{"秒", 钟.秒, 0, 59}}) {
             auto it = 文档.value->find(k.键);
             if (it == 文档.value->end()) continue;
             if (auto 期望 = 应为(*it, k.下限, k.上限); 期望 && k.值 != *期望)

@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* 数据, std::size_t �
     if (文档 && 文档.value->is_array())
         for (const auto& e : *文档.value)
             对象数 += e.is_object() ? 1 : 0;
-    要求(定义.size() == 对象数, "物品数据有 " + std::to_string(对象数) + " 个对象，读出 " +
-                                    std::to_string(定义.size()) + " 个定义");
+    要求(定义.size() == 对象数,
+         "物品数据有 " + std::to_string(对象数) + " 个对象，读出 " + std::to_string(定义.size()) + " 个定义");
     内容::物品目录::检查(定义);
     return 0;
 }

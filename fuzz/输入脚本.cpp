@@ -15,7 +15,8 @@ namespace {
 void 检查数字(std::string_view 文本) {
     using namespace 模糊测试;
     long long 整数 = 0;
-    if (平台::parse_integer(文本, -1000, 1000, 整数)) 要求(整数 >= -1000 && 整数 <= 1000, "parse_integer 越界");
+    if (平台::parse_integer(文本, -1000, 1000, 整数))
+        要求(整数 >= -1000 && 整数 <= 1000, "parse_integer 越界");
     double 实数 = 0.0;
     if (平台::parse_real(文本, -1.0, 1.0e6, 实数))
         要求(std::isfinite(实数) && 实数 >= -1.0 && 实数 <= 1.0e6, "parse_real 越界");
@@ -23,7 +24,7 @@ void 检查数字(std::string_view 文本) {
     平台::parse_unsigned(文本, 无符号);
     const std::string 剪 = 平台::clip_text(文本, 7);
     要求(剪 == 文本 || (剪.size() >= 3 && 剪.compare(剪.size() - 3, 3, "…") == 0 &&
-                         文本.substr(0, 剪.size() - 3) == std::string_view(剪).substr(0, 剪.size() - 3)),
+                        文本.substr(0, 剪.size() - 3) == std::string_view(剪).substr(0, 剪.size() - 3)),
          "clip_text 不是原文的开头");
 }
 
