@@ -9,6 +9,7 @@ PACKAGES=(
   nlohmann-json3-dev libfreetype-dev libfontconfig-dev fonts-wqy-microhei
   libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl1 xvfb xauth
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

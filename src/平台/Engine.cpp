@@ -418,9 +418,9 @@ void Engine::run_frame_hooks(bool after) {
     for (auto& [key, c] : snapshot) {
         if (!c->alive() || !c->enabled_ || !c->object_ || !c->object_->active_in_hierarchy()) continue;
         if (after)
-            guarded(c.get(), "帧后", [&] { c->on_after_frame(); });
+            guarded(c.get(), "帧后", [&c = c] { c->on_after_frame(); });
         else
-            guarded(c.get(), "每帧", [&] { c->on_frame(); });
+            guarded(c.get(), "每帧", [&c = c] { c->on_frame(); });
         if (c->hook_unused_ & flag) hooks.erase(key);
     }
 }
@@ -794,9 +794,11 @@ void Engine::remove_app_event_handler(std::uint64_t id) {
 void Engine::notify_app_event(AppEvent event) {
     // A copy: a handler may add or remove handlers.
     auto handlers = app_event_handlers_;
+    // The lambdas name the bindings through init-captures, which clang 14 (the fuzz build) needs.
     for (auto& [id, handler] : handlers)
         if (app_event_handlers_.count(id))
-            guarded(nullptr, event == AppEvent::Quit ? "退出" : "切到后台", [&] { handler(event); });
+            guarded(nullptr, event == AppEvent::Quit ? "退出" : "切到后台",
+                    [&handler = handler, event] { handler(event); });
 }
 
 void Engine::shutdown() {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <optional>
 #include <variant>
@@ -71,6 +72,9 @@ bool parse_into(const std::string& text, std::map<std::string, Value, std::less<
     };
     each("int", [&](const std::string& key, const json& v) {
         if (!v.is_number_integer()) return false;
+        // A number past 2^63 is unsigned in the parser; read as signed it would wrap into range.
+        if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX))
+            return false;
         auto n = v.get<std::int64_t>();
         if (n < INT32_MIN || n > INT32_MAX) return false;
         out[key] = static_cast<int>(n);
@@ -79,7 +83,9 @@ bool parse_into(const std::string& text, std::map<std::string, Value, std::less<
     each("float", [&](const std::string& key, const json& v) {
         if (!v.is_number()) return false;
         double d = v.get<double>();
-        if (!std::isfinite(d)) return false;
+        // Past the float range it would read as infinity, which the next save cannot write.
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+            return false;
         out[key] = static_cast<float>(d);
         return true;
     });

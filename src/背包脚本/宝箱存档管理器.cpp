@@ -108,18 +108,24 @@ std::optional<std::string> 宝箱存档管理器::读取宝箱(const 平台::Jso
                 平台::Log::info(建筑 ? "空" : "没有东西");
         } else {
             箱->宝箱物品列表.clear();
+            // A stack skipped for its count leaves the record too, so the next save does not write it
+            // again; one of an unknown item stays as read.
+            std::vector<物品保存数据> 留下;
             for (auto& 条目 : 记录.物品列表) {
                 auto 定义 = 背包对象 ? 背包对象->获取物品数据(条目.物品名称) : nullptr;
-                if (!定义) continue;
-                if (条目.数量 < 1) {
+                if (定义 && 条目.数量 < 1) {
                     平台::Log::warn("宝箱存档里的数量无效，跳过：" + 条目.物品名称 + " " +
                                     std::to_string(条目.数量));
                     ++跳过;
                     continue;
                 }
-                箱->宝箱物品列表.push_back(std::make_shared<物品>(定义, false, 条目.数量));
-                条目.是否装备 = false;
+                if (定义) {
+                    箱->宝箱物品列表.push_back(std::make_shared<物品>(定义, false, 条目.数量));
+                    条目.是否装备 = false;
+                }
+                留下.push_back(std::move(条目));
             }
+            记录.物品列表 = std::move(留下);
         }
         宝箱存档字典.存入(std::move(记录));
     }

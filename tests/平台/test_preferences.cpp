@@ -141,15 +141,19 @@ TEST_F(PreferencesTest, DamagedFileIsLoggedMovedAsideAndStartsEmpty) {
 
 TEST_F(PreferencesTest, EntryOfWrongTypeInFileIsSkippedWithWarning) {
     std::ofstream(Storage::to_path(file()), std::ios::binary)
-        << R"({"int": {"存档": "一", "好的": 2, "太大": 99999999999}, "float": {"灵敏度": 1.5}, "string": {"名": 3}})";
+        << R"({"int": {"存档": "一", "好的": 2, "太大": 99999999999, "超过六十四位": 18446744073709551615},)"
+           R"( "float": {"灵敏度": 1.5, "超出浮点": 1e300}, "string": {"名": 3}})";
     reload();
     EXPECT_EQ(errors(), 0);
     EXPECT_EQ(Preferences::get_int("好的"), 2);
     EXPECT_EQ(Preferences::get_float("灵敏度"), 1.5f);
     EXPECT_FALSE(Preferences::has_key("存档"));
     EXPECT_FALSE(Preferences::has_key("太大"));
+    // These once read as -1 and as infinity.
+    EXPECT_FALSE(Preferences::has_key("超过六十四位"));
+    EXPECT_FALSE(Preferences::has_key("超出浮点"));
     EXPECT_FALSE(Preferences::has_key("名"));
-    EXPECT_EQ(Log::count("偏好设置中的键"), 3);
+    EXPECT_EQ(Log::count("偏好设置中的键"), 5);
 }
 
 } // namespace

@@ -213,6 +213,12 @@ TEST_F(宝箱存档测试, 溢出的数量只丢掉那一堆) {
     EXPECT_TRUE(logged("宝箱存档里的数量无效，跳过：肉 -2"));
     EXPECT_TRUE(平台::Storage::exists(文件() + ".corrupt")) << "the file as it was is kept aside";
     EXPECT_TRUE(平台::Storage::exists(文件()));
+    // The next save leaves the skipped stacks out (it wrote them again once), so the next continue
+    // has nothing to skip.
+    ASSERT_TRUE(宝箱存档().保存所有宝箱数据());
+    const auto 条目 = 读文件()["宝箱列表"][0]["物品列表"];
+    ASSERT_EQ(条目.size(), 1u) << 条目.dump();
+    EXPECT_EQ(条目[0]["物品名称"], "苹果");
 }
 
 } // namespace

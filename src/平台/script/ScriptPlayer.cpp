@@ -200,6 +200,8 @@ bool ScriptPlayer::load_text(const std::string& text, std::string& error) {
         std::istringstream ws(t);
         for (std::string w; ws >> w;)
             l.words.push_back(w);
+        // Other blanks (\v, \f, a second \r) survive the trim but split into no words: a blank line.
+        if (l.words.empty()) continue;
         l.rest = after_words(t, 1);
         const std::string& c = l.words[0];
         const std::size_t n = l.words.size();

@@ -29,9 +29,40 @@ bool 超出双精度范围(std::string_view 记号) {
     return e == std::string_view::npos || e + 1 >= 记号.size() || 记号[e + 1] != '-';
 }
 
+// Far deeper than any file the game writes (four levels), and shallow enough that copying or
+// printing the parsed value, which the JSON library does by recursion, cannot run out of stack:
+// a file of a million nested brackets crashed the continue.
+constexpr int k最大嵌套 = 64;
+
+bool 嵌套过深(std::string_view 文本) {
+    int 深度 = 0;
+    bool 在字符串中 = false;
+    for (std::size_t i = 0; i < 文本.size(); ++i) {
+        const char c = 文本[i];
+        if (在字符串中) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                在字符串中 = false;
+        } else if (c == '"') {
+            在字符串中 = true;
+        } else if (c == '[' || c == '{') {
+            if (++深度 > k最大嵌套) return true;
+        } else if (c == ']' || c == '}') {
+            --深度;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 平台::JsonParse 解析(std::string_view 文本) {
+    if (嵌套过深(文本)) {
+        平台::JsonParse 过深;
+        过深.error = "嵌套超过 " + std::to_string(k最大嵌套) + " 层";
+        return 过深;
+    }
     平台::JsonParse 结果 = 平台::parse_json(文本);
     if (结果) return 结果;
     // Only an out-of-range number is forgiven; any other fault stays a parse failure.

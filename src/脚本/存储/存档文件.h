@@ -13,7 +13,7 @@ namespace 存档文件 {
 
 // Like 平台::parse_json, except that a number beyond the range of a double (1e999), which would fail
 // the whole text, reads as null: only the value holding it is lost, and it then reads like a missing
-// or unusable one.
+// or unusable one. A text nested more than 64 levels deep fails as damaged.
 平台::JsonParse 解析(std::string_view 文本);
 
 // A JSON number that a float holds as it is: finite and within ±FLT_MAX. A number outside that

@@ -16,10 +16,12 @@ namespace {
 // (a string, 2.5, null, a number beyond the range of a double).
 std::optional<long long> 读整数(const 平台::Json& 值) {
     constexpr double 界 = 9.0e18;
-    if (值.is_number_integer()) return 值.get<long long>();
+    // Unsigned first: the parser counts it as an integer too, and read as signed a number past 2^63
+    // would wrap to a negative one.
     if (值.is_number_unsigned())
         return static_cast<long long>(
             std::min<unsigned long long>(值.get<unsigned long long>(), 9000000000000000000ull));
+    if (值.is_number_integer()) return 值.get<long long>();
     if (值.is_number_float()) {
         const double d = 值.get<double>();
         if (std::isfinite(d) && d == std::floor(d)) return static_cast<long long>(std::clamp(d, -界, 界));

@@ -78,6 +78,8 @@ TEST(ScriptNumbers, GoodLinesLoad) {
                     error))
         << error;
     EXPECT_FALSE(p.is_replay());
+    // Lines of blanks other than spaces and tabs hold no command (they once crashed the parser).
+    EXPECT_TRUE(p.load_text("frames 1\n\v\n \f\t\n\r\r\nquit\n", error)) << error;
     EXPECT_TRUE(p.load_text("replay\nseed 18446744073709551615 3\noptions --touch\nscreen 640 480 1\n"
                             "key down W\nstep 0.016666666666666666 20\nstep 2.5\n",
                             error))

@@ -205,7 +205,12 @@ INSTANTIATE_TEST_SUITE_P(
         损坏情形{"位置不是数", 带记录(R"J({"建筑物ID": "x", "位置": {"x": "三", "y": 0, "z": 0}})J"), false,
                  1},
         损坏情形{"没有位置", 带记录(R"J({"建筑物ID": "x", "建筑物类型": "木墙(Clone)"})J"), false, 1},
-        损坏情形{"记录不是对象", 带记录("7"), false, 1}));
+        损坏情形{"记录不是对象", 带记录("7"), false, 1},
+        // A million nested brackets once overflowed the stack when the bad record was logged.
+        损坏情形{"嵌套过深",
+                 带记录(R"J({"建筑物ID": "x", "深": )J" + std::string(1000000, '[') +
+                        std::string(1000000, ']') + "}"),
+                 true, 0}));
 
 TEST_F(建筑物管理器测试, 溢出的销毁时间改为三百而没有ID的记录补上ID) {
     测试::重新启动();

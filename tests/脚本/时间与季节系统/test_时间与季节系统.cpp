@@ -279,6 +279,13 @@ TEST_F(时钟测试, 读取缺失损坏和越界的文件) {
          1,
          留下::副本},
         {"month 0", R"({"月":0,"日":31})", {1, 1, 31, 10, 0, 0}, "月超出范围", 1, 留下::副本},
+        // Past 2^63 the parser holds them unsigned; they once wrapped to -1 and read as year 1, minute 0.
+        {"numbers past 64 bits are held, not wrapped",
+         R"({"年":18446744073709551615,"分钟":18446744073709551615})",
+         {2147483647, 3, 1, 10, 59, 0},
+         "年超出范围",
+         2,
+         留下::副本},
     };
     for (const auto& e : 表) {
         SCOPED_TRACE(e.名);

@@ -214,6 +214,14 @@ TEST_F(种植测试, 损坏的文件移开而坏记录丢弃或修正) {
     // The record with no template stays and is saved again.
     ASSERT_TRUE(管理器().保存信息());
     EXPECT_EQ(读文件()["种植列表"].size(), 2u);
+
+    // A million nested brackets once overflowed the stack; now the file is damaged like any other.
+    const std::string 深 =
+        R"J({"种植列表": [{"深": )J" + std::string(1000000, '[') + std::string(1000000, ']') + "}]}";
+    测试::写文件(文件(), 深);
+    继续();
+    EXPECT_EQ(测试::读文件(文件() + ".corrupt"), 深);
+    EXPECT_TRUE(logged("嵌套超过 64 层"));
 }
 
 // ---------------------------------------------------------------- harvest
