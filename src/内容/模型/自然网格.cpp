@@ -214,7 +214,7 @@ namespace {
 }
 
 // Per variant: the leaves' and the stone's colour factor.
-const vec3 叶色系数[自然变体数] = {{1.0f, 1.0f, 1.0f}, {1.22f, 1.06f, 0.72f}, {0.80f, 0.90f, 1.10f}};
+const vec3 叶色系数[自然变体数] = {{1.0f, 1.0f, 1.0f}, {1.10f, 1.0f, 0.78f}, {0.80f, 0.90f, 1.10f}};
 const vec3 石色系数[自然变体数] = {{1.0f, 1.0f, 1.0f}, {1.10f, 1.02f, 0.90f}, {0.88f, 0.93f, 1.02f}};
 } // namespace
 

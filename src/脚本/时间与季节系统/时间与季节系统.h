@@ -45,14 +45,14 @@ class 时间与季节系统 : public 平台::Behaviour<时间与季节系统> {
     // spring, deep green in summer, ochre in autumn, pale in winter; the second colour is the
     // drier grass of the hilltops. Recoloured only when the season changes, never saved.
     平台::Handle<平台::Terrain> 地形;
-    static constexpr std::array<平台::Vec4, 4> 季节草色{{{0.45f, 0.68f, 0.27f, 1.0f},
-                                                         {0.25f, 0.48f, 0.17f, 1.0f},
-                                                         {0.66f, 0.52f, 0.22f, 1.0f},
-                                                         {0.78f, 0.82f, 0.80f, 1.0f}}};
-    static constexpr std::array<平台::Vec4, 4> 季节高草色{{{0.58f, 0.72f, 0.32f, 1.0f},
-                                                           {0.36f, 0.52f, 0.20f, 1.0f},
-                                                           {0.72f, 0.46f, 0.20f, 1.0f},
-                                                           {0.92f, 0.94f, 0.95f, 1.0f}}};
+    static constexpr std::array<平台::Vec4, 4> 季节草色{{{0.34f, 0.54f, 0.22f, 1.0f},
+                                                         {0.22f, 0.40f, 0.15f, 1.0f},
+                                                         {0.54f, 0.42f, 0.19f, 1.0f},
+                                                         {0.58f, 0.62f, 0.60f, 1.0f}}};
+    static constexpr std::array<平台::Vec4, 4> 季节高草色{{{0.46f, 0.58f, 0.26f, 1.0f},
+                                                           {0.32f, 0.44f, 0.18f, 1.0f},
+                                                           {0.58f, 0.38f, 0.17f, 1.0f},
+                                                           {0.68f, 0.71f, 0.74f, 1.0f}}};
     // 0 spring, 1 summer, 2 autumn (and any month outside the calendar), 3 winter.
     int 季节索引() const;
 
