@@ -4,6 +4,7 @@
 #include "内容/物品图标.h"
 #include "内容/模型/掉落物网格.h"
 #include "内容/模型/模型工具.h"
+#include "内容/模型/自然变化.h"
 #include "内容/模型/自然网格.h"
 #include "平台/Engine.h"
 #include "平台/Resources.h"
@@ -76,6 +77,9 @@ void 创建大树() {
     属性->掉落物列表 = {掉("掉落_木头", 1.0f, 2, 4), 掉("掉落_橡胶", 0.5f, 1, 2),
                         掉("掉落_树苗", 0.25f, 1, 1), 掉("掉落_苹果", 0.3f, 1, 2)};
     模型::添加部件(t, "模型", 模型::大树网格());
+    auto* 变化 = t->add_component<模型::自然变化>();
+    for (int i = 0; i < 模型::自然变体数; ++i)
+        变化->变体.push_back(模型::大树网格变体(i));
     平台::Resources::register_template("世界/大树", t);
 }
 
@@ -92,6 +96,14 @@ void 创建岩石() {
     属性->掉落物列表 = {掉("掉落_碎石", 1.0f, 2, 4), 掉("掉落_石头种子", 0.1f, 1, 1),
                         掉("掉落_地狱石", 0.03f, 1, 1)};
     模型::添加部件(t, "模型", 模型::岩石网格());
+    auto* 变化 = t->add_component<模型::自然变化>();
+    for (int i = 0; i < 模型::自然变体数; ++i)
+        变化->变体.push_back(模型::岩石网格变体(i));
+    // Rocks vary more than trees and do not lean: some squat, some tall.
+    变化->最小缩放 = 0.75f;
+    变化->最大缩放 = 1.3f;
+    变化->最大倾斜 = 0.0f;
+    变化->扁平 = 0.2f;
     平台::Resources::register_template("世界/岩石", t);
 }
 

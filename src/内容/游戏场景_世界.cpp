@@ -25,6 +25,7 @@
 #include "脚本/地图/生成/石头生成.h"
 #include "脚本/地图生成.h"
 #include "脚本/存储/数据链接.h"
+#include "脚本/时间与季节系统/时间与季节系统.h"
 #include "脚本/脚本优化/对象池.h"
 
 namespace 内容 {
@@ -87,6 +88,12 @@ class 拾取列表外框 : public 平台::Behaviour<拾取列表外框> {
     // otherwise a grey wall would hide the sky from the spawn.
     地形->colours.sand_height = -1.0f;
     地形->colours.rock_slope = 50.0f;
+    // A new game starts in spring: the clock recolours the grass only when it shows another season.
+    地形->colours.grass = 时间与季节系统::季节草色[0];
+    地形->colours.grass_high = 时间与季节系统::季节高草色[0];
+    地形->colours.high_from = 0.25f;
+    地形->colours.rock = {0.50f, 0.47f, 0.43f, 1.0f};
+    地形->colours.speckle = 0.06f;
     // Drawn in chunks with coarser far levels, so the view culls and thins the ground like the rest.
     地形->add_chunk_renderers(平台::Material::make("地形"));
     地形对象->add_component<地图生成>();
@@ -159,7 +166,8 @@ void 构建音效() {
     auto* 世界音效 = 世界->add_component<游戏场景音效管理>();
     世界音效->主音效 = {新音源(世界), 新音源(世界), 新音源(世界)};
     // The five the world's sounds are numbered by, then the pickup's.
-    世界音效->音效列表 = {声音::挥砍(), 声音::敲击(), 声音::生物攻击(), 声音::发射(), 声音::拒绝(), 声音::拾取()};
+    世界音效->音效列表 = {声音::挥砍(), 声音::敲击(), 声音::生物攻击(),
+                          声音::发射(), 声音::拒绝(), 声音::拾取()};
 }
 
 // The HUD's pickup list and toast parent. The rest of the HUD is built in 游戏场景_HUD.cpp.

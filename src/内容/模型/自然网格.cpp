@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -122,74 +124,147 @@ float 落地前高度(const 平台::MeshData& m) {
     });
 }
 
-平台::MeshPtr 玉米苗网格() {
-    return 共享网格("玉米苗", [] {
-        平台::MeshBuilder b;
-        b.add(K::frustum(0.06f, 0.04f, 1.3f, 6, 色::玉米叶));
-        // Long leaves arching out around the stalk.
-        for (int i = 0; i < 6; ++i) {
-            float yaw = 137.5f * static_cast<float>(i);
-            float y = 0.15f + 0.17f * static_cast<float>(i);
-            vec4 c = 变色(i % 2 ? 色::玉米叶 : 色::深草, static_cast<std::uint32_t>(i), 0.08f);
-            b.add(K::box(vec3(0.11f, 0.015f, 0.36f), c),
-                  glm::translate(glm::mat4(1.0f), vec3(0.0f, y, 0.0f)) *
-                      glm::mat4_cast(glm::angleAxis(glm::radians(yaw), vec3(0, 1, 0))) *
-                      glm::mat4_cast(glm::angleAxis(glm::radians(-28.0f), vec3(1, 0, 0))) *
-                      glm::translate(glm::mat4(1.0f), vec3(0.0f, 0.0f, 0.16f)));
-        }
-        // Two ears in their husks.
-        for (int i = 0; i < 2; ++i) {
-            float yaw = 90.0f + 180.0f * static_cast<float>(i);
-            float y = 0.62f + 0.18f * static_cast<float>(i);
-            glm::mat4 base = glm::translate(glm::mat4(1.0f), vec3(0.0f, y, 0.0f)) *
-                             glm::mat4_cast(glm::angleAxis(glm::radians(yaw), vec3(0, 1, 0))) *
-                             glm::mat4_cast(glm::angleAxis(glm::radians(-25.0f), vec3(1, 0, 0))) *
-                             glm::translate(glm::mat4(1.0f), vec3(0.0f, 0.0f, 0.06f));
-            b.add(K::frustum(0.05f, 0.035f, 0.24f, 6, 色::玉米黄), base);
-            b.add(K::cone(0.035f, 0.08f, 6, 色::玉米黄),
-                  base * glm::translate(glm::mat4(1.0f), vec3(0, 0.24f, 0)));
-            b.add(K::frustum(0.058f, 0.02f, 0.14f, 6, 色::玉米叶), base);
-        }
-        // The tassel.
-        for (int i = 0; i < 3; ++i)
-            b.add(K::cone(0.02f, 0.22f, 4, 色::种子), vec3(0.0f, 1.28f, 0.0f),
-                  vec3(18.0f, 120.0f * static_cast<float>(i), 0.0f));
-        平台::MeshData m = b.build("玉米苗");
-        适配尺寸(m, vec3(0.6f, 1.5f, 0.6f));
-        return m;
+namespace {
+// A young plant is paler and yellower; 0 leaves the colour as it is.
+vec4 嫩色(vec4 c, float 嫩) {
+    return glm::mix(c, vec4(0.72f, 0.86f, 0.42f, c.a), 嫩);
+}
+
+平台::MeshData 玉米(int 阶段) {
+    const float 嫩 = 阶段 == 0 ? 0.6f : 0.0f;
+    平台::MeshBuilder b;
+    b.add(K::frustum(0.06f, 0.04f, 1.3f, 6, 嫩色(色::玉米叶, 嫩)));
+    // Long leaves arching out around the stalk.
+    for (int i = 0; i < 6; ++i) {
+        float yaw = 137.5f * static_cast<float>(i);
+        float y = 0.15f + 0.17f * static_cast<float>(i);
+        vec4 c = 嫩色(变色(i % 2 ? 色::玉米叶 : 色::深草, static_cast<std::uint32_t>(i), 0.08f), 嫩);
+        b.add(K::box(vec3(0.11f, 0.015f, 0.36f), c),
+              glm::translate(glm::mat4(1.0f), vec3(0.0f, y, 0.0f)) *
+                  glm::mat4_cast(glm::angleAxis(glm::radians(yaw), vec3(0, 1, 0))) *
+                  glm::mat4_cast(glm::angleAxis(glm::radians(-28.0f), vec3(1, 0, 0))) *
+                  glm::translate(glm::mat4(1.0f), vec3(0.0f, 0.0f, 0.16f)));
+    }
+    // Two ears in their husks, once grown.
+    const vec4 穗色 = 阶段 >= 3 ? 色::玉米黄 : glm::mix(色::玉米叶, 色::玉米黄, 0.35f);
+    for (int i = 0; i < (阶段 >= 2 ? 2 : 0); ++i) {
+        float yaw = 90.0f + 180.0f * static_cast<float>(i);
+        float y = 0.62f + 0.18f * static_cast<float>(i);
+        glm::mat4 base = glm::translate(glm::mat4(1.0f), vec3(0.0f, y, 0.0f)) *
+                         glm::mat4_cast(glm::angleAxis(glm::radians(yaw), vec3(0, 1, 0))) *
+                         glm::mat4_cast(glm::angleAxis(glm::radians(-25.0f), vec3(1, 0, 0))) *
+                         glm::translate(glm::mat4(1.0f), vec3(0.0f, 0.0f, 0.06f));
+        b.add(K::frustum(0.05f, 0.035f, 0.24f, 6, 穗色), base);
+        b.add(K::cone(0.035f, 0.08f, 6, 穗色), base * glm::translate(glm::mat4(1.0f), vec3(0, 0.24f, 0)));
+        b.add(K::frustum(0.058f, 0.02f, 0.14f, 6, 色::玉米叶), base);
+    }
+    // The tassel from the second stage on, green until the ears are ripe.
+    for (int i = 0; i < (阶段 >= 1 ? 3 : 0); ++i)
+        b.add(K::cone(0.02f, 0.22f, 4, 阶段 >= 3 ? 色::种子 : 色::玉米叶), vec3(0.0f, 1.28f, 0.0f),
+              vec3(18.0f, 120.0f * static_cast<float>(i), 0.0f));
+    平台::MeshData m = b.build("玉米苗");
+    适配尺寸(m, vec3(0.6f, 1.5f, 0.6f));
+    return m;
+}
+
+平台::MeshData 果树(int 阶段) {
+    const float 嫩 = 阶段 == 0 ? 0.5f : 0.0f;
+    平台::MeshBuilder b;
+    b.add(K::frustum(0.3f, 0.2f, 3.6f, 7, 色::树皮));
+    // Two boughs reaching into the crown.
+    b.add(K::frustum(0.12f, 0.06f, 1.2f, 5, 色::树皮), vec3(0.0f, 2.6f, 0.0f), vec3(0.0f, 0.0f, -40.0f));
+    b.add(K::frustum(0.1f, 0.05f, 1.0f, 5, 色::树皮), vec3(0.0f, 2.9f, 0.0f), vec3(35.0f, 0.0f, 20.0f));
+    struct 团 {
+        vec3 p;
+        float r;
+        vec4 c;
+    };
+    const 团 团们[] = {{{0.0f, 4.5f, 0.0f}, 1.35f, 色::树叶},
+                       {{0.75f, 3.9f, 0.3f}, 0.9f, 色::暗树叶},
+                       {{-0.7f, 4.0f, -0.35f}, 0.95f, 色::树叶},
+                       {{0.1f, 5.1f, -0.2f}, 0.85f, 色::亮树叶}};
+    std::uint32_t s = 3u;
+    for (auto& t : 团们)
+        b.add(K::icosphere(t.r, 1, 嫩色(t.c, 嫩), 0.18f, s++), t.p);
+    // Apples peeking out of the crown.
+    const vec3 果[] = {{0.9f, 3.6f, 0.85f}, {-0.95f, 3.7f, 0.5f}, {0.3f, 4.2f, 1.25f}, {-0.4f, 3.5f, -1.0f}};
+    const vec4 果色 = 阶段 >= 3 ? 色::苹果红 : vec4(0.55f, 0.72f, 0.22f, 1.0f);
+    if (阶段 >= 2)
+        for (auto& p : 果)
+            b.add(K::icosphere(0.11f, 1, 果色), p);
+    平台::MeshData m = b.build("树");
+    落地(m);
+    // Keep the full-size tree exactly 6 high so it fills its collider.
+    适配尺寸(m, vec3(m.bounds_max.x - m.bounds_min.x, 6.0f, m.bounds_max.z - m.bounds_min.z));
+    return m;
+}
+} // namespace
+
+namespace {
+// A copy of the mesh and its far levels with every vertex colour passed through 调色.
+平台::MeshPtr 改色副本(const 平台::MeshData& 原, const std::string& 名称,
+                       const std::function<vec4(vec4)>& 调色) {
+    平台::MeshData m = 原;
+    m.name = 名称;
+    for (auto& c : m.colors)
+        c = 调色(c);
+    for (auto& l : m.lods)
+        if (l.mesh) l.mesh = 改色副本(*l.mesh, l.mesh->name + " " + 名称, 调色);
+    return std::make_shared<const 平台::MeshData>(std::move(m));
+}
+
+// Per variant: the leaves' and the stone's colour factor.
+const vec3 叶色系数[自然变体数] = {{1.0f, 1.0f, 1.0f}, {1.10f, 1.0f, 0.78f}, {0.80f, 0.90f, 1.10f}};
+const vec3 石色系数[自然变体数] = {{1.0f, 1.0f, 1.0f}, {1.10f, 1.02f, 0.90f}, {0.88f, 0.93f, 1.02f}};
+} // namespace
+
+平台::MeshPtr 大树网格变体(int 变体) {
+    变体 = std::clamp(变体, 0, 自然变体数 - 1);
+    平台::MeshPtr 原 = 大树网格();
+    if (变体 == 0) return 原;
+    const vec3 k = 叶色系数[变体];
+    return 共享网格("大树 变体" + std::to_string(变体), [&] {
+        auto 新 = 改色副本(*原, "变体" + std::to_string(变体), [k](vec4 c) {
+            // Only the leaves: the bark stays bark.
+            if (c.g > c.r * 1.15f && c.g > c.b)
+                return vec4(glm::clamp(vec3(c) * k, vec3(0.0f), vec3(1.0f)), c.a);
+            return c;
+        });
+        return *新;
     });
 }
 
-平台::MeshPtr 树作物网格() {
-    return 共享网格("树", [] {
-        平台::MeshBuilder b;
-        b.add(K::frustum(0.3f, 0.2f, 3.6f, 7, 色::树皮));
-        // Two boughs reaching into the crown.
-        b.add(K::frustum(0.12f, 0.06f, 1.2f, 5, 色::树皮), vec3(0.0f, 2.6f, 0.0f), vec3(0.0f, 0.0f, -40.0f));
-        b.add(K::frustum(0.1f, 0.05f, 1.0f, 5, 色::树皮), vec3(0.0f, 2.9f, 0.0f), vec3(35.0f, 0.0f, 20.0f));
-        struct 团 {
-            vec3 p;
-            float r;
-            vec4 c;
-        };
-        const 团 团们[] = {{{0.0f, 4.5f, 0.0f}, 1.35f, 色::树叶},
-                           {{0.75f, 3.9f, 0.3f}, 0.9f, 色::暗树叶},
-                           {{-0.7f, 4.0f, -0.35f}, 0.95f, 色::树叶},
-                           {{0.1f, 5.1f, -0.2f}, 0.85f, 色::亮树叶}};
-        std::uint32_t s = 3u;
-        for (auto& t : 团们)
-            b.add(K::icosphere(t.r, 1, t.c, 0.18f, s++), t.p);
-        // Apples peeking out of the crown.
-        const vec3 果[] = {
-            {0.9f, 3.6f, 0.85f}, {-0.95f, 3.7f, 0.5f}, {0.3f, 4.2f, 1.25f}, {-0.4f, 3.5f, -1.0f}};
-        for (auto& p : 果)
-            b.add(K::icosphere(0.11f, 1, 色::苹果红), p);
-        平台::MeshData m = b.build("树");
-        落地(m);
-        // Keep the full-size tree exactly 6 high so it fills its collider.
-        适配尺寸(m, vec3(m.bounds_max.x - m.bounds_min.x, 6.0f, m.bounds_max.z - m.bounds_min.z));
-        return m;
+平台::MeshPtr 岩石网格变体(int 变体) {
+    变体 = std::clamp(变体, 0, 自然变体数 - 1);
+    平台::MeshPtr 原 = 岩石网格();
+    if (变体 == 0) return 原;
+    const vec3 k = 石色系数[变体];
+    return 共享网格("岩石 变体" + std::to_string(变体), [&] {
+        auto 新 = 改色副本(*原, "变体" + std::to_string(变体), [k](vec4 c) {
+            return vec4(glm::clamp(vec3(c) * k, vec3(0.0f), vec3(1.0f)), c.a);
+        });
+        return *新;
     });
+}
+
+平台::MeshPtr 玉米苗网格() {
+    return 共享网格("玉米苗", [] { return 玉米(作物阶段数 - 1); });
+}
+
+平台::MeshPtr 树作物网格() {
+    return 共享网格("树", [] { return 果树(作物阶段数 - 1); });
+}
+
+平台::MeshPtr 玉米苗阶段网格(int 阶段) {
+    阶段 = std::clamp(阶段, 0, 作物阶段数 - 1);
+    if (阶段 == 作物阶段数 - 1) return 玉米苗网格();
+    return 共享网格("玉米苗 阶段" + std::to_string(阶段), [阶段] { return 玉米(阶段); });
+}
+
+平台::MeshPtr 树作物阶段网格(int 阶段) {
+    阶段 = std::clamp(阶段, 0, 作物阶段数 - 1);
+    if (阶段 == 作物阶段数 - 1) return 树作物网格();
+    return 共享网格("树 阶段" + std::to_string(阶段), [阶段] { return 果树(阶段); });
 }
 
 平台::MeshPtr 石头作物网格() {

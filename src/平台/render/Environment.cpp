@@ -20,10 +20,13 @@ Environment Environment::from(const Light* sun) {
     // Daylight amount: 1 at the full day intensity, 0 at night.
     float day = std::clamp(intensity, 0.0f, 1.0f);
     glm::vec3 tint = glm::mix(glm::vec3(1.0f), color, 0.6f);
-    const glm::vec3 day_sky(0.52f, 0.70f, 0.90f), night_sky(0.03f, 0.04f, 0.10f);
+    // A hazy day sky (it is the fog's colour too); the night's is deep blue rather than black, so
+    // trees stand out against it as silhouettes.
+    const glm::vec3 day_sky(0.62f, 0.76f, 0.90f), night_sky(0.05f, 0.07f, 0.15f);
     e.sky_color = glm::clamp(glm::mix(night_sky, day_sky * tint, day), glm::vec3(0.0f), glm::vec3(1.0f));
 
-    const glm::vec3 day_amb(0.45f, 0.50f, 0.58f), night_amb(0.16f, 0.18f, 0.28f);
+    // Moonlight floor: dark, but the ground, paths and creatures stay readable.
+    const glm::vec3 day_amb(0.45f, 0.50f, 0.58f), night_amb(0.22f, 0.25f, 0.38f);
     e.ambient_sky = glm::mix(night_amb, day_amb * tint, day);
     e.ambient_ground = e.ambient_sky * glm::vec3(0.62f, 0.56f, 0.48f);
     return e;

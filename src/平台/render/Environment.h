@@ -11,10 +11,12 @@ class Light;
 struct Environment {
     glm::vec3 sun_direction{0.0f, -1.0f, 0.0f}; // where the light travels
     glm::vec3 sun_radiance{1.0f};               // colour × intensity
-    glm::vec3 sky_color{0.52f, 0.70f, 0.90f};
+    glm::vec3 sky_color{0.62f, 0.76f, 0.90f};
     glm::vec3 ambient_sky{0.45f, 0.50f, 0.58f};
     glm::vec3 ambient_ground{0.30f, 0.27f, 0.22f};
-    float fog_density = 0.0045f; // exp² fog per metre
+    // exp² fog per metre: a fifth of a colour gone at 50 m, two thirds at 100 m, all of it past
+    // about 215 m, so far hills melt into the sky instead of ending on a hard line.
+    float fog_density = 0.010f;
     bool has_sun = false;
 
     // The distance at which the fog hides the given share of a colour (0 to 1); no fog, or a

@@ -111,13 +111,30 @@ Vec3 Terrain::grid_normal(int ix, int iz) const {
     return glm::normalize(Vec3(-sx, 1.0f, -sz));
 }
 
-Vec4 Terrain::vertex_colour(float h, Vec3 nrm) const {
+Vec4 Terrain::vertex_colour(int ix, int iz, float h, Vec3 nrm) const {
     const float rock_cos = std::cos(glm::radians(colours.rock_slope));
-    // Sand on low ground, rock on steep ground, grass elsewhere; short blends between them.
+    // Sand on low ground, rock on steep ground, grass elsewhere (drier towards the hilltops);
+    // short blends between them.
+    const float top = std::max(size_.y, kMinRange);
+    float high =
+        std::clamp((h / top - colours.high_from) / std::max(1.0f - colours.high_from, 0.01f), 0.0f, 1.0f);
+    // Written out rather than mix(), so equal colours stay exactly that colour.
+    Vec4 c = colours.grass + (colours.grass_high - colours.grass) * high;
     float sand = std::clamp(colours.sand_height + 1.0f - h, 0.0f, 1.0f);
-    Vec4 c = glm::mix(colours.grass, colours.sand, sand);
+    c = glm::mix(c, colours.sand, sand);
     float rock = std::clamp((rock_cos - nrm.y) / 0.08f + 0.5f, 0.0f, 1.0f);
-    return glm::mix(c, colours.rock, rock);
+    c = glm::mix(c, colours.rock, rock);
+    if (colours.speckle > 0.0f) {
+        // A hash of the sample's grid place: the same colour on every level and every rebuild.
+        std::uint32_t k =
+            static_cast<std::uint32_t>(ix) * 73856093u ^ static_cast<std::uint32_t>(iz) * 19349663u;
+        k = (k ^ (k >> 13)) * 1274126177u;
+        k ^= k >> 16;
+        float v = static_cast<float>(k & 0xffffu) / 65535.0f * 2.0f - 1.0f;
+        float f = 1.0f + colours.speckle * v;
+        c = Vec4(glm::clamp(Vec3(c) * f, Vec3(0.0f), Vec3(1.0f)), c.a);
+    }
+    return c;
 }
 
 std::shared_ptr<MeshData> Terrain::build_render_mesh() const {
@@ -134,7 +151,7 @@ std::shared_ptr<MeshData> Terrain::build_render_mesh() const {
             Vec3 nrm = grid_normal(ix, iz);
             mesh->positions.emplace_back(static_cast<float>(ix) * dx, h, static_cast<float>(iz) * dz);
             mesh->normals.push_back(nrm);
-            mesh->colors.push_back(vertex_colour(h, nrm));
+            mesh->colors.push_back(vertex_colour(ix, iz, h, nrm));
         }
     mesh->indices.reserve(static_cast<std::size_t>(n - 1) * (n - 1) * 6);
     for (int iz = 0; iz + 1 < n; ++iz)
@@ -210,7 +227,7 @@ std::vector<std::shared_ptr<MeshData>> Terrain::build_render_chunks(const ChunkS
             Vec3 nrm = grid_normal(ix, iz);
             mesh->positions.emplace_back(static_cast<float>(ix) * dx, h - drop, static_cast<float>(iz) * dz);
             mesh->normals.push_back(nrm);
-            mesh->colors.push_back(vertex_colour(h, nrm));
+            mesh->colors.push_back(vertex_colour(ix, iz, h, nrm));
             return static_cast<std::uint32_t>(mesh->positions.size() - 1);
         };
         for (int iz : zs)
@@ -289,14 +306,27 @@ std::vector<Renderer*> Terrain::add_chunk_renderers(MaterialPtr material) {
 std::vector<Renderer*> Terrain::add_chunk_renderers(MaterialPtr material, const ChunkSettings& settings) {
     std::vector<Renderer*> out;
     Object& self = object();
+    chunk_settings_ = settings;
     for (auto& chunk : build_render_chunks(settings)) {
         Object* o = Engine::get().create(chunk->name, &self);
         o->set_layer(self.layer());
         auto* r = o->add_component<Renderer>(std::move(chunk), material);
         r->casts_shadows = false;
         out.push_back(r);
+        chunk_renderers_.emplace_back(r);
     }
     return out;
+}
+
+void Terrain::set_grass(Vec4 low, Vec4 high) {
+    if (low == colours.grass && high == colours.grass_high) return;
+    colours.grass = low;
+    colours.grass_high = high;
+    if (chunk_renderers_.empty()) return;
+    auto chunks = build_render_chunks(chunk_settings_);
+    // The chunks come in the order the renderers were made; a renderer destroyed since is skipped.
+    for (std::size_t i = 0; i < chunks.size() && i < chunk_renderers_.size(); ++i)
+        if (Renderer* r = chunk_renderers_[i].get()) r->set_mesh(std::move(chunks[i]));
 }
 
 void Terrain::append_nav_geometry(NavGeometry& out) const {

@@ -21,8 +21,15 @@ class Terrain : public Behaviour<Terrain, Collider>, public NavGeometrySource {
         Vec4 grass{0.33f, 0.52f, 0.22f, 1.0f};
         Vec4 rock{0.47f, 0.45f, 0.42f, 1.0f};
         Vec4 sand{0.80f, 0.73f, 0.52f, 1.0f};
+        // Grass turns towards this colour with height, from high_from to the top of the range (shares
+        // of size.y); the same as grass by default, so the ground is one green.
+        Vec4 grass_high{0.33f, 0.52f, 0.22f, 1.0f};
+        float high_from = 0.3f;
         float sand_height = 1.0f; // from the base: sand below, blending into grass over one unit
         float rock_slope = 35.0f; // degrees: rock on steeper ground
+        // Brightness varied per grid sample by up to this share, fixed by the sample's place, so
+        // the flat-shaded ground reads as a patchwork; 0 keeps every colour exact.
+        float speckle = 0.0f;
     };
 
     // How the drawn surface is cut up: square chunks of grid cells, each with coarser levels for
@@ -65,6 +72,10 @@ class Terrain : public Behaviour<Terrain, Collider>, public NavGeometrySource {
     // kept for what stands on them. Call once, after the heights are set.
     std::vector<Renderer*> add_chunk_renderers(MaterialPtr material, const ChunkSettings& settings);
     std::vector<Renderer*> add_chunk_renderers(MaterialPtr material);
+    // New grass colours (low and high ground): the chunk renderers get freshly coloured meshes, so
+    // this is for rare changes (a season), not for every frame. Nothing happens when they are the
+    // colours already in use. The heights, the collider and the navigation are untouched.
+    void set_grass(Vec4 low, Vec4 high);
     void append_nav_geometry(NavGeometry& out) const override;
 
     Colours colours;
@@ -80,11 +91,14 @@ class Terrain : public Behaviour<Terrain, Collider>, public NavGeometrySource {
     // Grid cell and position inside it for a local point, clamped to the terrain.
     void locate(float lx, float lz, int& ix, int& iz, float& fx, float& fz) const;
     Vec3 grid_normal(int ix, int iz) const;
-    Vec4 vertex_colour(float h, Vec3 normal) const;
+    Vec4 vertex_colour(int ix, int iz, float h, Vec3 normal) const;
 
     Vec3 size_{100.0f, 20.0f, 100.0f};
     int resolution_ = 2;
     std::vector<float> heights_;
+    // What add_chunk_renderers made, for set_grass to recolour.
+    std::vector<Handle<Renderer>> chunk_renderers_;
+    ChunkSettings chunk_settings_;
 };
 
 } // namespace 平台

@@ -45,6 +45,7 @@ void 时间与季节系统::on_start() {
         记录.读取时间(被存储的时钟());
     }
     if (!太阳光) 太阳光 = 平台::Handle<平台::Light>(平台::Light::first());
+    if (!地形) 地形 = 平台::Handle<平台::Terrain>(平台::engine().find_component<平台::Terrain>());
     更新显示();
 }
 
@@ -105,6 +106,16 @@ void 时间与季节系统::更新显示() {
     if (auto* t = 日期文本.get())
         t->set_text(std::to_string(年) + "年 " + std::to_string(月) + "月 " + std::to_string(日) + "日");
     if (auto* t = 季节文本.get()) t->set_text(获取季节());
+    更新季节颜色();
+}
+
+void 时间与季节系统::更新季节颜色() {
+    const int 季 = 季节索引();
+    if (季 == 显示的季节) return;
+    auto* 地 = 地形.get();
+    if (!地) return;
+    显示的季节 = 季;
+    地->set_grass(季节草色[static_cast<std::size_t>(季)], 季节高草色[static_cast<std::size_t>(季)]);
 }
 
 std::string 时间与季节系统::格式化时间(int 时间) {
@@ -114,6 +125,10 @@ std::string 时间与季节系统::格式化时间(int 时间) {
 }
 
 std::string 时间与季节系统::获取季节() const {
+    return 季节名称[static_cast<std::size_t>(季节索引())];
+}
+
+int 时间与季节系统::季节索引() const {
     int 索引 = 2; // autumn, and any month outside the calendar
     switch (月) {
     case 12:
@@ -134,7 +149,7 @@ std::string 时间与季节系统::获取季节() const {
     default:
         break;
     }
-    return 季节名称[static_cast<std::size_t>(索引)];
+    return 索引;
 }
 
 void 时间与季节系统::更新昼夜效果() {

@@ -4,6 +4,7 @@
 
 #include "平台/Engine.h"
 #include "平台/render/Light.h"
+#include "平台/terrain/Terrain.h"
 #include "平台/ui/Text.h"
 
 // The game scene's calendar clock: game time in years down to seconds, advanced every frame by the
@@ -40,6 +41,21 @@ class 时间与季节系统 : public 平台::Behaviour<时间与季节系统> {
     // Game seconds per frame are this × frame time × 100, truncated.
     float 时间流速 = 1.0f;
 
+    // The ground whose grass shows the season (found in the scene when unset): fresh green in
+    // spring, deep green in summer, ochre in autumn, pale in winter; the second colour is the
+    // drier grass of the hilltops. Recoloured only when the season changes, never saved.
+    平台::Handle<平台::Terrain> 地形;
+    static constexpr std::array<平台::Vec4, 4> 季节草色{{{0.34f, 0.54f, 0.22f, 1.0f},
+                                                         {0.22f, 0.40f, 0.15f, 1.0f},
+                                                         {0.54f, 0.42f, 0.19f, 1.0f},
+                                                         {0.58f, 0.62f, 0.60f, 1.0f}}};
+    static constexpr std::array<平台::Vec4, 4> 季节高草色{{{0.46f, 0.58f, 0.26f, 1.0f},
+                                                           {0.32f, 0.44f, 0.18f, 1.0f},
+                                                           {0.58f, 0.38f, 0.17f, 1.0f},
+                                                           {0.68f, 0.71f, 0.74f, 1.0f}}};
+    // 0 spring, 1 summer, 2 autumn (and any month outside the calendar), 3 winter.
+    int 季节索引() const;
+
     // Saves the counters of 时间季节 to "时间数据.json"; false (with an error line) when the write failed.
     bool 存储();
 
@@ -58,5 +74,7 @@ class 时间与季节系统 : public 平台::Behaviour<时间与季节系统> {
     static std::string 格式化时间(int 时间);
     std::string 获取季节() const;
     void 更新昼夜效果();
+    void 更新季节颜色();
+    int 显示的季节 = -1;
     时间与季节系统& 被存储的时钟();
 };
