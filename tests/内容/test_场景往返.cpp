@@ -1,12 +1,30 @@
 // Going from the menu into the game scene and back, four times, through the player's own buttons:
 // every entry frees what the one before it made (the sanitizer build checks the rest at exit).
+#include <ostream>
+
 #include <gtest/gtest.h>
 
+#include "平台/physics/Physics.h"
 #include "脚本/UI/游戏场景UI.h"
 #include "脚本/UI/菜单UI.h"
 #include "support/游戏/测试工具.h"
 
 namespace {
+
+// What one scene's worth of play could leave behind: freed entities alone would miss an object
+// still listed by the engine, a routine still queued or a collider still in the Bullet world.
+struct 留存 {
+    std::size_t 实体;
+    std::size_t 对象;
+    std::size_t 例程;
+    std::size_t 碰撞体;
+    bool operator==(const 留存&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const 留存& 数) {
+    return out << "entities " << 数.实体 << ", objects " << 数.对象 << ", routines " << 数.例程
+               << ", colliders " << 数.碰撞体;
+}
 
 class 场景往返测试 : public 测试::EngineTest {
   protected:
@@ -28,7 +46,7 @@ TEST_F(场景往返测试, 四次进入游戏场景后不留下对象) {
     内容::注册场景();
     ASSERT_TRUE(engine().load_scene_now("菜单场景"));
     step(5);
-    std::vector<std::size_t> 回到菜单后;
+    std::vector<留存> 回到菜单后;
     for (int 次 = 0; 次 < 4; ++次) {
         SCOPED_TRACE(次);
         auto* 菜单 = engine().find_component<菜单UI>();
@@ -45,10 +63,11 @@ TEST_F(场景往返测试, 四次进入游戏场景后不留下对象) {
         ASSERT_TRUE(等到场景("菜单场景"));
         平台::Time::set_scale(1.0f);
         step(static_cast<int>(平台::Engine::kReadableFrames) + 5);
-        回到菜单后.push_back(平台::Entity::live_count());
+        回到菜单后.push_back({平台::Entity::live_count(), engine().object_count(), engine().routine_count(),
+                              平台::Physics::get().collider_count()});
     }
     for (std::size_t i = 1; i < 回到菜单后.size(); ++i)
-        EXPECT_EQ(回到菜单后[i], 回到菜单后[0]) << "objects and components left after entry " << i + 1;
+        EXPECT_EQ(回到菜单后[i], 回到菜单后[0]) << "left after entry " << i + 1;
 }
 
 } // namespace

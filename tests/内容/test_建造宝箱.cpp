@@ -79,7 +79,8 @@ TEST_F(建造宝箱测试, 造箱子放下存入物品后继续时都在) {
     ASSERT_EQ(宝箱[0]["物品列表"].size(), 1u);
     EXPECT_EQ(宝箱[0]["物品列表"][0]["物品名称"], "苹果");
     EXPECT_EQ(宝箱[0]["物品列表"][0]["数量"], 3);
-    for (const auto& s : 读("背包数据.json")["物品列表"])
+    const auto 背包 = 读("背包数据.json"); // kept: the loop below reads into it
+    for (const auto& s : 背包["物品列表"])
         EXPECT_NE(s["物品名称"], "苹果") << "the apples moved into the chest";
 
     // Continue: the chest is rebuilt where it stood and holds the apples. A second chest on the same

@@ -5,6 +5,13 @@ extern "C" {
 const char* __lsan_default_options() {
     return "suppressions=" LINYE_LSAN_SUPPRESSIONS ":print_suppressions=0";
 }
+// Also catch reads of a returned function's locals and globals read before their initialiser ran
+// in another file; both are cheap next to the suite's own time.
+const char* __asan_default_options() {
+    return "detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1";
+}
+// Any report ends the process with an error, so it fails the test it happened in (the build also
+// compiles with -fno-sanitize-recover=undefined).
 const char* __ubsan_default_options() {
     return "print_stacktrace=1:halt_on_error=1";
 }

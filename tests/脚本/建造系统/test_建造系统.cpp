@@ -175,12 +175,13 @@ TEST_F(建造系统测试, 放置给建筑一个与记录相同的ID并还原预
         EXPECT_FALSE(r->owns_material());
     }
 
-    // A second building gets an id of its own.
+    // A second building gets an id of its own (the record list may move, so the first id is copied).
+    const std::string 第一个ID = 记录.建筑物ID;
     auto* 墙 = 放置("木墙", {-4, 0, 4});
     ASSERT_EQ(注册表().建筑物数据.size(), 2u);
     EXPECT_EQ(注册表().建筑物数据[1].自己.get(), 墙);
     EXPECT_TRUE(测试::是UUID(注册表().建筑物数据[1].建筑物ID));
-    EXPECT_NE(注册表().建筑物数据[1].建筑物ID, 记录.建筑物ID);
+    EXPECT_NE(注册表().建筑物数据[1].建筑物ID, 第一个ID);
 }
 
 TEST_F(建造系统测试, 预览的脚本和碰撞体等到放置才启用) {

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# The second build of CI: everything with AddressSanitizer (LeakSanitizer included) and
+# UndefinedBehaviorSanitizer, then the whole suite. Any report of either ends its process with an
+# error, so it fails the test it happened in; the executable tests start the sanitized linye.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs="${LINYE_JOBS:-$(nproc)}"
+extra=()
+if [ "${CI:-}" = "true" ]; then extra+=(-DLINYE_WERROR=ON); fi
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Release -DLINYE_SANITIZE=address -DLINYE_BENCH=OFF "${extra[@]}" >/dev/null
+cmake --build build-asan -j "$jobs"
+cd build-asan
+ctest --output-on-failure -j "$jobs"
