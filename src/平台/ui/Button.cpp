@@ -1,9 +1,65 @@
 #include "平台/ui/Button.h"
 
+#include <algorithm>
+
 #include "平台/Engine.h"
+#include "平台/Time.h"
+#include "平台/input/Input.h"
+#include "平台/ui/Image.h"
 #include "平台/ui/UiSystem.h"
 
 namespace 平台 {
+
+namespace {
+
+// Which button the pointer is over and which one it went down on, worked out once per frame for
+// every button (one hit test, not one per button).
+struct PointerOver {
+    std::uint64_t frame = ~std::uint64_t{0};
+    std::uint64_t over = 0;       // id of the button the topmost hit belongs to
+    std::uint64_t pressed_on = 0; // id of the button under the pointer when it went down
+    bool held = false;
+};
+
+PointerOver& pointer_over() {
+    static PointerOver p;
+    return p;
+}
+
+// The button a click on this element would reach: the first enabled click handler upward, as the
+// UI dispatches it.
+Button* button_of(Object* o) {
+    for (; o; o = o->parent())
+        for (auto& c : o->components())
+            if (dynamic_cast<ClickHandler*>(c.get()) && c->enabled()) return dynamic_cast<Button*>(c.get());
+    return nullptr;
+}
+
+const PointerOver& refresh_pointer_over() {
+    PointerOver& p = pointer_over();
+    if (p.frame == Time::frame()) return p;
+    p.frame = Time::frame();
+    Input& in = Input::get();
+    // On touch there is no hover: only a finger on the screen is over anything.
+    const bool pointer_there = !in.mobile_platform() || in.touch_count() > 0;
+    p.over = 0;
+    if (pointer_there) {
+        auto hits = UiSystem::get().hit_test(in.mouse_position());
+        if (!hits.empty())
+            if (auto* b = button_of(hits.front().object)) p.over = b->id();
+    }
+    if (in.mouse_pressed(0)) p.pressed_on = p.over;
+    p.held = in.mouse_held(0);
+    if (!p.held) p.pressed_on = 0;
+    return p;
+}
+
+Graphic* target_graphic(Object& o) {
+    if (auto* img = o.get_component<Image>()) return img;
+    return nullptr;
+}
+
+} // namespace
 
 bool Button::accepts_pointer() const {
     return interactable_ && UiSystem::group_interactable(object());
@@ -17,6 +73,58 @@ void Button::click() {
 
 void Button::on_pointer_click(const PointerEvent&) {
     if (accepts_pointer()) click();
+}
+
+glm::vec4 Button::look_color(glm::vec4 own, Look look) {
+    glm::vec3 c(own);
+    switch (look) {
+    case Look::Normal:
+        return own;
+    case Look::Hover: {
+        const float light = std::max({c.r, c.g, c.b});
+        c = light > 0.9f ? c * 0.88f : c + (glm::vec3(1.0f) - c) * 0.22f;
+        break;
+    }
+    case Look::Pressed:
+        c *= 0.7f;
+        break;
+    }
+    return {c, own.a};
+}
+
+void Button::on_after_frame() {
+    Look look = Look::Normal;
+    if (looks_ && accepts_pointer()) {
+        const PointerOver& p = refresh_pointer_over();
+        if (p.over == id()) look = p.held && p.pressed_on == id() ? Look::Pressed : Look::Hover;
+    }
+    show(look);
+}
+
+void Button::on_disable() {
+    // A hidden button comes back in its own colour, not lit by a pointer that has long gone.
+    show(Look::Normal);
+}
+
+void Button::show(Look look) {
+    look_ = look;
+    Graphic* g = alive() && object_ptr() ? target_graphic(object()) : nullptr;
+    if (!g) return;
+    const glm::vec4 now = g->color();
+    if (!shown_) {
+        own_color_ = now;
+    } else if (now != shown_color_) {
+        // The game set a colour since: that is the own colour now. A change of alpha alone (a fade)
+        // keeps the own colour's hue, so the look is not applied on top of itself.
+        if (glm::vec3(now) == glm::vec3(shown_color_))
+            own_color_.a = now.a;
+        else
+            own_color_ = now;
+    }
+    const glm::vec4 want = look_color(own_color_, look);
+    if (want != now) g->set_color(want);
+    shown_ = true;
+    shown_color_ = want;
 }
 
 } // namespace 平台
