@@ -8,6 +8,7 @@
 #include "平台/Log.h"
 #include "平台/ui/Button.h"
 #include "平台/ui/GridLayoutGroup.h"
+#include "平台/ui/Sprite.h"
 #include "脚本/UI/游戏场景UI.h"
 #include "脚本/商店/商店脚本.h"
 
@@ -36,7 +37,8 @@ const char* const k商品[] = {"普通药水", "玉米种子", "树苗", "石头
     auto* 条目 = 界面::模板区域("商店物品按钮", nullptr, vec2(0.5f), vec2(0.5f), {}, {110, 110});
     界面::图片(条目, k条目色);
     auto* 按钮 = 条目->add_component<平台::Button>();
-    界面::图片(界面::模板区域("图标", 条目, {0.5f, 1}, {0.5f, 1}, {0, -5}, {76, 76}, {0.5f, 1.0f}), vec4(1.0f))
+    界面::图片(界面::模板区域("图标", 条目, {0.5f, 1}, {0.5f, 1}, {0, -5}, {76, 76}, {0.5f, 1.0f}),
+               vec4(1.0f))
         ->set_pointer_target(false);
     auto* 名称 = 界面::模板区域("名称", 条目, {0, 0}, {1, 0}, {0, 0}, {0, 26}, {0.5f, 0.0f});
     界面::图片(名称, {0.0f, 0.0f, 0.0f, 0.6f})->set_pointer_target(false);
@@ -75,6 +77,8 @@ void 构建商店(游戏场景上下文& 上下文) {
     界面::图片(详细, k格色);
     auto* 图标 = 界面::图片(区域("物品图标", 面板, {1, 1}, {1, 1}, {-230, -160}, {100, 100}), vec4(1.0f));
     图标->set_pointer_target(false);
+    // Until a good is chosen the picture place is empty, not a white square.
+    图标->set_sprite(平台::Sprite::solid("商店/未选图标", 1, 1, vec4(0.0f)));
     auto* 名称 = 界面::文字(区域("物品名称文本", 面板, {1, 1}, {1, 1}, {-230, -236}, {360, 40}), "", 28);
     auto* 描述 = 界面::文字(区域("物品描述文本", 面板, {1, 1}, {1, 1}, {-230, -320}, {360, 110}), "", 22,
                             平台::TextAlign::UpperLeft);

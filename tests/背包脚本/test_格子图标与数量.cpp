@@ -33,7 +33,9 @@ class 格子图标与数量测试 : public 测试::背包窗口测试 {
                std::min(a.max.y, b.max.y) - std::max(a.min.y, b.min.y) > 0.5f;
     }
     static 平台::SpritePtr 图(const Object* o) { return o->get_component<平台::Image>()->sprite(); }
-    static 平台::SpritePtr 图标(const std::string& 物品) { return 平台::Resources::load_sprite("图标/" + 物品); }
+    static 平台::SpritePtr 图标(const std::string& 物品) {
+        return 平台::Resources::load_sprite("图标/" + 物品);
+    }
 };
 
 TEST_F(格子图标与数量测试, 数量在格子右下角的底色上不压住图) {
@@ -120,7 +122,8 @@ TEST_F(格子图标与数量测试, 装备栏和商店的货物显示物品自�
         EXPECT_EQ(图(条目.get()), nullptr) << "the entry itself is the plain cell";
         const UiRect 框 = 矩形(条目.get()), 图框 = 矩形(图标对象);
         EXPECT_TRUE(在内(图框, 框));
-        EXPECT_FALSE(相交(图框, 矩形(条目->find_child("名称")))) << "the name is under the picture, not over it";
+        EXPECT_FALSE(相交(图框, 矩形(条目->find_child("名称"))))
+            << "the name is under the picture, not over it";
         ++条目数;
     }
     EXPECT_EQ(条目数, 7);
