@@ -13,13 +13,19 @@ namespace 平台 {
 namespace {
 
 // Which button the pointer is over and which one it went down on, worked out once per frame for
-// every button (one hit test, not one per button).
+// every button. The hit test runs when the pointer moves, presses or lets go (a click that opens a
+// panel is seen the same frame), and every few frames besides, for a panel that a key opens under
+// a still mouse: most frames cost no walk of the UI at all.
 struct PointerOver {
     std::uint64_t frame = ~std::uint64_t{0};
+    std::uint64_t tested_frame = 0;
+    glm::vec2 tested_at{-1e9f};
+    bool tested_there = false;
     std::uint64_t over = 0;       // id of the button the topmost hit belongs to
     std::uint64_t pressed_on = 0; // id of the button under the pointer when it went down
     bool held = false;
 };
+constexpr std::uint64_t kRetestFrames = 15;
 
 PointerOver& pointer_over() {
     static PointerOver p;
@@ -37,17 +43,28 @@ Button* button_of(Object* o) {
 
 const PointerOver& refresh_pointer_over() {
     PointerOver& p = pointer_over();
-    if (p.frame == Time::frame()) return p;
-    p.frame = Time::frame();
+    const std::uint64_t frame = Time::frame();
+    if (p.frame == frame) return p;
+    // A frame number that went back is a new engine (tests reset it): nothing known holds.
+    const bool restarted = frame < p.frame && p.frame != ~std::uint64_t{0};
+    p.frame = frame;
     Input& in = Input::get();
     // On touch there is no hover: only a finger on the screen is over anything.
-    const bool pointer_there = !in.mobile_platform() || in.touch_count() > 0;
-    p.over = 0;
-    if (pointer_there) {
-        auto hits = UiSystem::get().hit_test(in.mouse_position());
-        if (!hits.empty())
-            if (auto* b = button_of(hits.front().object)) p.over = b->id();
+    const bool there = !in.mobile_platform() || in.touch_count() > 0;
+    const glm::vec2 at = in.mouse_position();
+    const bool due = restarted || frame < p.tested_frame || frame - p.tested_frame >= kRetestFrames;
+    if (due || at != p.tested_at || there != p.tested_there || in.mouse_pressed(0) || in.mouse_released(0)) {
+        p.tested_frame = frame;
+        p.tested_at = at;
+        p.tested_there = there;
+        p.over = 0;
+        if (there) {
+            auto hits = UiSystem::get().hit_test(at);
+            if (!hits.empty())
+                if (auto* b = button_of(hits.front().object)) p.over = b->id();
+        }
     }
+    if (restarted) p.pressed_on = 0;
     if (in.mouse_pressed(0)) p.pressed_on = p.over;
     p.held = in.mouse_held(0);
     if (!p.held) p.pressed_on = 0;
@@ -93,11 +110,16 @@ glm::vec4 Button::look_color(glm::vec4 own, Look look) {
 }
 
 void Button::on_after_frame() {
-    Look look = Look::Normal;
-    if (looks_ && accepts_pointer()) {
-        const PointerOver& p = refresh_pointer_over();
-        if (p.over == id()) look = p.held && p.pressed_on == id() ? Look::Pressed : Look::Hover;
+    if (!looks_) {
+        if (look_ != Look::Normal) show(Look::Normal);
+        return;
     }
+    const PointerOver& p = refresh_pointer_over();
+    // Most buttons are not under the pointer and show their own colour already: nothing to do.
+    if (p.over != id() && look_ == Look::Normal) return;
+    Look look = Look::Normal;
+    if (p.over == id() && accepts_pointer())
+        look = p.held && p.pressed_on == id() ? Look::Pressed : Look::Hover;
     show(look);
 }
 

@@ -124,9 +124,10 @@ TEST_F(ButtonLooksTest, NoLookWhenNotInteractableHiddenCoveredOrOnTouchWithoutAF
     EXPECT_EQ(image(b).color(), own);
     b->object().set_active(true);
 
-    // Under another button only the top one lights.
+    // A button put over it under a still mouse takes the look within a quarter second, and only
+    // the top one lights.
     Button* top = button({0.2f, 0.2f, 0.6f, 1.0f}, {0, 0});
-    step();
+    step(15);
     EXPECT_EQ(b->look(), Button::Look::Normal);
     EXPECT_EQ(top->look(), Button::Look::Hover);
     top->object().set_active(false);
