@@ -15,8 +15,8 @@ namespace 平台 {
 // by code at run time and are not copied when the object is cloned; a destroyed button drops them,
 // since they usually capture handles to the components that hold this button.
 //
-// An interactable button shows when the mouse is over it (hover, desktop only) and while the
-// pointer holds it down (pressed): after the frame hooks it derives its image's drawn colour from
+// An interactable button lights up while the mouse is over it (hover, desktop only) and darkens
+// while the pointer holds it down (pressed): after the frame hooks it derives its image's colour from
 // the colour the game last gave that image, so a colour the game sets (a highlight) stays visible
 // under both looks and comes back unchanged once the pointer leaves. Sizes never change.
 class Button : public Behaviour<Button>, public ClickHandler {
