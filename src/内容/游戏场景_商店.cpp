@@ -29,7 +29,7 @@ const 界面::按钮样式 k关闭样式{{0.55f, 0.22f, 0.18f, 1.0f}, 26, vec4(1
 // The goods, in display order.
 const char* const k商品[] = {"普通药水", "玉米种子", "树苗", "石头种子", "火把", "普通宝箱", "金丹"};
 
-// One goods entry: a cell with the icon in its upper part and the name on a dark strip along its
+// One goods entry: a cell with the icon at its top and the name on a dark strip along its
 // bottom edge, under the picture rather than over it. The goods have no count.
 平台::Button* 商店条目模板() {
     static 平台::Handle<平台::Button> 已有;

@@ -438,7 +438,7 @@ void 画树苗(画板& 板) {
 }
 
 void 画石头种子(画板& 板) {
-    // A grey speckled seed with a green tip: stone that grows.
+    // A grey spotted seed with a green tip: stone that grows.
     const 形 籽 = 椭圆({32, 38}, 15, 20, 15);
     板.画(籽, 径向({27, 30}, 24, rgb(0.78f, 0.80f, 0.84f), rgb(0.42f, 0.44f, 0.50f)));
     const 点 斑[] = {{26, 42}, {36, 30}, {38, 46}, {30, 52}, {24, 32}};
