@@ -111,8 +111,15 @@ void 创建拾取按钮() {
     auto& 引擎 = 平台::engine();
     auto* t = 引擎.create_template("拾取按钮");
     平台::RectTransform::of(*t).set_size({260.0f, 64.0f});
-    t->add_component<平台::Image>();
+    t->add_component<平台::Image>()->set_color({0.93f, 0.90f, 0.82f, 0.96f});
     t->add_component<平台::Button>();
+    // The item's picture, square at the left, clear of the name.
+    auto* 图标 = 引擎.create_template("图标", t);
+    auto& 图标框 = 平台::RectTransform::of(*图标);
+    图标框.set_anchors({0.0f, 0.5f}, {0.0f, 0.5f});
+    图标框.set_size_delta({52.0f, 52.0f});
+    图标框.set_anchored_position({36.0f, 0.0f});
+    图标->add_component<平台::Image>()->set_pointer_target(false);
     auto* 名称 = 引擎.create_template("名称", t);
     auto& 名称框 = 平台::RectTransform::of(*名称);
     名称框.set_anchors({0.3f, 0.0f}, {1.0f, 1.0f});

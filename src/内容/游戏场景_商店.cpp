@@ -8,6 +8,7 @@
 #include "平台/Log.h"
 #include "平台/ui/Button.h"
 #include "平台/ui/GridLayoutGroup.h"
+#include "平台/ui/Sprite.h"
 #include "脚本/UI/游戏场景UI.h"
 #include "脚本/商店/商店脚本.h"
 
@@ -21,19 +22,24 @@ using 界面::区域;
 
 const vec4 k底色{0.10f, 0.12f, 0.10f, 1.0f};
 const vec4 k格色{0.22f, 0.26f, 0.20f, 1.0f};
+const vec4 k条目色{0.30f, 0.34f, 0.27f, 1.0f};
 const 界面::按钮样式 k购买样式{{0.28f, 0.46f, 0.24f, 1.0f}, 26, vec4(1.0f), "文本"};
 const 界面::按钮样式 k关闭样式{{0.55f, 0.22f, 0.18f, 1.0f}, 26, vec4(1.0f), "文本"};
 
 // The goods, in display order.
 const char* const k商品[] = {"普通药水", "玉米种子", "树苗", "石头种子", "火把", "普通宝箱", "金丹"};
 
-// One goods entry: the button's own image is the icon, the name runs along its bottom edge.
+// One goods entry: a cell with the icon at its top and the name on a dark strip along its
+// bottom edge, under the picture rather than over it. The goods have no count.
 平台::Button* 商店条目模板() {
     static 平台::Handle<平台::Button> 已有;
     if (已有) return 已有.get();
     auto* 条目 = 界面::模板区域("商店物品按钮", nullptr, vec2(0.5f), vec2(0.5f), {}, {110, 110});
-    界面::图片(条目, vec4(1.0f));
+    界面::图片(条目, k条目色);
     auto* 按钮 = 条目->add_component<平台::Button>();
+    界面::图片(界面::模板区域("图标", 条目, {0.5f, 1}, {0.5f, 1}, {0, -5}, {76, 76}, {0.5f, 1.0f}),
+               vec4(1.0f))
+        ->set_pointer_target(false);
     auto* 名称 = 界面::模板区域("名称", 条目, {0, 0}, {1, 0}, {0, 0}, {0, 26}, {0.5f, 0.0f});
     界面::图片(名称, {0.0f, 0.0f, 0.0f, 0.6f})->set_pointer_target(false);
     界面::文字(名称, "", 18);
@@ -71,6 +77,8 @@ void 构建商店(游戏场景上下文& 上下文) {
     界面::图片(详细, k格色);
     auto* 图标 = 界面::图片(区域("物品图标", 面板, {1, 1}, {1, 1}, {-230, -160}, {100, 100}), vec4(1.0f));
     图标->set_pointer_target(false);
+    // Until a good is chosen the picture place is empty, not a white square.
+    图标->set_sprite(平台::Sprite::solid("商店/未选图标", 1, 1, vec4(0.0f)));
     auto* 名称 = 界面::文字(区域("物品名称文本", 面板, {1, 1}, {1, 1}, {-230, -236}, {360, 40}), "", 28);
     auto* 描述 = 界面::文字(区域("物品描述文本", 面板, {1, 1}, {1, 1}, {-230, -320}, {360, 110}), "", 22,
                             平台::TextAlign::UpperLeft);

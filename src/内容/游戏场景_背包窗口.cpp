@@ -54,6 +54,11 @@ const vec4 窗口底色{0.13f, 0.11f, 0.09f, 0.94f};
 const vec4 面板底色{0.0f, 0.0f, 0.0f, 0.35f};
 const vec4 字色{0.96f, 0.93f, 0.86f, 1.0f};
 const vec4 提示字色{1.0f, 0.85f, 0.3f, 1.0f};
+// A grid cell's parts: the icon's side, and the corner labels' height, margin and font size.
+constexpr float k格子图标边长 = 48.0f;
+constexpr float k格子角标高 = 15.0f;
+constexpr float k格子角标边距 = 2.0f;
+constexpr float k格子数量字号 = 12.0f;
 // The game looks some labels up by the name "文本" (and the build button's by "名称").
 const 界面::按钮样式 k按钮{{0.42f, 0.31f, 0.19f, 1.0f}, 22.0f, 字色, "文本"};
 
@@ -70,9 +75,11 @@ std::function<void()> 显示(Object* 对象, bool 是) {
     };
 }
 
-// One grid cell, shared by the backpack grid and the chest grid. The count runs along the whole
-// top edge on one line, so even 2147483647 stays inside the cell; the equipped mark sits above the
-// name, clear of the count.
+// One grid cell, shared by the backpack grid and the chest grid: the name along the top edge, the
+// icon under it, and the count small in the bottom-right corner on a dark backing, below the
+// picture rather than over it (the panel sizes the backing to the digits, so even 2147483647 fits
+// on one line). The equipped mark takes the bottom-left corner; equipment counts are always one,
+// and those cells show no count.
 // Templates live as long as the engine, so the scene, built again on every entry, makes it only once.
 Object* 物品格子模板() {
     static 平台::Handle<Object> 已有;
@@ -81,13 +88,17 @@ Object* 物品格子模板() {
     界面::布置(格子, vec2(0.5f), vec2(0.5f), {}, vec2(布局::k格子边长));
     图片(格子, {0.30f, 0.24f, 0.17f, 1.0f});
     格子->add_component<平台::Button>();
-    图片(区域("图标", 格子, vec2(0.5f), vec2(0.5f), {0, 4}, {52, 52}), vec4(1.0f))->set_pointer_target(false);
-    浅字(区域("名称", 格子, {0, 0}, {1, 0}, {0, 3}, {0, 20}, {0.5f, 0.0f}), "", 15.0f);
-    auto* 数量 = 浅字(区域("数量", 格子, {0, 1}, {1, 1}, {0, -2}, {-4, 18}, {0.5f, 1.0f}), "", 13.0f,
-                      平台::TextAlign::UpperRight);
+    图片(区域("图标", 格子, vec2(0.5f), vec2(0.5f), {0, 1}, vec2(k格子图标边长)), vec4(1.0f))
+        ->set_pointer_target(false);
+    浅字(区域("名称", 格子, {0, 1}, {1, 1}, {0, -1}, {-4, 16}, {0.5f, 1.0f}), "", 14.0f)->set_wrap(false);
+    const vec2 角{1, 0}, 角位{-k格子角标边距, k格子角标边距}, 角大小{24, k格子角标高};
+    图片(区域("数量底", 格子, 角, 角, 角位, 角大小, 角), {0.0f, 0.0f, 0.0f, 0.62f})
+        ->set_pointer_target(false);
+    auto* 数量 = 浅字(区域("数量", 格子, 角, 角, 角位, 角大小, 角), "", k格子数量字号);
     数量->set_wrap(false);
-    界面::文字(区域("是否已装备", 格子, {0, 0}, {1, 0}, {4, 22}, {-8, 18}, {0.5f, 0.0f}), "", 14.0f,
-               平台::TextAlign::MiddleLeft, 提示字色);
+    界面::文字(
+        区域("是否已装备", 格子, {0, 0}, {0, 0}, {k格子角标边距, k格子角标边距}, {44, k格子角标高}, {0, 0}),
+        "", 13.0f, 平台::TextAlign::MiddleLeft, 提示字色);
     已有 = 格子;
     return 格子;
 }
@@ -216,9 +227,14 @@ Object* 构建装备栏(Object* 窗口, 平台::Image* (&栏图标)[3]) {
     const char* 标签名[] = {"武器标签", "头部标签", "身体标签"};
     const char* 标签字[] = {"武器", "头部", "身体"};
     const char* 图标名[] = {"武器图标", "头图标", "身体图标"};
+    const char* 底框名[] = {"武器底框", "头底框", "身体底框"};
     for (int i = 0; i < 3; ++i) {
         const float x0 = i / 3.0f;
         浅字(区域(标签名[i], 装备栏, {x0, 0.0f}, {x0 + 0.12f, 1.0f}), 标签字[i], 20.0f);
+        // A cell-coloured frame under the slot, so a worn item's icon sits on the same ground as in the grid.
+        图片(区域(底框名[i], 装备栏, {x0 + 0.2f, 0.5f}, {x0 + 0.2f, 0.5f}, {}, {70, 70}),
+             {0.30f, 0.24f, 0.17f, 1.0f})
+            ->set_pointer_target(false);
         栏图标[i] = 图片(区域(图标名[i], 装备栏, {x0 + 0.2f, 0.5f}, {x0 + 0.2f, 0.5f}, {}, {64, 64}),
                          背包UI::空位颜色);
     }

@@ -7,6 +7,7 @@
 #include "平台/Random.h"
 #include "平台/Resources.h"
 #include "平台/Time.h"
+#include "平台/ui/RectTransform.h"
 #include "平台/ui/Text.h"
 #include "更新属性.h"
 #include "背包脚本/I建造模式.h"
@@ -26,6 +27,28 @@ namespace {
 void 写文本(平台::Object* 父级, const char* 路径, const std::string& 文本) {
     if (!父级) return;
     if (auto* t = 文本组件(父级->find_child(路径))) t->set_text(文本);
+}
+
+// The cell's count in its corner: the label and its dark backing "数量底" grow leftwards from the
+// corner to fit the digits (about 0.6 em each at the label's size), never wider than the cell. A kind
+// that never stacks (equipment, torches) shows no count.
+void 写数量(平台::Object* 格子, const 物品& 格) {
+    if (!格子) return;
+    auto* 标签 = 格子->find_child("数量");
+    auto* 文本 = 文本组件(标签);
+    if (!文本) return;
+    const std::string 数字 = std::to_string(格.数量);
+    文本->set_text(数字);
+    const bool 显示 = 格.数量 != 1 || !格.物品数据 || 格.物品数据->叠加上限 > 1;
+    const float 格宽 = 平台::RectTransform::of(*格子).size().x;
+    const float 宽 = std::clamp(文本->font_size() * 0.6f * static_cast<float>(数字.size()) + 8.0f, 20.0f,
+                                std::max(20.0f, 格宽 - 4.0f));
+    for (auto* 对象 : {标签, 格子->find_child("数量底")}) {
+        if (!对象) continue;
+        auto& 矩形 = 平台::RectTransform::of(*对象);
+        矩形.set_size_delta({宽, 矩形.size_delta().y});
+        对象->set_active(显示);
+    }
 }
 
 std::string 模型路径(const 物品数据& 数据) {
@@ -120,7 +143,7 @@ void 背包UI::更新背包UI(const std::vector<std::shared_ptr<物品>>& 物品
         auto* 格子 = 平台::engine().instantiate(物品UIPrefab.get(), 容器);
         const auto& 数据 = *格->物品数据;
         写文本(格子, "名称", 数据.名称);
-        写文本(格子, "数量", std::to_string(格->数量));
+        写数量(格子, *格);
         if (auto* 图标 = 格子->find_child("图标")) 设置图标(图标->get_component<平台::Image>(), 数据.图标);
         写文本(格子, "是否已装备", 格->是否装备 && 数据.类型 == 物品类型::装备 ? "已装备" : "");
         if (auto* 按钮 = 格子->get_component<平台::Button>())
@@ -371,7 +394,7 @@ void 背包UI::更新宝箱UI(const std::vector<std::shared_ptr<物品>>& 物品
         auto* 格子 = 平台::engine().instantiate(物品UIPrefab.get(), 容器);
         const auto& 数据 = *格->物品数据;
         if (auto* 图标 = 格子->find_child("图标")) 设置图标(图标->get_component<平台::Image>(), 数据.图标);
-        写文本(格子, "数量", std::to_string(格->数量));
+        写数量(格子, *格);
         写文本(格子, "名称", 数据.名称);
         if (auto* 按钮 = 格子->get_component<平台::Button>())
             按钮->add_click_handler([面板 = self(), 格] {

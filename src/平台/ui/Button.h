@@ -3,6 +3,8 @@
 #include <functional>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "平台/Component.h"
 #include "平台/ui/PointerEvent.h"
 
@@ -12,10 +14,17 @@ namespace 平台 {
 // so a handler that rebinds its own button takes effect from the next click. Handlers are bound
 // by code at run time and are not copied when the object is cloned; a destroyed button drops them,
 // since they usually capture handles to the components that hold this button.
+//
+// An interactable button lights up while the mouse is over it (hover, desktop only) and darkens
+// while the pointer holds it down (pressed): after the frame hooks it derives its image's colour from
+// the colour the game last gave that image, so a colour the game sets (a highlight) stays visible
+// under both looks and comes back unchanged once the pointer leaves. Sizes never change.
 class Button : public Behaviour<Button>, public ClickHandler {
   public:
+    enum class Look { Normal, Hover, Pressed };
+
     Button() = default;
-    Button(const Button& o) : Behaviour(o), interactable_(o.interactable_) {}
+    Button(const Button& o) : Behaviour(o), interactable_(o.interactable_), looks_(o.looks_) {}
 
     // Ignored on a destroyed button: it can never be clicked again. Returns the handler's id, which
     // remove_click_handler takes (0 when it was ignored).
@@ -40,7 +49,23 @@ class Button : public Behaviour<Button>, public ClickHandler {
     void on_pointer_click(const PointerEvent& e) override;
     void release_references() override { handlers_.clear(); }
 
+    // Whether the button shows the hover and pressed looks (on by default).
+    bool state_looks() const { return looks_; }
+    void set_state_looks(bool on) { looks_ = on; }
+    // The look shown since the last after-frame pass.
+    Look look() const { return look_; }
+    // The colour the look is worked out from: the image's own colour, as the game last set it.
+    glm::vec4 own_color() const { return own_color_; }
+    // Hover lifts the own colour towards white (a very light one darkens a little instead);
+    // pressed darkens it. Alpha stays.
+    static glm::vec4 look_color(glm::vec4 own, Look look);
+
+    void on_after_frame() override;
+    void on_disable() override;
+
   private:
+    // Works out this frame's look and writes the image's drawn colour.
+    void show(Look look);
     struct Handler {
         std::uint64_t id = 0;
         std::function<void()> run;
@@ -48,6 +73,11 @@ class Button : public Behaviour<Button>, public ClickHandler {
     std::vector<Handler> handlers_;
     std::uint64_t next_handler_id_ = 0;
     bool interactable_ = true;
+    bool looks_ = true;
+    Look look_ = Look::Normal;
+    bool shown_ = false;        // the image's colour was written by this button
+    glm::vec4 own_color_{1.0f}; // the colour the game gave the image
+    glm::vec4 shown_color_{1.0f};
 };
 
 } // namespace 平台

@@ -42,7 +42,9 @@ void 商店管理器::on_start() {
             条目->set_name(货物->名称);
             if (auto* 名称 = 条目->find_child("名称"))
                 if (auto* t = 名称->get_component<平台::Text>()) t->set_text(货物->名称);
-            if (auto* 图 = 条目->get_component<平台::Image>())
+            // The entry's "图标" holds the picture; an entry without one shows it as its own image.
+            auto* 图标对象 = 条目->find_child("图标");
+            if (auto* 图 = (图标对象 ? 图标对象 : 条目)->get_component<平台::Image>())
                 图->set_sprite(平台::Resources::load_sprite(货物->图标));
             if (auto* 按钮 = 条目->get_component<平台::Button>())
                 按钮->add_click_handler([自身 = self(), 货物] {

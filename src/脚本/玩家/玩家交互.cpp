@@ -69,7 +69,10 @@ void 玩家交互::刷新文字(拾取组& 组) {
     auto* 池 = 对象池::单列.get();
     auto* 按钮 = 池 ? 池->获取按钮(格子) : nullptr;
     if (!按钮) return nullptr;
-    if (auto* 图 = 按钮->object().get_component<平台::Image>()) 图->set_sprite(拾取物.图标);
+    // The button's "图标" holds the picture; a button without one shows it as its own image.
+    auto* 图标对象 = 按钮->object().find_child("图标");
+    if (auto* 图 = (图标对象 ? 图标对象 : &按钮->object())->get_component<平台::Image>())
+        图->set_sprite(拾取物.图标);
     按钮->remove_all_click_handlers();
     按钮->add_click_handler([自己 = self(), 名称 = 拾取物.物品名称] {
         if (auto* s = 自己.get()) s->领取(名称);

@@ -68,7 +68,7 @@ TEST_F(物品交互测试, 进入给出一个按钮离开收回) {
     auto* 按钮 = 木->当前按钮();
     ASSERT_NE(按钮, nullptr);
     EXPECT_EQ(按钮->object().parent(), s.格子);
-    EXPECT_EQ(按钮->object().get_component<平台::Image>()->sprite(), 木->图标);
+    EXPECT_EQ(按钮->object().find_child("图标")->get_component<平台::Image>()->sprite(), 木->图标);
     EXPECT_EQ(按钮->object().find_child("名称")->get_component<平台::Text>()->text(), "木头");
     EXPECT_EQ(按钮->click_handler_count(), 1u);
     EXPECT_TRUE(logged("没有找到玩家11"));
