@@ -206,6 +206,10 @@ void 排上其余部分(平台::Object* 画布) {
     }
     if (auto* 横幅 = 画布->find_child("BOSS文本"))
         排版.加(横幅, 定点({0.5f, 1.0f}, {0, -190}, {900, 120}), 定点({0.5f, 1.0f}, {0, -290}, {680, 120}));
+    // The jump button would touch the joystick's ring on a narrow screen: it goes above the
+    // attack button there.
+    if (auto* 跳跃 = 画布->find_child("跳跃按钮"))
+        排版.加(跳跃, 定点({1, 0}, {-340, 100}, {120, 120}), 定点({1, 0}, {-160, 320}, {120, 120}));
     if (auto* 列表 = 画布->find_child("物品显示")) {
         const 摆放 位{{1.0f, 0.5f}, {1.0f, 0.5f}, {-40, 40}, {280, 300}, {1.0f, 0.5f}};
         排版.加(列表, 位, 位);
