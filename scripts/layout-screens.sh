@@ -66,13 +66,8 @@ frames 2
 mouse move $gx $gy
 frames 10
 screenshot $p-08-build.png
-click 确认建造按钮
+click 取消建造按钮
 frames 2
-click 关闭背包按钮
-frames 2
-mouse click $gx $gy
-frames 5
-screenshot $p-09-chest.png
 click 关闭背包按钮
 frames 2
 dev spawn 建筑/木火堆 1.5
@@ -110,6 +105,31 @@ wait 3
 click 开始游戏按钮
 frames 10
 screenshot $p-15-new-game-prompt.png
+quit"
+  # The chest side: a chest built where the pointer points, then tapped (a run of its own, so a
+  # tap that misses on some screen shape costs only this shot).
+  run "$size" chest "--touch" "wait 2
+click 开始游戏按钮
+wait 4
+dev give 木宝箱 1
+dev give 苹果 3
+click 打开背包按钮
+frames 5
+dev select 木宝箱
+frames 2
+click 建造
+frames 2
+mouse move $gx $gy
+frames 10
+click 确认建造按钮
+frames 2
+click 关闭背包按钮
+frames 2
+mouse click $gx $gy
+frames 5
+dev select 苹果
+frames 5
+screenshot $p-09-chest.png
 quit"
   run "$size" desktop "" "wait 2
 click 开始游戏按钮
