@@ -1,4 +1,5 @@
 #include "内容/游戏场景构建.h"
+#include "内容/画布缩放.h"
 #include "内容/界面工具.h"
 #include "内容/界面布局.h"
 
@@ -30,7 +31,6 @@ namespace {
 const glm::vec2 k中心{0.5f, 0.5f};
 const glm::vec2 k左上{0.0f, 1.0f};
 const glm::vec2 k右上{1.0f, 1.0f};
-const glm::vec2 k右中{1.0f, 0.5f};
 
 const glm::vec4 k面板颜色{0.08f, 0.08f, 0.08f, 0.92f};
 // A modal box is opaque: nothing of the panels behind it may show through its text.
@@ -101,6 +101,8 @@ void 构建状态栏(平台::Object* 画布, HUD部件& 部件) {
     部件.血量 = 状态条(状态栏, "血量", 14, "血", {0.85f, 0.15f, 0.15f, 1}, 部件.血量数值);
     部件.饥饿 = 状态条(状态栏, "饥饿", -14, "食", {0.90f, 0.60f, 0.15f, 1}, 部件.饥饿数值);
     部件.饥饿警告 = 元素("饥饿警告", 状态栏, k中心, {0, -50}, {300, 30});
+    // Narrower on a narrow screen, left of the second row of buttons.
+    排版器(画布).加(部件.饥饿警告, 定点(k中心, {0, -50}, {300, 30}), 定点(k中心, {-30, -64}, {240, 30}));
     图片(部件.饥饿警告, {0.35f, 0.05f, 0.02f, 0.8f})->set_pointer_target(false);
     文字(铺满("文本", 部件.饥饿警告), "好饿！快吃点东西", 20, 平台::TextAlign::MiddleCenter,
          {1.0f, 0.85f, 0.4f, 1});
@@ -116,15 +118,24 @@ void 构建飘字层(平台::Object* 画布) {
 // The first-goal hint line under the top row, with its × to end it; over the clock while the
 // backpack is open. Drawn above the backpack window.
 void 构建首个目标(平台::Object* 画布, 游戏场景上下文& 上下文) {
-    auto* 提示 = 元素("首个目标提示", 画布, {0.5f, 1.0f}, {0, -104}, {560, 44});
+    auto* 提示 = 元素("首个目标提示", 画布, {0.5f, 1.0f}, {0, -104}, {560, 52});
     图片(提示, {0.05f, 0.09f, 0.05f, 1.0f})->set_pointer_target(false);
     auto* 文本 = 文字(界面::区域("文本", 提示, {0, 0}, {1, 1}, {-22, 0}, {-56, 0}), "", 21,
                       平台::TextAlign::MiddleCenter, {1.0f, 0.93f, 0.6f, 1});
-    auto* 关闭 = 按钮("关闭", 提示, {1, 0.5f}, {-24, 0}, {40, 40}, "×", 24);
+    auto* 关闭 = 按钮("关闭", 提示, {1, 0.5f}, {-26, 0}, {48, 48}, "×", 24);
     auto* 组件 = 提示->add_component<首个目标提示>();
     组件->文本 = 平台::Handle<平台::Text>(文本);
     组件->关闭按钮 = 平台::Handle<平台::Button>(关闭);
     组件->背包 = 平台::Handle<背包>(上下文.背包组件);
+    // Narrow: in the third row, left of the cooking button, with room for two lines; over the
+    // bars and the clock while the backpack window is open.
+    排版器(画布).钩子.push_back([h = 平台::Handle<首个目标提示>(组件)](bool 窄) {
+        if (!h) return;
+        h->平时位置 = 窄 ? glm::vec2(-70, -168) : glm::vec2(0, -104);
+        h->平时大小 = 窄 ? glm::vec2(540, 56) : glm::vec2(560, 52);
+        h->窗口打开位置 = 窄 ? glm::vec2(0, -40) : glm::vec2(-100, -40);
+        h->窗口打开大小 = 窄 ? glm::vec2(680, 56) : glm::vec2(410, 56);
+    });
     if (上下文.背包背景)
         组件->背包窗口 = 平台::Handle<平台::Object>(上下文.背包背景->find_child("背包的子级"));
 }
@@ -146,14 +157,63 @@ void 构建返回确认(平台::Button* 返回菜单按钮) {
 
 // The top row of buttons, right to left, and the cooking button at the right edge (shown near a
 // fire). They lie under every panel.
+// On a narrow screen the buttons, a little narrower, make a second row under the bars and the
+// clock; the cooking button goes into the row below them, beside the first-goal hint, clear of
+// the pickup list on the right.
 void 构建按钮(平台::Object* 画布, HUD部件& 部件) {
-    部件.返回菜单按钮 = 按钮("返回菜单按钮", 画布, k右上, {-80, -40}, {120, 56}, "菜单");
-    部件.打开背包按钮 = 按钮("打开背包按钮", 画布, k右上, {-210, -40}, {120, 56}, "背包");
-    部件.打开商店按钮 = 按钮("打开商店按钮", 画布, k右上, {-340, -40}, {120, 56}, "商店");
-    部件.属性按钮 = 按钮("属性按钮", 画布, k右上, {-470, -40}, {120, 56}, "加点");
+    struct 顶部按钮 {
+        const char* 名称;
+        const char* 标签;
+        平台::Button* HUD部件::*成员;
+    };
+    const 顶部按钮 表[] = {
+        {"返回菜单按钮", "菜单", &HUD部件::返回菜单按钮},
+        {"打开背包按钮", "背包", &HUD部件::打开背包按钮},
+        {"打开商店按钮", "商店", &HUD部件::打开商店按钮},
+        {"属性按钮", "加点", &HUD部件::属性按钮},
+    };
+    auto& 排版 = 排版器(画布);
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec2 宽位{-80.0f - 130.0f * i, -40.0f}, 窄位{-70.0f - 108.0f * i, -104.0f};
+        auto* b = 按钮(表[i].名称, 画布, k右上, 宽位, {120, 56}, 表[i].标签);
+        部件.*(表[i].成员) = b;
+        排版.加(&b->object(), 定点(k右上, 宽位, {120, 56}), 定点(k右上, 窄位, {100, 56}));
+    }
     构建返回确认(部件.返回菜单按钮);
-    部件.打开工作台按钮 = 按钮("打开工作台按钮", 画布, k右中, {-100, 0}, {140, 60}, "烤制");
+    部件.打开工作台按钮 = 按钮("打开工作台按钮", 画布, k右上, {-80, -104}, {120, 56}, "烤制");
+    排版.加(&部件.打开工作台按钮->object(), 定点(k右上, {-80, -104}, {120, 56}),
+            定点(k右上, {-70, -168}, {100, 56}));
     部件.打开工作台按钮->object().set_active(false);
+}
+
+// The top row's other parts, built by the other pieces of the scene, and the pickup list: on a
+// narrow screen the clock strip shrinks into the space right of the bars, and the boss banner
+// drops below the rows. The pickup list sits above the attack button at every size.
+void 排上其余部分(平台::Object* 画布) {
+    auto& 排版 = 排版器(画布);
+    if (auto* 钟 = 画布->find_child("时间面板")) {
+        排版.加(钟, 定点(k左上, {535, -40}, {400, 52}), 定点(k右上, {-200, -40}, {360, 52}));
+        const struct {
+            const char* 名;
+            摆放 宽, 窄;
+        } 字[] = {
+            {"时间文本", 定点(k中心, {-125, 0}, {130, 44}), 定点(k中心, {-112, 0}, {126, 44})},
+            {"日期文本", 定点(k中心, {35, 0}, {180, 44}), 定点(k中心, {30, 0}, {160, 44})},
+            {"季节文本", 定点(k中心, {165, 0}, {50, 44}), 定点(k中心, {148, 0}, {40, 44})},
+        };
+        for (const auto& z : 字)
+            排版.加(钟->find_child(z.名), z.宽, z.窄);
+    }
+    if (auto* 横幅 = 画布->find_child("BOSS文本"))
+        排版.加(横幅, 定点({0.5f, 1.0f}, {0, -190}, {900, 120}), 定点({0.5f, 1.0f}, {0, -290}, {680, 120}));
+    // The jump button would touch the joystick's ring on a narrow screen: it goes above the
+    // attack button there.
+    if (auto* 跳跃 = 画布->find_child("跳跃按钮"))
+        排版.加(跳跃, 定点({1, 0}, {-340, 100}, {120, 120}), 定点({1, 0}, {-160, 320}, {120, 120}));
+    if (auto* 列表 = 画布->find_child("物品显示")) {
+        const 摆放 位{{1.0f, 0.5f}, {1.0f, 0.5f}, {-40, 40}, {280, 300}, {1.0f, 0.5f}};
+        排版.加(列表, 位, 位);
+    }
 }
 
 // The tip line hangs on the always-active backpack root, so closing the window never stops it: in
@@ -176,6 +236,10 @@ void 构建加点面板(平台::Object* 画布, HUD部件& 部件) {
     auto* 加点面板 = 元素("属性加点面板", 画布, k中心, {0, 0}, {820, 540});
     图片(加点面板, k面板颜色);
     auto* 属性面板 = 元素("属性面板", 加点面板, k中心, {-200, 0}, {360, 500});
+    auto& 排版 = 排版器(画布);
+    // A narrow screen brings the two columns closer in a narrower panel.
+    排版.加(加点面板, 定点(k中心, {0, 0}, {820, 540}), 定点(k中心, {0, 0}, {700, 540}));
+    排版.加(属性面板, 定点(k中心, {-200, 0}, {360, 500}), 定点(k中心, {-170, 0}, {340, 500}));
     const char* 属性名[] = {"当前生命", "最大生命", "当前饥饿", "最大饥饿", "恢复", "防御",
                             "攻击",     "移速",     "生活点",   "属性点",   "腿力"};
     float 行 = 220.0f;
@@ -195,10 +259,13 @@ void 构建加点面板(平台::Object* 画布, HUD部件& 部件) {
     };
     float y = 210.0f;
     for (const auto& b : 加点按钮表) {
-        按钮(b.名称, 加点面板, k中心, {200, y}, {260, 44}, b.标签, 24);
-        y -= 52.0f;
+        auto* 钮 = 按钮(b.名称, 加点面板, k中心, {200, y}, {260, 48}, b.标签, 24);
+        排版.加(&钮->object(), 定点(k中心, {200, y}, {260, 48}), 定点(k中心, {185, y}, {250, 48}));
+        y -= 54.0f;
     }
-    按钮("关闭", 加点面板, k中心, {200, y - 8.0f}, {260, 44}, "关闭", 24);
+    auto* 关闭 = 按钮("关闭", 加点面板, k中心, {200, y - 6.0f}, {260, 48}, "关闭", 24);
+    排版.加(&关闭->object(), 定点(k中心, {200, y - 6.0f}, {260, 48}),
+            定点(k中心, {185, y - 6.0f}, {250, 48}));
     部件.加点面板 = 加点面板;
 }
 
@@ -229,7 +296,9 @@ void 排上提示层(平台::Object* 画布, 数据链接* 链接) {
     auto* 游戏结束界面 = 铺满("游戏结束界面", 画布);
     图片(游戏结束界面, {0.1f, 0.0f, 0.0f, 0.85f});
     文字(元素("标题", 游戏结束界面, k中心, {0, 140}, {600, 90}), "你死了", 64);
-    文字(元素("倒计时文本", 游戏结束界面, k中心, {0, 10}, {1000, 120}), "", 30);
+    auto* 倒计时 = 元素("倒计时文本", 游戏结束界面, k中心, {0, 10}, {1000, 120});
+    文字(倒计时, "", 30);
+    排版器(画布).加(倒计时, 定点(k中心, {0, 10}, {1000, 120}), 定点(k中心, {0, 10}, {680, 120}));
     按钮("按钮", 游戏结束界面, k中心, {0, -130}, {260, 64}, "返回主界面", 28);
     游戏结束界面->set_active(false);
     return 游戏结束界面;
@@ -286,6 +355,7 @@ void 构建HUD(游戏场景上下文& 上下文) {
     接上游戏场景UI(画布, 背包背景, 部件);
     接上数据链接(上下文.链接, 部件);
     构建按键提示(上下文);
+    排上其余部分(画布);
 }
 
 } // namespace 内容

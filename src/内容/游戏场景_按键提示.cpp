@@ -1,4 +1,5 @@
 #include "内容/游戏场景构建.h"
+#include "内容/画布缩放.h"
 #include "内容/界面工具.h"
 
 #include "内容/角色模板.h"
@@ -40,6 +41,9 @@ void 构建按键提示(游戏场景上下文& 上下文) {
     auto* 提示 = 界面::文字(界面::区域("按键提示", 画布, {0, 0}, {1, 0}, {0, 4}, {0, 26}, {0.5f, 0.0f}), "",
                             18, 平台::TextAlign::MiddleCenter, {1.0f, 1.0f, 1.0f, 0.7f});
     提示->set_pointer_target(false);
+    // A narrow screen wraps the line in two.
+    排版器(画布).加(&提示->object(), {{0, 0}, {1, 0}, {0, 4}, {-16, 26}, {0.5f, 0.0f}},
+                    {{0, 0}, {1, 0}, {0, 4}, {-16, 50}, {0.5f, 0.0f}});
     // Under every panel: the backpack window and all that is built after it draw above the hint.
     if (上下文.背包背景) 界面::放在下面(&提示->object(), 上下文.背包背景);
     操控->按键提示 = 平台::Handle<平台::Text>(提示);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "内容/画布缩放.h"
 #include "内容/界面布局.h"
 #include "平台/Engine.h"
 #include "平台/ui/Canvas.h"
@@ -14,6 +15,7 @@ namespace 内容::界面 {
     auto* 画布组件 = 对象->add_component<平台::Canvas>();
     画布组件->set_scale_mode(平台::Canvas::ScaleMode::ScaleWithScreenSize);
     画布组件->set_reference_resolution(界面布局::k参考分辨率);
+    对象->add_component<画布缩放>();
     // Its children anchor to its rectangle, which must exist before them.
     平台::RectTransform::of(*对象);
     return 对象;
@@ -124,7 +126,9 @@ void 放在下面(平台::Object* 对象, 平台::Object* 参照) {
     auto* 背景 = 铺满(名称, 父级);
     图片(背景, {0.05f, 0.07f, 0.06f, 1});
     文字(元素("标题", 背景, glm::vec2(0.5f), {0, 80}, {600, 60}), "正在加载", 40);
-    滑动条(元素("进度条", 背景, glm::vec2(0.5f), {0, 0}, {800, 24}), 0.0f, 1.0f)->set_interactable(false);
+    // A share of the screen's width, so a portrait screen keeps it inside its edges.
+    auto* 进度条 = 区域("进度条", 背景, {0.15f, 0.5f}, {0.85f, 0.5f}, {0, 0}, {0, 24});
+    滑动条(进度条, 0.0f, 1.0f)->set_interactable(false);
     文字(元素("文本", 背景, glm::vec2(0.5f), {0, -50}, {300, 40}), "0%", 28);
     return 背景;
 }

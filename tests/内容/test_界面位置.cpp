@@ -1,4 +1,4 @@
-// Where the screens land on the screen, at three screen shapes, as the game builds them: the gain
+// Where the screens land on the screen, at four screen shapes, as the game builds them: the gain
 // toast, the pickup list with more buttons than it shows, the backpack grid with more stacks than
 // it shows, the detail view beside the grid and the crafting buttons, the first frame of the game
 // scene, and the menu's settings panel in front of the menu. Presses go through the real input
@@ -32,7 +32,7 @@ using 平台::UiRect;
 struct 尺寸 {
     int 宽, 高;
 };
-const 尺寸 k三种屏幕[] = {{1280, 720}, {1920, 1080}, {720, 1280}};
+const 尺寸 k屏幕们[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {720, 1280}};
 void PrintTo(const 尺寸& s, std::ostream* os) {
     *os << s.宽 << "x" << s.高;
 }
@@ -361,7 +361,7 @@ TEST_P(界面位置_屏幕, 返回菜单的确认框在一切面板之上且挡�
     EXPECT_FALSE(加点->active_self());
 }
 
-INSTANTIATE_TEST_SUITE_P(三种屏幕, 界面位置_屏幕, ::testing::ValuesIn(k三种屏幕), 尺寸名);
+INSTANTIATE_TEST_SUITE_P(四种屏幕, 界面位置_屏幕, ::testing::ValuesIn(k屏幕们), 尺寸名);
 
 // Records, at every present, the scene and which of the HUD's top-level parts the UI draws.
 class 画面记录 : public 平台::Module {
