@@ -38,14 +38,22 @@ void 构建按键提示(游戏场景上下文& 上下文) {
     auto* 操控 = 画布->add_component<按键操控>();
     操控->面板表 = 面板表();
     if (使用触控操控()) return;
+    // A dark strip under the line keeps it readable over pale winter ground and bright sky.
+    auto* 底 = 界面::区域("按键提示底", 画布, {0, 0}, {1, 0}, {0, 2}, {0, 30}, {0.5f, 0.0f});
+    界面::图片(底, {0.0f, 0.0f, 0.0f, 0.35f})->set_pointer_target(false);
     auto* 提示 = 界面::文字(界面::区域("按键提示", 画布, {0, 0}, {1, 0}, {0, 4}, {0, 26}, {0.5f, 0.0f}), "",
-                            18, 平台::TextAlign::MiddleCenter, {1.0f, 1.0f, 1.0f, 0.7f});
+                            18, 平台::TextAlign::MiddleCenter, {1.0f, 1.0f, 1.0f, 0.85f});
     提示->set_pointer_target(false);
     // A narrow screen wraps the line in two.
     排版器(画布).加(&提示->object(), {{0, 0}, {1, 0}, {0, 4}, {-16, 26}, {0.5f, 0.0f}},
                     {{0, 0}, {1, 0}, {0, 4}, {-16, 50}, {0.5f, 0.0f}});
+    排版器(画布).加(底, {{0, 0}, {1, 0}, {0, 2}, {0, 30}, {0.5f, 0.0f}},
+                    {{0, 0}, {1, 0}, {0, 2}, {0, 54}, {0.5f, 0.0f}});
     // Under every panel: the backpack window and all that is built after it draw above the hint.
-    if (上下文.背包背景) 界面::放在下面(&提示->object(), 上下文.背包背景);
+    if (上下文.背包背景) {
+        界面::放在下面(底, 上下文.背包背景);
+        界面::放在下面(&提示->object(), 上下文.背包背景);
+    }
     操控->按键提示 = 平台::Handle<平台::Text>(提示);
     操控->键盘提示 =
         "WASD 移动 · 空格 跳跃 · 左键 攻击 · 拖动鼠标 转视角 · Tab/I 背包 · C 制作 · Esc 菜单 · F11 全屏";
