@@ -45,6 +45,9 @@ class Renderer : public Behaviour<Renderer> {
 
     void on_enable() override;
     void on_disable() override;
+    // A destroyed renderer stays readable for a while, but its mesh is never drawn again: let it go
+    // at once, so a scene change does not hold two worlds' meshes (the terrain alone is ~10 MB).
+    void release_references() override { mesh_.reset(); }
 
     // World placement, recomputed only when the object (or an ancestor) moved.
     const Mat4& world_matrix();
