@@ -353,6 +353,10 @@ void Physics::build(Collider* c) {
 // ---------------------------------------------------------------- syncing
 
 void Physics::sync_transforms() {
+    // Queries come in runs with nothing moved in between; the walk over thousands of colliders
+    // is only worth it when some placement changed since the last one.
+    const std::uint64_t stamp = Object::placement_stamp();
+    if (dirty_.empty() && stamp == synced_stamp_) return;
     if (!dirty_.empty()) {
         std::vector<Collider*> pending;
         pending.swap(dirty_);
@@ -363,6 +367,7 @@ void Physics::sync_transforms() {
         if (!c->built_) continue;
         if (c->object_ptr()->placement_version() != c->synced_version_) sync_one(c);
     }
+    synced_stamp_ = stamp;
 }
 
 void Physics::sync_one(Collider* c) {
@@ -434,24 +439,41 @@ void Physics::physics_step(float dt) {
     update_triggers();
 }
 
+// The colliders whose bounds a moving collider's bounds reach and that could make a trigger pair
+// with it, sorted out while the broadphase walks its tree: most of what a wide volume reaches is
+// ground and forest it does not listen to.
+struct TriggerCandidates : btBroadphaseAabbCallback {
+    const Collider* self = nullptr;
+    std::vector<Collider*>* found = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+        Collider* d = collider_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (!d || d == self || !d->in_world() || (!d->listens_to(*self) && !self->listens_to(*d)))
+            return true;
+        found->push_back(d);
+        return true;
+    }
+};
+
 void Physics::update_triggers() {
     std::map<PairKey, Pair> current;
+    std::vector<Collider*> near;
     for (Collider* c : moving_) {
         btCollisionObject* co = c->bt_.get();
         btBroadphaseProxy* proxy = co->getBroadphaseHandle();
         if (!proxy) continue;
-        ProxyCollector near;
-        world_->broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, near);
-        for (const btCollisionObject* other : near.found) {
-            Collider* d = collider_of(other);
-            if (!d || d == c || !d->built_ || d->physics_ != this) continue;
-            if (!c->trigger_ && !d->trigger_) continue;
+        near.clear();
+        TriggerCandidates candidates;
+        candidates.self = c;
+        candidates.found = &near;
+        world_->broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, candidates);
+        for (Collider* d : near) {
+            if (!d->built_ || d->physics_ != this) continue;
             // Colliders of one body do not trigger each other.
             if (d->motion_ != Motion::Static && c->body_object() == d->body_object()) continue;
             PairKey key = c->id() < d->id() ? PairKey{c->id(), d->id()} : PairKey{d->id(), c->id()};
             if (current.count(key)) continue;
             TouchTest touch;
-            world_->dynamics->contactPairTest(co, const_cast<btCollisionObject*>(other), touch);
+            world_->dynamics->contactPairTest(co, d->bt_.get(), touch);
             if (!touch.touching) continue;
             Collider* a = c->id() < d->id() ? c : d;
             Collider* b = a == c ? d : c;
@@ -465,7 +487,7 @@ void Physics::update_triggers() {
     std::vector<std::pair<PairKey, bool>> touching; // key, newly entered
     for (auto& [key, pair] : current)
         touching.emplace_back(key, !pairs_.count(key));
-    pairs_ = current;
+    pairs_ = std::move(current);
 
     enum class Kind { Enter, Stay, Leave };
     // Delivers one event to the components of a collider's object and of its body's object, each
@@ -480,10 +502,17 @@ void Physics::update_triggers() {
         };
         if (!still()) return;
         Collider* self = self_h.get();
-        std::vector<std::shared_ptr<Component>> targets = self->object().components();
+        // A component whose stay hook is the empty default is left out: it would do nothing.
+        std::vector<std::shared_ptr<Component>> targets;
+        auto gather = [&](const Object& o) {
+            for (const auto& comp : o.components())
+                if (kind != Kind::Stay || !comp->hook_unused(Component::kTriggerStayHook))
+                    targets.push_back(comp);
+        };
+        gather(self->object());
         Object* body = self->body_object();
-        if (body && body != self->object_ptr() && body->alive())
-            targets.insert(targets.end(), body->components().begin(), body->components().end());
+        if (body && body != self->object_ptr() && body->alive()) gather(*body);
+        if (targets.empty()) return;
         for (auto& comp : targets) {
             if (!still()) return;
             if (!comp->is_active_and_enabled()) continue;

@@ -12,10 +12,6 @@
 
 namespace 平台 {
 
-// Layer masks: bit n selects layer n.
-using LayerMask = std::uint32_t;
-constexpr LayerMask kAllLayers = 0xFFFFFFFFu;
-
 struct RayHit {
     Vec3 point{0.0f};
     Vec3 normal{0.0f};
@@ -103,6 +99,7 @@ class Physics : public Module {
     using PairKey = std::pair<std::uint64_t, std::uint64_t>;
     std::map<PairKey, Pair> pairs_;
     std::uint64_t steps_ = 0;
+    std::uint64_t synced_stamp_ = 0; // Object::placement_stamp() at the last full sync
 };
 
 } // namespace 平台
