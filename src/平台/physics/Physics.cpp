@@ -249,6 +249,9 @@ void Physics::unbuild(Collider* c) {
     c->rigidbody_.reset();
     if (c->motion_ != Motion::Static)
         moving_.erase(std::remove(moving_.begin(), moving_.end(), c), moving_.end());
+    else // trigger_ may have changed since the build
+        static_triggers_.erase(std::remove(static_triggers_.begin(), static_triggers_.end(), c),
+                               static_triggers_.end());
     world_->dynamics->removeCollisionObject(c->bt_.get());
     c->bt_.reset();
     c->shape_.reset();
@@ -346,7 +349,10 @@ void Physics::build(Collider* c) {
         rb.apply_settings();
     }
     c->built_ = true;
-    if (motion != Motion::Static) moving_.push_back(c);
+    if (motion != Motion::Static)
+        moving_.push_back(c);
+    else if (c->trigger_)
+        static_triggers_.push_back(c);
     c->synced_version_ = o.placement_version();
 }
 
@@ -456,29 +462,43 @@ struct TriggerCandidates : btBroadphaseAabbCallback {
 
 void Physics::update_triggers() {
     std::map<PairKey, Pair> current;
+    auto consider = [&](Collider* c, Collider* d) {
+        if (!d->built_ || d->physics_ != this) return;
+        // Colliders of one body do not trigger each other.
+        if (d->motion_ != Motion::Static && c->body_object() == d->body_object()) return;
+        PairKey key = c->id() < d->id() ? PairKey{c->id(), d->id()} : PairKey{d->id(), c->id()};
+        if (current.count(key)) return;
+        TouchTest touch;
+        world_->dynamics->contactPairTest(c->bt_.get(), d->bt_.get(), touch);
+        if (!touch.touching) return;
+        Collider* a = c->id() < d->id() ? c : d;
+        Collider* b = a == c ? d : c;
+        current.emplace(key, Pair{Handle<Collider>(a), Handle<Collider>(b)});
+    };
+    // Every pair has a trigger in it and something that moves. A moving trigger looks for its
+    // partners through the broadphase; a moving solid collider has only the static trigger volumes
+    // to look at, a short list, and meets the moving ones when they look for it.
     std::vector<Collider*> near;
     for (Collider* c : moving_) {
-        btCollisionObject* co = c->bt_.get();
-        btBroadphaseProxy* proxy = co->getBroadphaseHandle();
+        btBroadphaseProxy* proxy = c->bt_->getBroadphaseHandle();
         if (!proxy) continue;
+        if (!c->trigger_) {
+            for (Collider* t : static_triggers_) {
+                const btBroadphaseProxy* tp = t->bt_->getBroadphaseHandle();
+                if (!tp ||
+                    !TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, tp->m_aabbMin, tp->m_aabbMax))
+                    continue;
+                if (t->listens_to(*c)) consider(c, t);
+            }
+            continue;
+        }
         near.clear();
         TriggerCandidates candidates;
         candidates.self = c;
         candidates.found = &near;
         world_->broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, candidates);
-        for (Collider* d : near) {
-            if (!d->built_ || d->physics_ != this) continue;
-            // Colliders of one body do not trigger each other.
-            if (d->motion_ != Motion::Static && c->body_object() == d->body_object()) continue;
-            PairKey key = c->id() < d->id() ? PairKey{c->id(), d->id()} : PairKey{d->id(), c->id()};
-            if (current.count(key)) continue;
-            TouchTest touch;
-            world_->dynamics->contactPairTest(co, d->bt_.get(), touch);
-            if (!touch.touching) continue;
-            Collider* a = c->id() < d->id() ? c : d;
-            Collider* b = a == c ? d : c;
-            current.emplace(key, Pair{Handle<Collider>(a), Handle<Collider>(b)});
-        }
+        for (Collider* d : near)
+            consider(c, d);
     }
 
     std::vector<Pair> left;

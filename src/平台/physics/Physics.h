@@ -90,9 +90,10 @@ class Physics : public Module {
 
     std::unique_ptr<World> world_;
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
-    std::vector<Collider*> list_;   // registered colliders
-    std::vector<Collider*> moving_; // built with a dynamic or kinematic motion
-    std::vector<Collider*> dirty_;  // waiting to (re)join the world
+    std::vector<Collider*> list_;            // registered colliders
+    std::vector<Collider*> moving_;          // built with a dynamic or kinematic motion
+    std::vector<Collider*> dirty_;           // waiting to (re)join the world
+    std::vector<Collider*> static_triggers_; // built static trigger volumes
     struct Pair {
         Handle<Collider> a, b;
     };
