@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "平台/Component.h"
 
@@ -111,6 +112,11 @@ class Collider : public Component {
     std::uint64_t synced_version_ = 0;
     Vec3 built_scale_{1.0f};
     std::size_t list_index_ = 0;
+    // A moving trigger's static neighbours, found for these bounds while the static colliders
+    // were those of static_generation (Physics keeps the count).
+    std::vector<Collider*> static_near_;
+    std::uint64_t static_near_generation_ = 0;
+    Bounds static_near_bounds_;
 };
 
 } // namespace 平台

@@ -247,11 +247,17 @@ void Physics::unbuild(Collider* c) {
         }
     }
     c->rigidbody_.reset();
-    if (c->motion_ != Motion::Static)
+    if (c->motion_ != Motion::Static) {
         moving_.erase(std::remove(moving_.begin(), moving_.end(), c), moving_.end());
-    else // trigger_ may have changed since the build
+    } else {
+        // Whatever a moving trigger found around it may have been this one.
+        ++static_generation_;
+        // trigger_ may have changed since the build.
         static_triggers_.erase(std::remove(static_triggers_.begin(), static_triggers_.end(), c),
                                static_triggers_.end());
+    }
+    c->static_near_.clear();
+    c->static_near_generation_ = 0;
     world_->dynamics->removeCollisionObject(c->bt_.get());
     c->bt_.reset();
     c->shape_.reset();
@@ -351,8 +357,9 @@ void Physics::build(Collider* c) {
     c->built_ = true;
     if (motion != Motion::Static)
         moving_.push_back(c);
-    else if (c->trigger_)
-        static_triggers_.push_back(c);
+    else
+        ++static_generation_;
+    if (motion == Motion::Static && c->trigger_) static_triggers_.push_back(c);
     c->synced_version_ = o.placement_version();
 }
 
@@ -394,6 +401,7 @@ void Physics::sync_one(Collider* c) {
         co->activate(true);
     }
     world_->dynamics->updateSingleAabb(co);
+    if (c->motion_ == Motion::Static) ++static_generation_;
     c->synced_version_ = o.placement_version();
 }
 
@@ -445,17 +453,15 @@ void Physics::physics_step(float dt) {
     update_triggers();
 }
 
-// The colliders whose bounds a moving collider's bounds reach and that could make a trigger pair
-// with it, sorted out while the broadphase walks its tree: most of what a wide volume reaches is
-// ground and forest it does not listen to.
-struct TriggerCandidates : btBroadphaseAabbCallback {
+// The static colliders whose bounds a moving trigger's bounds reach, kept for as long as neither
+// those bounds nor any static collider change: a tower's range and a resting pickup's volume find
+// the same ground, trees and stones step after step.
+struct StaticNeighbours : btBroadphaseAabbCallback {
     const Collider* self = nullptr;
     std::vector<Collider*>* found = nullptr;
     bool process(const btBroadphaseProxy* proxy) override {
         Collider* d = collider_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        if (!d || d == self || !d->in_world() || (!d->listens_to(*self) && !self->listens_to(*d)))
-            return true;
-        found->push_back(d);
+        if (d && d != self && d->in_world() && !d->moves()) found->push_back(d);
         return true;
     }
 };
@@ -475,10 +481,9 @@ void Physics::update_triggers() {
         Collider* b = a == c ? d : c;
         current.emplace(key, Pair{Handle<Collider>(a), Handle<Collider>(b)});
     };
-    // Every pair has a trigger in it and something that moves. A moving trigger looks for its
-    // partners through the broadphase; a moving solid collider has only the static trigger volumes
-    // to look at, a short list, and meets the moving ones when they look for it.
-    std::vector<Collider*> near;
+    // Every pair has a trigger in it and something that moves. A moving solid collider has only
+    // the static trigger volumes to look at, a short list; a moving trigger looks at the other
+    // moving colliders and at its static neighbours.
     for (Collider* c : moving_) {
         btBroadphaseProxy* proxy = c->bt_->getBroadphaseHandle();
         if (!proxy) continue;
@@ -492,13 +497,27 @@ void Physics::update_triggers() {
             }
             continue;
         }
-        near.clear();
-        TriggerCandidates candidates;
-        candidates.self = c;
-        candidates.found = &near;
-        world_->broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, candidates);
-        for (Collider* d : near)
-            consider(c, d);
+        for (Collider* d : moving_) {
+            if (d == c) continue;
+            const btBroadphaseProxy* dp = d->bt_->getBroadphaseHandle();
+            if (!dp ||
+                !TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, dp->m_aabbMin, dp->m_aabbMax))
+                continue;
+            if (c->listens_to(*d) || d->listens_to(*c)) consider(c, d);
+        }
+        const Bounds bounds{bt::vec(proxy->m_aabbMin), bt::vec(proxy->m_aabbMax)};
+        if (c->static_near_generation_ != static_generation_ || c->static_near_bounds_.min != bounds.min ||
+            c->static_near_bounds_.max != bounds.max) {
+            c->static_near_.clear();
+            StaticNeighbours neighbours;
+            neighbours.self = c;
+            neighbours.found = &c->static_near_;
+            world_->broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, neighbours);
+            c->static_near_generation_ = static_generation_;
+            c->static_near_bounds_ = bounds;
+        }
+        for (Collider* d : c->static_near_)
+            if (c->listens_to(*d) || d->listens_to(*c)) consider(c, d);
     }
 
     std::vector<Pair> left;

@@ -100,7 +100,8 @@ class Physics : public Module {
     using PairKey = std::pair<std::uint64_t, std::uint64_t>;
     std::map<PairKey, Pair> pairs_;
     std::uint64_t steps_ = 0;
-    std::uint64_t synced_stamp_ = 0; // Object::placement_stamp() at the last full sync
+    std::uint64_t synced_stamp_ = 0;      // Object::placement_stamp() at the last full sync
+    std::uint64_t static_generation_ = 1; // bumped whenever a static collider joins, moves or leaves
 };
 
 } // namespace 平台

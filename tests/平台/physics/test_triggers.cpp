@@ -257,4 +257,37 @@ TEST_F(PhysicsTriggers, ComponentsWithoutAStayHookStillHearEnterAndLeave) {
     EXPECT_EQ(take(), (Events{"区.leave(行者)", "进出.leave(行者)", "行者.leave(区)"}));
 }
 
+// A moving trigger that stands still (a tower's range) still notices the static colliders around it
+// that move in, change layer, or go away, step after step.
+TEST_F(PhysicsTriggers, AStillMovingTriggerSeesStaticCollidersComeChangeAndGo) {
+    Object* range = walker({0, 0, 0});
+    auto* rc = range->get_component<SphereCollider>();
+    rc->set_radius(3.0f);
+    rc->set_trigger(true);
+    rc->set_trigger_layers(1u << 3);
+    Object* rock = engine().create("石");
+    rock->set_layer(4);
+    rock->set_position({10, 0, 0});
+    rock->add_component<SphereCollider>();
+    rock->add_component<Recorder>()->label = "石";
+    steps(2);
+    EXPECT_TRUE(take().empty());
+    rock->set_position({1, 0, 0});
+    steps(1);
+    EXPECT_TRUE(take().empty()) << "inside, but on a layer the volume does not listen to";
+    rock->set_layer(3);
+    steps(1);
+    EXPECT_EQ(take(), (Events{"行者.enter(石)", "石.enter(行者)", "行者.stay(石)", "石.stay(行者)"}));
+    rock->set_position({10, 0, 0});
+    steps(1);
+    EXPECT_EQ(take(), (Events{"行者.leave(石)", "石.leave(行者)"}));
+    rock->set_position({1, 0, 0});
+    steps(1);
+    take();
+    engine().destroy(rock);
+    steps(3);
+    EXPECT_EQ(take(), (Events{"行者.stay(石)", "石.stay(行者)"})) << "the frame of the destruction only";
+    EXPECT_EQ(Physics::get().trigger_pair_count(), 0u);
+}
+
 } // namespace
