@@ -484,6 +484,15 @@ void Physics::update_triggers() {
     // Every pair has a trigger in it and something that moves. A moving solid collider has only
     // the static trigger volumes to look at, a short list; a moving trigger looks at the other
     // moving colliders and at its static neighbours.
+    struct Placed {
+        btVector3 min, max;
+        Collider* c;
+    };
+    std::vector<Placed> movers; // side by side, for the triggers' passes over them
+    movers.reserve(moving_.size());
+    for (Collider* c : moving_)
+        if (const btBroadphaseProxy* p = c->bt_->getBroadphaseHandle())
+            movers.push_back({p->m_aabbMin, p->m_aabbMax, c});
     for (Collider* c : moving_) {
         btBroadphaseProxy* proxy = c->bt_->getBroadphaseHandle();
         if (!proxy) continue;
@@ -497,13 +506,9 @@ void Physics::update_triggers() {
             }
             continue;
         }
-        for (Collider* d : moving_) {
-            if (d == c) continue;
-            const btBroadphaseProxy* dp = d->bt_->getBroadphaseHandle();
-            if (!dp ||
-                !TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, dp->m_aabbMin, dp->m_aabbMax))
-                continue;
-            if (c->listens_to(*d) || d->listens_to(*c)) consider(c, d);
+        for (const Placed& m : movers) {
+            if (m.c == c || !TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, m.min, m.max)) continue;
+            if (c->listens_to(*m.c) || m.c->listens_to(*c)) consider(c, m.c);
         }
         const Bounds bounds{bt::vec(proxy->m_aabbMin), bt::vec(proxy->m_aabbMax)};
         if (c->static_near_generation_ != static_generation_ || c->static_near_bounds_.min != bounds.min ||
