@@ -59,6 +59,7 @@ void 创建拾取物(const 拾取物配置& 配置) {
     auto* 范围 = t->add_component<平台::SphereCollider>();
     范围->set_radius(1.5f);
     范围->set_trigger(true);
+    范围->set_trigger_layers(层::位(层::玩家层));
     模型::添加部件(t, "模型", 模型::掉落物网格(配置.物品名称));
     平台::Resources::register_template(std::string("掉落物/") + 配置.模板名, t);
 }

@@ -44,13 +44,22 @@ void 盒(Object* t, Vec3 尺寸, Vec3 中心) {
     c->set_center(中心);
 }
 
-// A trigger volume on a child with no tag (a tower's range, a cooking zone).
-Object* 触发区(Object* t, const char* 名称, float 半径) {
+// What a tower's range reports: every layer but those whose colliders it never targets (ground,
+// buildings, chests, trees, stones, crops, the player, pickups, other zones); those are most of
+// what a 12 m volume reaches.
+constexpr 层::掩码 k塔范围听的层 =
+    ~(层::位(层::地面层) | 层::位(层::建筑层) | 层::位(层::宝箱层) | 层::位(层::资源层) | 层::位(层::作物层) |
+      层::位(层::玩家层) | 层::位(层::掉落物层) | 层::位(层::触发器层));
+
+// A trigger volume on a child with no tag (a tower's range, a cooking zone), reporting only the
+// layers its script can react to.
+Object* 触发区(Object* t, const char* 名称, float 半径, 层::掩码 听的层) {
     auto* 区 = 平台::engine().create_template(名称, t);
     区->set_layer(层::触发器层);
     auto* c = 区->add_component<平台::SphereCollider>();
     c->set_radius(半径);
     c->set_trigger(true);
+    c->set_trigger_layers(听的层);
     return 区;
 }
 
@@ -78,7 +87,7 @@ Object* 木塔() {
     // The body makes the range child's trigger events reach the script on the root.
     t->add_component<平台::KinematicBody>();
     auto* 发射点 = 标记(t, "发射点", {0, 3.2f, 0});
-    触发区(t, "攻击范围", 12.0f);
+    触发区(t, "攻击范围", 12.0f, k塔范围听的层);
     模型::添加部件(t, "模型", 模型::木塔网格());
     auto* s = 塔属性(t, 防御塔脚本::可攻击::可以攻击, 150, 2, 6);
     s->发射的点 = 平台::Handle<Object>(发射点);
@@ -90,7 +99,7 @@ Object* 木火堆() {
     auto* t = 根("木火堆", "建筑物", 层::建筑层);
     盒(t, {1, 0.5f, 1}, {0, 0.25f, 0});
     t->add_component<火堆>()->销毁时间 = 300.0f;
-    触发区(t, "烹饪区域", 3.0f)->add_component<工作台脚本>()->上一次存储数量长度 = 0;
+    触发区(t, "烹饪区域", 3.0f, 层::位(层::玩家层))->add_component<工作台脚本>()->上一次存储数量长度 = 0;
     模型::添加部件(t, "火焰", 模型::建筑火焰网格(), {0, 0.05f, 0});
     模型::添加部件(t, "模型", 模型::木火堆网格());
     return t;
@@ -124,7 +133,7 @@ Object* 照明塔() {
 Object* 熔炉() {
     auto* t = 根("熔炉", "建筑物", 层::建筑层);
     盒(t, {1.5f, 1.5f, 1.5f}, {0, 0.75f, 0});
-    触发区(t, "烹饪区域", 3.0f)->add_component<工作台脚本>()->上一次存储数量长度 = 0;
+    触发区(t, "烹饪区域", 3.0f, 层::位(层::玩家层))->add_component<工作台脚本>()->上一次存储数量长度 = 0;
     标记(t, "炉火", {0, 0.3f, 0.7f});
     模型::添加部件(t, "模型", 模型::熔炉网格());
     return t;

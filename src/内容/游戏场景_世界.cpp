@@ -1,5 +1,8 @@
 #include "内容/游戏场景构建.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "内容/世界模板.h"
 #include "内容/建筑模板.h"
 #include "内容/生物模板.h"
@@ -34,6 +37,16 @@ namespace {
 constexpr std::uint32_t 地形种子 = 20240521u;
 constexpr int 树木数量 = 800;
 constexpr int 石头数量 = 400;
+
+// LINYE_WORLD_SCALE=stress scatters the stress world of the performance figures (2000 trees and
+// 2000 stones) instead of the content's counts.
+bool 压力世界() {
+    const char* 值 = std::getenv("LINYE_WORLD_SCALE");
+    if (!值 || !*值) return false;
+    if (std::string(值) == "stress") return true;
+    平台::Log::warn(std::string("LINYE_WORLD_SCALE 的值无效（应为 stress）：") + 值);
+    return false;
+}
 
 // Bakes the navigation mesh over the terrain once the scene's objects exist (creatures walk on it).
 class 导航烘焙 : public 平台::Behaviour<导航烘焙> {
@@ -128,13 +141,13 @@ void 构建生成器(平台::Terrain* 地形) {
     树木->地形 = 平台::Handle<平台::Terrain>(地形);
     树木->预制体 = 平台::Handle<平台::Object>(世界模板::大树());
     树木->父物体 = 平台::Handle<平台::Object>(引擎.create("树木父物体"));
-    树木->生成数量 = 树木数量;
+    树木->生成数量 = 压力世界() ? 2000 : 树木数量;
 
     auto* 石头 = 引擎.create("石头生成")->add_component<石头生成>();
     石头->地形 = 平台::Handle<平台::Terrain>(地形);
     石头->预制体 = 平台::Handle<平台::Object>(世界模板::岩石());
     石头->父物体 = 平台::Handle<平台::Object>(引擎.create("石头父物体"));
-    石头->生成数量 = 石头数量;
+    石头->生成数量 = 压力世界() ? 2000 : 石头数量;
 }
 
 void 构建对象池() {

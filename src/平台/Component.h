@@ -68,7 +68,7 @@ class Component : public Entity {
     virtual void on_frame() { hook_unused_ |= kFrameHook; }
     virtual void on_after_frame() { hook_unused_ |= kAfterFrameHook; }
     virtual void on_trigger_enter(Collider& /*other*/) {}
-    virtual void on_trigger_stay(Collider& /*other*/) {}
+    virtual void on_trigger_stay(Collider& /*other*/) { hook_unused_ |= kTriggerStayHook; }
     virtual void on_trigger_leave(Collider& /*other*/) {}
     virtual void on_destroy() {}
 
@@ -92,6 +92,9 @@ class Component : public Entity {
 
     static constexpr unsigned kFrameHook = 1;
     static constexpr unsigned kAfterFrameHook = 2;
+    static constexpr unsigned kTriggerStayHook = 4;
+    // The hook ran once as the empty default: calling it again would do nothing.
+    bool hook_unused(unsigned flag) const { return (hook_unused_ & flag) != 0; }
 
   private:
     friend class Engine;

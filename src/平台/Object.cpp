@@ -170,6 +170,10 @@ void Object::touch_placement() {
     placement_version_ = ++g_placement_counter;
 }
 
+std::uint64_t Object::placement_stamp() {
+    return g_placement_counter;
+}
+
 std::uint64_t Object::placement_version() const {
     std::uint64_t v = 0;
     for (const Object* o = this; o; o = o->parent_)

@@ -78,6 +78,8 @@ class Object final : public Entity {
     Vec3 up() const;      // rotation · (0, 1, 0)
     // Bumped whenever this object's or an ancestor's placement may have changed.
     std::uint64_t placement_version() const;
+    // The newest placement version of any object: while it stays the same, nothing has moved.
+    static std::uint64_t placement_stamp();
 
     // --- components ---
     template <class T> T* get_component() const {

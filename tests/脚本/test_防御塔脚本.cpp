@@ -5,6 +5,7 @@
 
 #include "support/Harness.h"
 #include "内容/建筑模板.h"
+#include "内容/层.h"
 #include "平台/physics/CapsuleCollider.h"
 #include "脚本/建造系统/建筑物管理器.h"
 #include "脚本/脚本优化/对象池.h"
@@ -106,6 +107,23 @@ TEST_F(防御塔测试, 离开范围的目标仍被追打而失活的目标离�
     auto* 乙 = 靶({0, 0, 9});
     step(3);
     EXPECT_EQ(塔->目标(), &乙->object());
+    EXPECT_EQ(塔->敌人数量(), 1u);
+}
+
+// The range listens to the layers creatures live on, not to the scenery: an enemy on the creature
+// layer is aimed at, one on the crop layer never reaches the tower at all.
+TEST_F(防御塔测试, 范围只听生物所在的层) {
+    建场景();
+    auto* 塔 = 建("木塔", {0, 0, 0})->get_component<防御塔脚本>();
+    auto* 作物 = 靶({3, 0, 0});
+    作物->object().set_layer(内容::层::作物层);
+    step_seconds(0.5);
+    EXPECT_EQ(塔->目标(), nullptr);
+    EXPECT_EQ(塔->敌人数量(), 0u);
+    auto* 生物 = 靶({6, 0, 0});
+    生物->object().set_layer(内容::层::生物层);
+    step(3);
+    EXPECT_EQ(塔->目标(), &生物->object());
     EXPECT_EQ(塔->敌人数量(), 1u);
 }
 

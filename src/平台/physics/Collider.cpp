@@ -11,7 +11,8 @@ Collider::Collider() = default;
 
 // Settings copy; the copy joins its own world when it is enabled.
 Collider::Collider(const Collider& other)
-    : Component(other), trigger_(other.trigger_), center_(other.center_) {}
+    : Component(other), trigger_(other.trigger_), trigger_layers_(other.trigger_layers_),
+      center_(other.center_) {}
 
 Collider::~Collider() {
     if (physics_) physics_->remove(this);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "平台/Component.h"
 
@@ -8,6 +9,10 @@ class btCollisionShape;
 class btCollisionObject;
 
 namespace 平台 {
+
+// Layer masks: bit n selects layer n.
+using LayerMask = std::uint32_t;
+constexpr LayerMask kAllLayers = 0xFFFFFFFFu;
 
 class Physics;
 class Rigidbody;
@@ -41,6 +46,15 @@ class Collider : public Component {
 
     bool is_trigger() const { return trigger_; }
     void set_trigger(bool trigger);
+    // The layers whose colliders this trigger volume reports (all by default). A collider of any
+    // other layer is never tested against it, so a wide volume that cares for one layer does not
+    // pay for the ground and the forest it reaches every step.
+    LayerMask trigger_layers() const { return trigger_layers_; }
+    void set_trigger_layers(LayerMask layers) { trigger_layers_ = layers; }
+    // Whether this is a trigger volume that reports colliders of the other's layer.
+    bool listens_to(const Collider& other) const {
+        return trigger_ && ((trigger_layers_ >> other.layer()) & 1u) != 0;
+    }
     // Offset of the shape in the object's local space (scaled with the object).
     Vec3 center() const { return center_; }
     void set_center(Vec3 c);
@@ -80,6 +94,7 @@ class Collider : public Component {
     static Bounds oriented_box_bounds(Vec3 centre, Quat rotation, Vec3 half_extents);
 
     bool trigger_ = false;
+    LayerMask trigger_layers_ = kAllLayers;
     Vec3 center_{0.0f};
     std::shared_ptr<void> shape_keep_; // shared data the shape points into (freed last)
 
@@ -97,6 +112,11 @@ class Collider : public Component {
     std::uint64_t synced_version_ = 0;
     Vec3 built_scale_{1.0f};
     std::size_t list_index_ = 0;
+    // A moving trigger's static neighbours, found for these bounds while the static colliders
+    // were those of static_generation (Physics keeps the count).
+    std::vector<Collider*> static_near_;
+    std::uint64_t static_near_generation_ = 0;
+    Bounds static_near_bounds_;
 };
 
 } // namespace 平台

@@ -247,8 +247,17 @@ void Physics::unbuild(Collider* c) {
         }
     }
     c->rigidbody_.reset();
-    if (c->motion_ != Motion::Static)
+    if (c->motion_ != Motion::Static) {
         moving_.erase(std::remove(moving_.begin(), moving_.end(), c), moving_.end());
+    } else {
+        // Whatever a moving trigger found around it may have been this one.
+        ++static_generation_;
+        // trigger_ may have changed since the build.
+        static_triggers_.erase(std::remove(static_triggers_.begin(), static_triggers_.end(), c),
+                               static_triggers_.end());
+    }
+    c->static_near_.clear();
+    c->static_near_generation_ = 0;
     world_->dynamics->removeCollisionObject(c->bt_.get());
     c->bt_.reset();
     c->shape_.reset();
@@ -346,13 +355,21 @@ void Physics::build(Collider* c) {
         rb.apply_settings();
     }
     c->built_ = true;
-    if (motion != Motion::Static) moving_.push_back(c);
+    if (motion != Motion::Static)
+        moving_.push_back(c);
+    else
+        ++static_generation_;
+    if (motion == Motion::Static && c->trigger_) static_triggers_.push_back(c);
     c->synced_version_ = o.placement_version();
 }
 
 // ---------------------------------------------------------------- syncing
 
 void Physics::sync_transforms() {
+    // Queries come in runs with nothing moved in between; the walk over thousands of colliders
+    // is only worth it when some placement changed since the last one.
+    const std::uint64_t stamp = Object::placement_stamp();
+    if (dirty_.empty() && stamp == synced_stamp_) return;
     if (!dirty_.empty()) {
         std::vector<Collider*> pending;
         pending.swap(dirty_);
@@ -363,6 +380,7 @@ void Physics::sync_transforms() {
         if (!c->built_) continue;
         if (c->object_ptr()->placement_version() != c->synced_version_) sync_one(c);
     }
+    synced_stamp_ = stamp;
 }
 
 void Physics::sync_one(Collider* c) {
@@ -383,6 +401,7 @@ void Physics::sync_one(Collider* c) {
         co->activate(true);
     }
     world_->dynamics->updateSingleAabb(co);
+    if (c->motion_ == Motion::Static) ++static_generation_;
     c->synced_version_ = o.placement_version();
 }
 
@@ -434,29 +453,76 @@ void Physics::physics_step(float dt) {
     update_triggers();
 }
 
+// The static colliders whose bounds a moving trigger's bounds reach, kept for as long as neither
+// those bounds nor any static collider change: a tower's range and a resting pickup's volume find
+// the same ground, trees and stones step after step.
+struct StaticNeighbours : btBroadphaseAabbCallback {
+    const Collider* self = nullptr;
+    std::vector<Collider*>* found = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+        Collider* d = collider_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (d && d != self && d->in_world() && !d->moves()) found->push_back(d);
+        return true;
+    }
+};
+
 void Physics::update_triggers() {
     std::map<PairKey, Pair> current;
+    auto consider = [&](Collider* c, Collider* d) {
+        if (!d->built_ || d->physics_ != this) return;
+        // Colliders of one body do not trigger each other.
+        if (d->motion_ != Motion::Static && c->body_object() == d->body_object()) return;
+        PairKey key = c->id() < d->id() ? PairKey{c->id(), d->id()} : PairKey{d->id(), c->id()};
+        if (current.count(key)) return;
+        TouchTest touch;
+        world_->dynamics->contactPairTest(c->bt_.get(), d->bt_.get(), touch);
+        if (!touch.touching) return;
+        Collider* a = c->id() < d->id() ? c : d;
+        Collider* b = a == c ? d : c;
+        current.emplace(key, Pair{Handle<Collider>(a), Handle<Collider>(b)});
+    };
+    // Every pair has a trigger in it and something that moves. A moving solid collider has only
+    // the static trigger volumes to look at, a short list; a moving trigger looks at the other
+    // moving colliders and at its static neighbours.
+    struct Placed {
+        btVector3 min, max;
+        Collider* c;
+    };
+    std::vector<Placed> movers; // side by side, for the triggers' passes over them
+    movers.reserve(moving_.size());
+    for (Collider* c : moving_)
+        if (const btBroadphaseProxy* p = c->bt_->getBroadphaseHandle())
+            movers.push_back({p->m_aabbMin, p->m_aabbMax, c});
     for (Collider* c : moving_) {
-        btCollisionObject* co = c->bt_.get();
-        btBroadphaseProxy* proxy = co->getBroadphaseHandle();
+        btBroadphaseProxy* proxy = c->bt_->getBroadphaseHandle();
         if (!proxy) continue;
-        ProxyCollector near;
-        world_->broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, near);
-        for (const btCollisionObject* other : near.found) {
-            Collider* d = collider_of(other);
-            if (!d || d == c || !d->built_ || d->physics_ != this) continue;
-            if (!c->trigger_ && !d->trigger_) continue;
-            // Colliders of one body do not trigger each other.
-            if (d->motion_ != Motion::Static && c->body_object() == d->body_object()) continue;
-            PairKey key = c->id() < d->id() ? PairKey{c->id(), d->id()} : PairKey{d->id(), c->id()};
-            if (current.count(key)) continue;
-            TouchTest touch;
-            world_->dynamics->contactPairTest(co, const_cast<btCollisionObject*>(other), touch);
-            if (!touch.touching) continue;
-            Collider* a = c->id() < d->id() ? c : d;
-            Collider* b = a == c ? d : c;
-            current.emplace(key, Pair{Handle<Collider>(a), Handle<Collider>(b)});
+        if (!c->trigger_) {
+            for (Collider* t : static_triggers_) {
+                const btBroadphaseProxy* tp = t->bt_->getBroadphaseHandle();
+                if (!tp ||
+                    !TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, tp->m_aabbMin, tp->m_aabbMax))
+                    continue;
+                if (t->listens_to(*c)) consider(c, t);
+            }
+            continue;
         }
+        for (const Placed& m : movers) {
+            if (m.c == c || !TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, m.min, m.max)) continue;
+            if (c->listens_to(*m.c) || m.c->listens_to(*c)) consider(c, m.c);
+        }
+        const Bounds bounds{bt::vec(proxy->m_aabbMin), bt::vec(proxy->m_aabbMax)};
+        if (c->static_near_generation_ != static_generation_ || c->static_near_bounds_.min != bounds.min ||
+            c->static_near_bounds_.max != bounds.max) {
+            c->static_near_.clear();
+            StaticNeighbours neighbours;
+            neighbours.self = c;
+            neighbours.found = &c->static_near_;
+            world_->broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, neighbours);
+            c->static_near_generation_ = static_generation_;
+            c->static_near_bounds_ = bounds;
+        }
+        for (Collider* d : c->static_near_)
+            if (c->listens_to(*d) || d->listens_to(*c)) consider(c, d);
     }
 
     std::vector<Pair> left;
@@ -465,7 +531,7 @@ void Physics::update_triggers() {
     std::vector<std::pair<PairKey, bool>> touching; // key, newly entered
     for (auto& [key, pair] : current)
         touching.emplace_back(key, !pairs_.count(key));
-    pairs_ = current;
+    pairs_ = std::move(current);
 
     enum class Kind { Enter, Stay, Leave };
     // Delivers one event to the components of a collider's object and of its body's object, each
@@ -480,10 +546,17 @@ void Physics::update_triggers() {
         };
         if (!still()) return;
         Collider* self = self_h.get();
-        std::vector<std::shared_ptr<Component>> targets = self->object().components();
+        // A component whose stay hook is the empty default is left out: it would do nothing.
+        std::vector<std::shared_ptr<Component>> targets;
+        auto gather = [&](const Object& o) {
+            for (const auto& comp : o.components())
+                if (kind != Kind::Stay || !comp->hook_unused(Component::kTriggerStayHook))
+                    targets.push_back(comp);
+        };
+        gather(self->object());
         Object* body = self->body_object();
-        if (body && body != self->object_ptr() && body->alive())
-            targets.insert(targets.end(), body->components().begin(), body->components().end());
+        if (body && body != self->object_ptr() && body->alive()) gather(*body);
+        if (targets.empty()) return;
         for (auto& comp : targets) {
             if (!still()) return;
             if (!comp->is_active_and_enabled()) continue;

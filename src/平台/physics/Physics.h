@@ -12,10 +12,6 @@
 
 namespace 平台 {
 
-// Layer masks: bit n selects layer n.
-using LayerMask = std::uint32_t;
-constexpr LayerMask kAllLayers = 0xFFFFFFFFu;
-
 struct RayHit {
     Vec3 point{0.0f};
     Vec3 normal{0.0f};
@@ -94,15 +90,18 @@ class Physics : public Module {
 
     std::unique_ptr<World> world_;
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
-    std::vector<Collider*> list_;   // registered colliders
-    std::vector<Collider*> moving_; // built with a dynamic or kinematic motion
-    std::vector<Collider*> dirty_;  // waiting to (re)join the world
+    std::vector<Collider*> list_;            // registered colliders
+    std::vector<Collider*> moving_;          // built with a dynamic or kinematic motion
+    std::vector<Collider*> dirty_;           // waiting to (re)join the world
+    std::vector<Collider*> static_triggers_; // built static trigger volumes
     struct Pair {
         Handle<Collider> a, b;
     };
     using PairKey = std::pair<std::uint64_t, std::uint64_t>;
     std::map<PairKey, Pair> pairs_;
     std::uint64_t steps_ = 0;
+    std::uint64_t synced_stamp_ = 0;      // Object::placement_stamp() at the last full sync
+    std::uint64_t static_generation_ = 1; // bumped whenever a static collider joins, moves or leaves
 };
 
 } // namespace 平台

@@ -52,6 +52,9 @@ Vec3 Rigidbody::velocity() const {
 
 void Rigidbody::set_velocity(Vec3 v) {
     if (!body_) return;
+    // The velocity it already has changes nothing: a body held still every frame may still fall
+    // asleep, and a sleeping body costs no contact and no solver work per step.
+    if (bt::vec(v) == body_->getLinearVelocity()) return;
     body_->setLinearVelocity(bt::vec(v));
     body_->activate(true);
 }

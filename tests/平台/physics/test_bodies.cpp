@@ -95,4 +95,28 @@ TEST_F(PhysicsBodies, ActivationStartsAtThePlacedPoseWithZeroVelocity) {
     EXPECT_EQ(o->get_component<BoxCollider>()->motion(), Motion::Static);
 }
 
+// A pickup on the ground is held still every frame by giving it zero velocity: that alone must not
+// keep it awake, while a real push still wakes it and moves it.
+TEST_F(PhysicsBodies, HoldingARestingBodyStillLetsItSleepAndAPushWakesIt) {
+    Object* o = drop({0, 0.25f, 0});
+    auto* rb = o->get_component<Rigidbody>();
+    rb->set_use_gravity(false);
+    step(1, 0.02);
+    ASSERT_FALSE(rb->sleeping());
+    for (int i = 0; i < 5 * 60 && !rb->sleeping(); ++i) {
+        rb->set_velocity({0, 0, 0});
+        step(1);
+    }
+    EXPECT_TRUE(rb->sleeping());
+    const Vec3 was = o->position();
+    rb->set_velocity({0, 0, 0});
+    step(3);
+    EXPECT_TRUE(rb->sleeping());
+    EXPECT_EQ(o->position(), was);
+    rb->set_velocity({2, 0, 0});
+    EXPECT_FALSE(rb->sleeping());
+    step(10);
+    EXPECT_GT(o->position().x, was.x + 0.1f);
+}
+
 } // namespace

@@ -92,6 +92,24 @@ TEST_F(PhysicsQueries, OverlapSphereSeesMovesAtOnceAndEveryColliderOfAnObject) {
     EXPECT_TRUE(physics.overlap_sphere({21.8f, 0, 0}, 0.1f).empty());
 }
 
+// Queries one after another with no step between: a move of a collider's parent, and a move back,
+// are seen by the very next query; queries with nothing moved in between keep answering alike.
+TEST_F(PhysicsQueries, QueriesBetweenStepsSeeEveryParentMove) {
+    Object* parent = engine().create("父");
+    Object* child = engine().create("子", parent);
+    child->set_local_position({1, 0, 0});
+    child->add_component<SphereCollider>()->set_radius(0.5f);
+    auto& physics = Physics::get();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(physics.overlap_sphere({1, 0, 0}, 0.1f).size(), 1u);
+        EXPECT_EQ(physics.overlap_sphere({1, 0, 0}, 0.1f).size(), 1u);
+        parent->set_position({0, 0, 10});
+        EXPECT_TRUE(physics.overlap_sphere({1, 0, 0}, 0.1f).empty());
+        EXPECT_TRUE(physics.raycast({1, 5, 10}, {0, -1, 0}).has_value());
+        parent->set_position({0, 0, 0});
+    }
+}
+
 TEST_F(PhysicsQueries, RayHonoursMaskTriggersAndDistance) {
     box("近", {3, 0, 0}, {1, 1, 1}, 3);
     box("远", {8, 0, 0}, {1, 1, 1}, 5);

@@ -171,4 +171,123 @@ TEST_F(PhysicsTriggers, HandlerDisablingTheOtherSideStopsItsEvents) {
     EXPECT_TRUE(take().empty());
 }
 
+// A trigger volume reports only the layers it listens to; a pair needs one side that listens to
+// the other's layer, and then both sides hear of it, as before.
+TEST_F(PhysicsTriggers, TriggerLayersChooseWhichCollidersPair) {
+    struct Case {
+        const char* what;
+        LayerMask zone_listens;
+        int walker_layer;
+        bool walker_trigger;
+        LayerMask walker_listens;
+        bool pairs;
+    };
+    const Case cases[] = {
+        {"listened layer", 1u << 3, 3, false, kAllLayers, true},
+        {"other layer", 1u << 3, 4, false, kAllLayers, false},
+        {"no layer at all", 0u, 3, false, kAllLayers, false},
+        {"deaf zone, walker trigger listens", 0u, 3, true, kAllLayers, true},
+        {"both triggers, neither listens", 1u << 5, 3, true, 1u << 5, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Object* z = zone();
+        z->get_component<BoxCollider>()->set_trigger_layers(k.zone_listens);
+        Object* w = walker({0, 0, 0});
+        w->set_layer(k.walker_layer);
+        auto* wc = w->get_component<SphereCollider>();
+        wc->set_trigger(k.walker_trigger);
+        wc->set_trigger_layers(k.walker_listens);
+        steps(1);
+        const Events expected =
+            k.pairs ? Events{"区.enter(行者)", "行者.enter(区)", "区.stay(行者)", "行者.stay(区)"} : Events{};
+        EXPECT_EQ(take(), expected);
+        EXPECT_EQ(Physics::get().trigger_pair_count(), k.pairs ? 1u : 0u);
+        engine().destroy(z);
+        engine().destroy(w);
+        steps(1);
+        take();
+    }
+}
+
+// The layer is read every step: a collider that moves to a layer the volume does not listen to
+// leaves it, and coming back enters again. A clone listens like its template.
+TEST_F(PhysicsTriggers, LayerChangesLeaveAndEnterAndClonesKeepTheirLayers) {
+    Object* tpl = engine().create_template("区");
+    auto* tc = tpl->add_component<BoxCollider>();
+    tc->set_size({2, 2, 2});
+    tc->set_trigger(true);
+    tc->set_trigger_layers(1u << 3);
+    tpl->add_component<Recorder>()->label = "区";
+    Object* z = engine().instantiate(tpl, {0, 0, 0}, Quat(1, 0, 0, 0));
+    EXPECT_EQ(z->get_component<BoxCollider>()->trigger_layers(), 1u << 3);
+    z->set_name("区");
+    Object* w = walker({0, 0, 0});
+    w->set_layer(3);
+    steps(1);
+    EXPECT_EQ(take(), (Events{"区.enter(行者)", "行者.enter(区)", "区.stay(行者)", "行者.stay(区)"}));
+    w->set_layer(4);
+    steps(2);
+    EXPECT_EQ(take(), (Events{"区.leave(行者)", "行者.leave(区)"}));
+    w->set_layer(3);
+    steps(1);
+    EXPECT_EQ(take(), (Events{"区.enter(行者)", "行者.enter(区)", "区.stay(行者)", "行者.stay(区)"}));
+}
+
+// Stay events skip components whose stay hook is the empty default; their enter and leave still
+// come, and so do the stays of the others on the same object, every step.
+TEST_F(PhysicsTriggers, ComponentsWithoutAStayHookStillHearEnterAndLeave) {
+    struct EnterLeave : Behaviour<EnterLeave> {
+        void on_trigger_enter(Collider& other) override {
+            g_events->push_back("进出.enter(" + other.object().name() + ")");
+        }
+        void on_trigger_leave(Collider& other) override {
+            g_events->push_back("进出.leave(" + other.object().name() + ")");
+        }
+    };
+    Object* z = zone();
+    z->add_component<EnterLeave>();
+    Object* w = walker({0, 0, 0});
+    steps(3);
+    EXPECT_EQ(take(),
+              (Events{"区.enter(行者)", "进出.enter(行者)", "行者.enter(区)", "区.stay(行者)",
+                      "行者.stay(区)", "区.stay(行者)", "行者.stay(区)", "区.stay(行者)", "行者.stay(区)"}));
+    w->set_position({5, 0, 0});
+    steps(1);
+    EXPECT_EQ(take(), (Events{"区.leave(行者)", "进出.leave(行者)", "行者.leave(区)"}));
+}
+
+// A moving trigger that stands still (a tower's range) still notices the static colliders around it
+// that move in, change layer, or go away, step after step.
+TEST_F(PhysicsTriggers, AStillMovingTriggerSeesStaticCollidersComeChangeAndGo) {
+    Object* range = walker({0, 0, 0});
+    auto* rc = range->get_component<SphereCollider>();
+    rc->set_radius(3.0f);
+    rc->set_trigger(true);
+    rc->set_trigger_layers(1u << 3);
+    Object* rock = engine().create("石");
+    rock->set_layer(4);
+    rock->set_position({10, 0, 0});
+    rock->add_component<SphereCollider>();
+    rock->add_component<Recorder>()->label = "石";
+    steps(2);
+    EXPECT_TRUE(take().empty());
+    rock->set_position({1, 0, 0});
+    steps(1);
+    EXPECT_TRUE(take().empty()) << "inside, but on a layer the volume does not listen to";
+    rock->set_layer(3);
+    steps(1);
+    EXPECT_EQ(take(), (Events{"行者.enter(石)", "石.enter(行者)", "行者.stay(石)", "石.stay(行者)"}));
+    rock->set_position({10, 0, 0});
+    steps(1);
+    EXPECT_EQ(take(), (Events{"行者.leave(石)", "石.leave(行者)"}));
+    rock->set_position({1, 0, 0});
+    steps(1);
+    take();
+    engine().destroy(rock);
+    steps(3);
+    EXPECT_EQ(take(), (Events{"行者.stay(石)", "石.stay(行者)"})) << "the frame of the destruction only";
+    EXPECT_EQ(Physics::get().trigger_pair_count(), 0u);
+}
+
 } // namespace
