@@ -124,6 +124,12 @@ void 按键操控::on_frame() {
 
 void 按键操控::更新提示() {
     if (!按键提示) return;
+    // The backpack window reaches the bottom edge: the hint would peek out under its border.
+    const bool 显示 = !(背包窗口对象 && 背包窗口对象->active_in_hierarchy());
+    if (按键提示->object().active_self() != 显示) {
+        按键提示->object().set_active(显示);
+        if (auto* 底 = 按键提示底.get()) 底->set_active(显示);
+    }
     const bool 手柄 = 平台::Input::get().pad_connected() && !手柄提示.empty();
     if (手柄 == 显示手柄提示) return;
     显示手柄提示 = 手柄;

@@ -27,7 +27,8 @@ class 按键操控 : public 平台::Behaviour<按键操控> {
     std::string 关闭背包按钮 = "关闭背包按钮";
     std::string 背包窗口 = "背包背景/背包的子级";
     std::string 返回菜单按钮 = "返回菜单按钮";
-    平台::Handle<平台::Text> 按键提示; // desktop only; none on touch
+    平台::Handle<平台::Text> 按键提示;     // desktop only; none on touch
+    平台::Handle<平台::Object> 按键提示底; // the strip under it
     std::string 键盘提示;
     std::string 手柄提示;
 
