@@ -172,18 +172,6 @@ void 菜单UI::游戏设置() {
 }
 
 void 菜单UI::设置返回() {
-    const float 音量 = 应用主音量();
-    平台::Slider* 音量条 = nullptr;
-    if (游戏设置面板)
-        if (auto* 对象 = 游戏设置面板->find_child("音量条")) 音量条 = 对象->get_component<平台::Slider>();
-    if (音量条) {
-        音量条->set_value(音量);
-        音量条->add_value_changed_handler([](float 新值) {
-            平台::Audio::get().set_master_volume(新值);
-            平台::Preferences::set_float(k音量键, 平台::Audio::get().master_volume());
-        });
-        音量滑动条 = 平台::Handle<平台::Slider>(音量条);
-    }
     if (游戏设置面板) 游戏设置面板->set_active(false);
 }
 
