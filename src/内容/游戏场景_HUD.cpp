@@ -32,7 +32,7 @@ const glm::vec2 k中心{0.5f, 0.5f};
 const glm::vec2 k左上{0.0f, 1.0f};
 const glm::vec2 k右上{1.0f, 1.0f};
 
-const glm::vec4 k面板颜色{0.08f, 0.08f, 0.08f, 0.92f};
+const glm::vec4 k面板颜色{0.08f, 0.08f, 0.08f, 1.0f};
 // A modal box is opaque: nothing of the panels behind it may show through its text.
 const glm::vec4 k对话框颜色{0.08f, 0.08f, 0.08f, 1.0f};
 const 界面::按钮样式 k按钮{{0.28f, 0.36f, 0.24f, 1.0f}, 26};

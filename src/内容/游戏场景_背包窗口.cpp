@@ -50,7 +50,8 @@ class 确认框随详细信息关闭 : public 平台::Behaviour<确认框随详�
     }
 };
 
-const vec4 窗口底色{0.13f, 0.11f, 0.09f, 0.94f};
+// Opaque: the HUD under the window (pickup list, touch buttons) must not show through it.
+const vec4 窗口底色{0.13f, 0.11f, 0.09f, 1.0f};
 const vec4 面板底色{0.0f, 0.0f, 0.0f, 0.35f};
 const vec4 字色{0.96f, 0.93f, 0.86f, 1.0f};
 const vec4 提示字色{1.0f, 0.85f, 0.3f, 1.0f};
