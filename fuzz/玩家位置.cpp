@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "平台/BackgroundWriter.h"
 #include "平台/Engine.h"
 #include "平台/Format.h"
 #include "脚本/存储/玩家位置管理.h"
@@ -31,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* 数据, std::size_t �
     管理->在地形范围内(位置);
     清空日志();
     管理->保存玩家位置(位置);
+    平台::BackgroundWriter::get().flush(); // the write goes through the background writer
     要求(!有警告或错误(), "玩家位置无法保存：" + 警告和错误());
     const 平台::Vec3 再读 = 管理->读取玩家位置();
     要求(!有警告或错误(), "读回自己保存的玩家位置时有警告：\n" + 警告和错误());

@@ -4,11 +4,14 @@
 #include "模糊测试工具.h"
 
 #include <cmath>
+#include <filesystem>
 #include <iterator>
 
+#include "平台/BackgroundWriter.h"
 #include "平台/Engine.h"
 #include "平台/Format.h"
 #include "平台/Object.h"
+#include "平台/Storage.h"
 #include "脚本/存储/数据.h"
 #include "脚本/属性/玩家属性/玩家属性.h"
 
@@ -65,7 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* 数据, std::size_t �
     要求(p.生命值 > 0.0f, "读到的生命值不大于 0：" + 描述(p));
     const std::string 读到 = 描述(p);
     清空日志();
+    // The save skips text it wrote last time while the file is there; the input replaced that
+    // file behind its back, so start from no file. The write itself goes through the background
+    // writer: wait for it.
+    std::filesystem::remove(
+        平台::Storage::to_path(平台::Storage::join(平台::Storage::save_dir(), "玩家数据.json")));
     玩家数据().存储玩家属性(p);
+    平台::BackgroundWriter::get().flush();
     要求(!有警告或错误(), "玩家数据无法保存：" + 警告和错误());
     恢复模板值(p);
     清空日志();

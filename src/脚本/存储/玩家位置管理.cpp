@@ -70,10 +70,11 @@ void 玩家位置管理::保存玩家位置(平台::Vec3 位置) {
     上次有效位置 = 位置;
     // Standing still rewrites nothing. While writes fail it is queued again every call, so the
     // news of the first success arrives.
-    if (已写过 && !保存失败 && 位置 == 上次写入的位置) return;
+    const std::string 路径 = 文件路径();
+    // A file someone removed (or set aside as damaged) is written again.
+    if (已写过 && !保存失败 && 位置 == 上次写入的位置 && 平台::Storage::exists(路径)) return;
     玩家数据 数据;
     数据.位置 = 位置;
-    const std::string 路径 = 文件路径();
     auto 自身 = self();
     平台::BackgroundWriter::get().write(
         路径, 平台::to_json(数据, 平台::Indent::Compact), 平台::Durability::Fast,
