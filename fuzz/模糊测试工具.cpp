@@ -111,6 +111,12 @@ bool 有警告或错误(std::string_view 片段) {
     return false;
 }
 
+bool 有警告或错误_除了(std::string_view 允许) {
+    for (const auto& 行 : 平台::Log::captured())
+        if (行.level >= 平台::LogLevel::Warning && 行.text.find(允许) == std::string::npos) return true;
+    return false;
+}
+
 std::string 警告和错误() {
     std::string 文本;
     for (const auto& 行 : 平台::Log::captured())

@@ -37,8 +37,13 @@ std::string 存档路径(const std::string& 文件名);
 void 清空日志();
 // Whether a captured warning or error line holds the fragment (every such line when empty).
 bool 有警告或错误(std::string_view 片段 = {});
+// The same, leaving out the lines that hold 允许 (a warning the game repeats by design on every load).
+bool 有警告或错误_除了(std::string_view 允许);
 // The captured lines of warning level and above, one per line (for a failure message).
 std::string 警告和错误();
+// A record whose building type has no template stays in the list and is saved again, so every
+// load warns about it once more.
+inline constexpr std::string_view k留下的未知类型 = "的建筑物预制体";
 
 // Ends the run with the message on stderr: a broken invariant is a crash for libFuzzer.
 [[noreturn]] void 失败(const std::string& 原因);
