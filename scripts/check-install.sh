@@ -23,7 +23,9 @@ if command -v dpkg-shlibdeps >/dev/null && command -v dpkg-deb >/dev/null; then
   for d in fonts-wqy-microhei libsdl2 libbullet libepoxy; do
     case "$depends" in *"$d"*) ;; *) echo "软件包依赖缺少 $d：$depends"; exit 1 ;; esac
   done
-  dpkg-deb -c "$deb" | grep -q "usr/share/applications/linye.desktop" || { echo "软件包里没有桌面启动项"; exit 1; }
+  # Listed whole first: grep -q stopping early would break dpkg-deb's pipe, and pipefail fail the check.
+  contents=$(dpkg-deb -c "$deb")
+  case "$contents" in *usr/share/applications/linye.desktop*) ;; *) echo "软件包里没有桌面启动项"; exit 1 ;; esac
 else
   echo "没有 dpkg-shlibdeps，跳过软件包检查"
 fi
