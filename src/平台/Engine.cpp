@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <unordered_set>
 
 #include "平台/FrameBench.h"
@@ -489,11 +493,34 @@ void Engine::destroy_now(std::vector<Object*>& marked) {
     recently_destroyed_.push_back(std::move(batch));
 }
 
+namespace {
+// A batch this large is a scene (or most of one), not a few objects of play.
+constexpr std::size_t kTrimAfterObjects = 1000;
+
+void release_free_memory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+} // namespace
+
 void Engine::free_expired_destroyed(bool all) {
-    while (!recently_destroyed_.empty() &&
-           (all || recently_destroyed_.front().frame + kReadableFrames < Time::frame())) {
+    if (all) {
+        free_destroyed_before(std::numeric_limits<std::uint64_t>::max());
+    } else if (Time::frame() > kReadableFrames) {
+        free_destroyed_before(Time::frame() - kReadableFrames);
+    }
+}
+
+void Engine::free_destroyed_before(std::uint64_t frame) {
+    while (!recently_destroyed_.empty() && recently_destroyed_.front().frame < frame) {
         auto old = std::move(recently_destroyed_.front()); // destructors run outside the list
         recently_destroyed_.pop_front();
+        const bool large = old.kept.size() >= kTrimAfterObjects;
+        old = {};
+        // A whole scene freed at once leaves its pages with the allocator, which keeps them at the
+        // peak of old and new scene side by side; hand them back so a long session stays flat.
+        if (large) release_free_memory();
     }
 }
 
@@ -687,6 +714,9 @@ void Engine::unload_scene() {
 
 void Engine::switch_scene(const std::string& name) {
     unload_scene();
+    // What earlier scenes left behind goes before the new scene is built: scenes switched within the
+    // readable frames would otherwise stand side by side at the peak, and the allocator keeps that peak.
+    free_destroyed_before(Time::frame());
     each_module([](Module& m) { m.scene_unloaded(); });
     ++scene_serial_;
     current_scene_ = name;
@@ -712,6 +742,8 @@ void Engine::switch_scene(const std::string& name) {
             std::find(built.begin(), built.end(), o->parent_) == built.end() && o->active_in_hierarchy())
             activate(o);
     each_module([&](Module& m) { m.scene_loaded(name); });
+    // Building a scene parses and bakes through large temporaries, all freed by now.
+    release_free_memory();
     Log::info("场景已加载：" + name);
 }
 

@@ -188,6 +188,7 @@ class Engine {
     void finish_step(RoutineId id, bool goes_on, const RoutineEntry& stepped);
     void sweep_routines();
     void free_expired_destroyed(bool all);
+    void free_destroyed_before(std::uint64_t frame);
     // Calls f on every module in place order. One added during the call joins it when its place is
     // still to come.
     template <class F> void each_module(F&& f);

@@ -187,6 +187,24 @@ TEST_F(LifecycleTest, SceneSwitchDestroysTheOldSceneBeforeNewCreationHooks) {
     EXPECT_TRUE(logged("开始加载场景：乙"));
 }
 
+// Menu and game switched back and forth quickly: a scene left two switches ago is freed before the
+// next one is built, so two large scenes never stand side by side; the one just left stays readable.
+TEST_F(LifecycleTest, AQuickSecondSwitchFreesTheSceneLeftBeforeIt) {
+    engine().register_scene("甲", [&] { engine().create("甲的对象"); });
+    engine().register_scene("乙", [&] { engine().create("乙的对象"); });
+    engine().load_scene_now("甲");
+    step();
+    std::weak_ptr<Entity> 甲的(engine().find_by_name("甲的对象")->shared_entity());
+    engine().load_scene_now("乙");
+    step();
+    EXPECT_FALSE(甲的.expired()) << "just left: still readable";
+    std::weak_ptr<Entity> 乙的(engine().find_by_name("乙的对象")->shared_entity());
+    engine().load_scene_now("甲");
+    EXPECT_TRUE(甲的.expired()) << "left before the scene just left: freed before the new build";
+    EXPECT_FALSE(乙的.expired()) << "left in this very frame: readable";
+    ASSERT_NE(engine().find_by_name("甲的对象"), nullptr);
+}
+
 TEST_F(LifecycleTest, LookupsByTagNameAndPath) {
     load("场景", [] {});
     auto* a = engine().create("背包背景");
