@@ -2,6 +2,7 @@
 
 #include "平台/Format.h"
 #include "平台/Log.h"
+#include "平台/anim/AnimationEvents.h"
 #include "平台/MathUtil.h"
 #include "平台/Time.h"
 #include "平台/input/Input.h"
@@ -30,6 +31,12 @@ void 缺少(const char* 名称, const char* 后果) {
 }
 
 } // namespace
+
+// On the desktop the strike lands on the click itself; the clip's hit moment has
+// nothing more to do here (the touch controls strike at that moment instead).
+void 电脑玩家控制::on_create() {
+    平台::AnimationEvents::bind<电脑玩家控制>("攻击", &电脑玩家控制::挥击落下);
+}
 
 void 电脑玩家控制::on_start() {
     auto& 引擎 = 平台::engine();

@@ -40,6 +40,7 @@ class 电脑玩家控制 : public 平台::Behaviour<电脑玩家控制> {
     bool 扳机按下 = false; // the right trigger strikes once per pull
 
   public:
+    void on_create() override;
     void on_start() override;
     void on_frame() override;
     void remap_references(const 平台::CloneMap& map) override;
@@ -51,5 +52,6 @@ class 电脑玩家控制 : public 平台::Behaviour<电脑玩家控制> {
     void 跳跃();
     void 旋转();
     void 攻击();
+    void 挥击落下() {}
     bool 要攻击();
 };
