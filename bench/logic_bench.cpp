@@ -1,7 +1,7 @@
 // Game logic per frame, headless: the real game scene (content, templates, terrain, navigation,
 // physics, every component), a walking player, creatures, buildings and pickups. Reports the
-// frame times' p50/p99/max, the start-up of a new game and of a continue, and the autosave's
-// main-thread time.
+// frame times' p50/p99/max, the start-up of a new game and of a continue, and the main-thread time
+// of the autosave and of the leaving save.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,6 +9,8 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include <time.h>
@@ -268,27 +270,81 @@ void BM_启动_压力(benchmark::State& state) {
 }
 BENCHMARK(BM_启动_压力)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The autosave at stress size, as the hub runs it every 30 seconds: main-thread time of one.
-void BM_自动存档_压力(benchmark::State& state) {
-    新引擎();
-    存档目录 目录;
+// A stress world two seconds into a new game, for the saves below.
+数据链接* 压力世界存档前() {
     进入游戏(false, k压力);
     布置(k压力);
     for (int i = 0; i < 120; ++i)
         平台::engine().run_frame(1.0 / 60.0);
-    auto* 链接 = 数据链接::单列.get();
-    std::vector<double> 用时表;
+    平台::BackgroundWriter::get().flush();
+    return 数据链接::单列.get();
+}
+
+void 报告存档时间(benchmark::State& state, const std::vector<double>& 用时,
+                  const std::vector<double>& 处理器) {
+    state.counters["p50_ms"] = 分位(用时, 0.5);
+    state.counters["max_ms"] = 分位(用时, 1.0);
+    state.counters["cpu_p50_ms"] = 分位(处理器, 0.5);
+    state.counters["cpu_max_ms"] = 分位(处理器, 1.0);
+}
+
+// The autosave at stress size, as the hub runs it every 30 seconds: the main thread's part of one
+// (building the texts and handing them over); landed_* is the wall time until its line, which the
+// hub logs once the background writer has every file on disk.
+void BM_自动存档_压力(benchmark::State& state) {
+    新引擎();
+    存档目录 目录;
+    auto* 链接 = 压力世界存档前();
+    int 完成次数 = 0;
+    const int 监听 = 平台::Log::add_sink([&](平台::LogLevel, std::string_view 行) {
+        if (行.find("自动存档完成") != std::string_view::npos ||
+            行.find("自动存档失败") != std::string_view::npos)
+            ++完成次数;
+    });
+    std::vector<double> 用时表, 处理器表, 落盘表;
     for (auto _ : state) {
+        const int 之前 = 完成次数;
+        const double 处理器开始 = 线程毫秒();
         const auto 开始 = Clock::now();
-        if (链接) 链接->保存全部(false);
+        if (链接) 链接->自动存档();
         const auto 用时 = Clock::now() - 开始;
+        处理器表.push_back(线程毫秒() - 处理器开始);
         用时表.push_back(毫秒(用时));
         state.SetIterationTime(std::chrono::duration<double>(用时).count());
+        // What the hub's next frames do: take the results as they come, without writing anything.
+        while (完成次数 == 之前) {
+            平台::BackgroundWriter::get().deliver();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        落盘表.push_back(毫秒(Clock::now() - 开始));
     }
-    state.counters["p50_ms"] = 分位(用时表, 0.5);
-    state.counters["max_ms"] = 分位(用时表, 1.0);
+    平台::Log::remove_sink(监听);
+    报告存档时间(state, 用时表, 处理器表);
+    state.counters["landed_p50_ms"] = 分位(落盘表, 0.5);
+    state.counters["landed_max_ms"] = 分位(落盘表, 1.0);
     平台::Engine::reset();
 }
 BENCHMARK(BM_自动存档_压力)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The leaving save (return prompt, death, quit, background) at stress size: the same set, written
+// before it returns, so the main thread waits for the disk.
+void BM_离开前存档_压力(benchmark::State& state) {
+    新引擎();
+    存档目录 目录;
+    auto* 链接 = 压力世界存档前();
+    std::vector<double> 用时表, 处理器表;
+    for (auto _ : state) {
+        const double 处理器开始 = 线程毫秒();
+        const auto 开始 = Clock::now();
+        if (链接) 链接->保存全部(false);
+        const auto 用时 = Clock::now() - 开始;
+        处理器表.push_back(线程毫秒() - 处理器开始);
+        用时表.push_back(毫秒(用时));
+        state.SetIterationTime(std::chrono::duration<double>(用时).count());
+    }
+    报告存档时间(state, 用时表, 处理器表);
+    平台::Engine::reset();
+}
+BENCHMARK(BM_离开前存档_压力)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

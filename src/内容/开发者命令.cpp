@@ -307,6 +307,8 @@ long long 整数(const std::string& s) {
     r.then = [中枢]() -> std::string {
         if (!中枢) return "数据链接在存档前消失了";
         if (中枢->时间 >= 中枢->保存时间) return "自动存档没有运行（数据链接这一帧没有运行）";
+        // The files go to disk off the main thread: wait for them, so its line is in the log now.
+        中枢->等待自动存档();
         return "";
     };
     return r;

@@ -1,7 +1,10 @@
 #include "平台/BackgroundWriter.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
+
+#include "平台/Log.h"
 
 namespace 平台 {
 namespace {
@@ -30,21 +33,43 @@ BackgroundWriter::~BackgroundWriter() {
     worker_.join();
 }
 
-void BackgroundWriter::write(std::string path, std::string text, Durability durability, Done done) {
+void BackgroundWriter::write(std::string path, std::string text, Durability durability, Done done,
+                             Backup backup) {
     {
         std::lock_guard lock(mutex_);
         auto& pending = paths_[std::move(path)].pending;
-        // The callbacks of replaced text learn the fate of the text that replaced it.
-        std::vector<Done> callbacks = pending ? std::move(pending->done) : std::vector<Done>{};
+        std::vector<Done> callbacks;
+        if (pending) {
+            // The callbacks of replaced text learn the fate of the text that replaced it, which
+            // keeps what the older one was promised: its fsync, its kept backup.
+            callbacks = std::move(pending->done);
+            if (pending->durability == Durability::Durable) durability = Durability::Durable;
+            if (pending->backup == Backup::KeepPrevious) backup = Backup::KeepPrevious;
+        }
         if (done) callbacks.push_back(std::move(done));
-        pending = Pending{std::move(text), durability, std::move(callbacks)};
+        pending = Pending{std::move(text), durability, backup, ++next_order_, std::move(callbacks)};
     }
     wake_.notify_one();
     deliver();
 }
 
+bool BackgroundWriter::write_now(std::string path, std::string text, Durability durability, Backup backup,
+                                 std::string* error) {
+    // flush() delivers every callback of what it wrote, this one included.
+    auto result = std::make_shared<Result>(false, "没有写入");
+    write(
+        std::move(path), std::move(text), durability,
+        [result](bool ok, const std::string& why) {
+            *result = {ok, why};
+        },
+        backup);
+    flush();
+    if (error) *error = result->second;
+    return result->first;
+}
+
 void BackgroundWriter::deliver() {
-    std::vector<std::pair<Done, std::pair<bool, std::string>>> ready;
+    std::vector<std::pair<Done, Result>> ready;
     {
         std::lock_guard lock(mutex_);
         if (finished_.empty()) return;
@@ -54,8 +79,18 @@ void BackgroundWriter::deliver() {
         done(result.first, result.second);
 }
 
-void BackgroundWriter::finish(PathState& state, bool ok, std::string error, Pending&& job) {
+void BackgroundWriter::finish(PathState& state, bool ok, std::string error, Pending&& job,
+                              std::vector<std::string> warnings) {
     ++attempts_;
+    const auto now = Clock::now();
+    state.next_allowed = now + min_interval_;
+    state.retry_at = ok ? Clock::time_point{} : now + std::max(min_interval_, kRetry);
+    if (!warnings.empty())
+        finished_.push_back({[lines = std::move(warnings)](bool, const std::string&) {
+                                 for (const auto& line : lines)
+                                     Log::warn(line);
+                             },
+                             {ok, std::string()}});
     for (auto& d : job.done)
         finished_.push_back({std::move(d), {ok, error}});
     job.done.clear();
@@ -90,24 +125,23 @@ bool BackgroundWriter::flush() {
             work.emplace_back(path, std::move(*state.pending));
             state.pending.reset();
         }
+    std::sort(work.begin(), work.end(),
+              [](const auto& a, const auto& b) { return a.second.order < b.second.order; });
     lock.unlock();
     bool all_ok = true;
     std::vector<std::string> errors(work.size());
     std::vector<char> ok(work.size(), 0);
     for (std::size_t i = 0; i < work.size(); ++i) {
-        ok[i] = Storage::write_text(work[i].first, work[i].second.text, work[i].second.durability);
+        const Pending& job = work[i].second;
+        ok[i] = Storage::write_text(work[i].first, job.text, job.durability, job.backup);
         if (!ok[i]) {
             errors[i] = Storage::last_error();
             all_ok = false;
         }
     }
     lock.lock();
-    const auto now = Clock::now();
-    for (std::size_t i = 0; i < work.size(); ++i) {
-        PathState& state = paths_[work[i].first];
-        state.next_allowed = now + (ok[i] ? min_interval_ : std::max(min_interval_, kRetry));
-        finish(state, ok[i] != 0, std::move(errors[i]), std::move(work[i].second));
-    }
+    for (std::size_t i = 0; i < work.size(); ++i)
+        finish(paths_[work[i].first], ok[i] != 0, std::move(errors[i]), std::move(work[i].second), {});
     --flushing_;
     lock.unlock();
     wake_.notify_all();
@@ -143,18 +177,27 @@ std::map<std::string, BackgroundWriter::PathState, std::less<>>::iterator
 BackgroundWriter::next_due(Clock::time_point now, Clock::time_point& wake) {
     auto due = paths_.end();
     for (auto it = paths_.begin(); it != paths_.end(); ++it) {
-        if (!it->second.pending) continue;
-        if (it->second.next_allowed <= now) {
-            // The path that has waited longest goes first, so a busy file cannot starve the others.
-            if (due == paths_.end() || it->second.next_allowed < due->second.next_allowed) due = it;
+        const PathState& state = it->second;
+        if (!state.pending) continue;
+        // Durable text (the autosave's) is rare and waits for no interval, only for the pause
+        // after a failure.
+        const auto at = state.pending->durability == Durability::Durable
+                            ? state.retry_at
+                            : std::max(state.retry_at, state.next_allowed);
+        if (at <= now) {
+            // The text queued first goes first: a set handed over in order lands in order, and a
+            // busy file, queued anew every frame, cannot starve the others.
+            if (due == paths_.end() || state.pending->order < due->second.pending->order) due = it;
         } else {
-            wake = std::min(wake, it->second.next_allowed);
+            wake = std::min(wake, at);
         }
     }
     return due;
 }
 
 void BackgroundWriter::run() {
+    // The log's sinks belong to the main thread: what Storage would log here goes back with the result.
+    Storage::DeferWarnings defer;
     std::unique_lock lock(mutex_);
     for (;;) {
         if (stopping_) return; // the destructor has flushed
@@ -177,12 +220,11 @@ void BackgroundWriter::run() {
         in_flight_ = path;
         busy_ = true;
         lock.unlock();
-        const bool ok = Storage::write_text(path, job.text, job.durability);
+        const bool ok = Storage::write_text(path, job.text, job.durability, job.backup);
         std::string error = ok ? std::string() : Storage::last_error();
+        auto warnings = Storage::take_deferred_warnings();
         lock.lock();
-        PathState& state = it->second;
-        state.next_allowed = Clock::now() + (ok ? min_interval_ : std::max(min_interval_, kRetry));
-        finish(state, ok, std::move(error), std::move(job));
+        finish(it->second, ok, std::move(error), std::move(job), std::move(warnings));
         busy_ = false;
         in_flight_.clear();
         done_.notify_all();

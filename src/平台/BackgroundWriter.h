@@ -15,13 +15,16 @@
 
 namespace 平台 {
 
-// Writes whole files off the main thread for state that changes every frame. One worker thread;
-// for each path only the latest text waits, so a run of changes costs one write, and a path is
-// written at most once per min_interval (a file replaced sixty times a second would cost the
-// flash gigabytes an hour). Each write is Storage::write_text's atomic replace. A failed write is
-// tried again at the next interval unless newer text has replaced it. flush() writes everything
+// Writes whole files off the main thread: the state that changes every frame, and the autosave's
+// set. One worker thread; for each path only the latest text waits, so a run of changes costs one
+// write, and a Fast path is written at most once per min_interval (a file replaced sixty times a
+// second would cost the flash gigabytes an hour); Durable text is not held back by the interval.
+// Texts go to disk in the order they were last queued, across paths too, so a set handed over
+// file by file lands file by file. Each write is Storage::write_text's atomic replace. A failed
+// write is tried again after a pause unless newer text has replaced it. flush() writes everything
 // still waiting at once and returns when it is on disk; the game calls it wherever the process
-// may end or the state must be final (quit, leaving a scene, background, death).
+// may end or the state must be final (quit, leaving a scene, background, death). What Storage
+// would log on the worker (a backup it could not make) is logged on the thread that delivers.
 class BackgroundWriter {
   public:
     // The process-wide writer (started on first use; its destructor flushes and stops it).
@@ -36,16 +39,23 @@ class BackgroundWriter {
     using Done = std::function<void(bool ok, const std::string& error)>;
 
     // Queues text for path, replacing any text still waiting for it (its done is then called with
-    // the newer text's result). Cheap: one move under a lock. done runs on the thread that calls
-    // write, flush or deliver after the attempt: the game's main thread, never the worker.
-    void write(std::string path, std::string text, Durability durability = Durability::Fast, Done done = {});
+    // the newer text's result, and the newer text keeps the stronger durability and backup of the
+    // two). Cheap: one move under a lock. done runs on the thread that calls write, flush or
+    // deliver after the attempt: the game's main thread, never the worker.
+    void write(std::string path, std::string text, Durability durability = Durability::Fast, Done done = {},
+               Backup backup = Backup::None);
+    // Queues text for path and flushes: everything queued before it lands first, this text is the
+    // last word on the file, and the result is this write's (the error, when error is given).
+    bool write_now(std::string path, std::string text, Durability durability = Durability::Durable,
+                   Backup backup = Backup::None, std::string* error = nullptr);
     // Runs the done callbacks of the attempts finished so far.
     void deliver();
-    // Drops the text waiting for path and waits for a write of it in progress, so that a write the
-    // caller makes next is the last word on that file.
+    // Drops the text waiting for path (its callbacks are never called) and waits for a write of it
+    // in progress, so that a write the caller makes next is the last word on that file. write_now
+    // does the same without losing anyone's callback.
     void cancel(std::string_view path);
-    // Writes everything waiting on the calling thread, ignoring the interval, then delivers; true
-    // when every write succeeded.
+    // Writes everything waiting on the calling thread, ignoring the interval, in the order it was
+    // queued, then delivers; true when every write succeeded.
     bool flush();
 
     struct Status {
@@ -67,17 +77,23 @@ class BackgroundWriter {
     struct Pending {
         std::string text;
         Durability durability = Durability::Fast;
+        Backup backup = Backup::None;
+        std::uint64_t order = 0; // when it was queued: lower goes to disk first
         std::vector<Done> done;
     };
     struct PathState {
         std::optional<Pending> pending;
-        Clock::time_point next_allowed{};
+        Clock::time_point next_allowed{}; // the interval since the last write (Fast text only)
+        Clock::time_point retry_at{};     // the pause after a failed write (any text)
         Status status;
     };
+    using Result = std::pair<bool, std::string>;
 
     void run();
-    // With the lock held: records one attempt's result and queues its callbacks.
-    void finish(PathState& state, bool ok, std::string error, Pending&& job);
+    // With the lock held: records one attempt's result and queues its callbacks, after the
+    // warnings Storage kept while writing it.
+    void finish(PathState& state, bool ok, std::string error, Pending&& job,
+                std::vector<std::string> warnings);
     // With the lock held: a path whose text may be written now, or none (and when the next is due).
     std::map<std::string, PathState, std::less<>>::iterator next_due(Clock::time_point now,
                                                                      Clock::time_point& wake);
@@ -92,7 +108,8 @@ class BackgroundWriter {
     bool stopping_ = false;
     std::chrono::milliseconds min_interval_;
     std::uint64_t attempts_ = 0;
-    std::vector<std::pair<Done, std::pair<bool, std::string>>> finished_;
+    std::uint64_t next_order_ = 0;
+    std::vector<std::pair<Done, Result>> finished_;
     std::thread worker_;
 };
 

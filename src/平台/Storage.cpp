@@ -90,6 +90,15 @@ long kill_at_write() {
 std::atomic<long> g_durable_writes{0};
 
 thread_local int t_backup_scopes = 0;
+thread_local int t_defer_warnings = 0;
+thread_local std::vector<std::string> t_deferred_warnings;
+
+void warn(std::string message) {
+    if (t_defer_warnings > 0)
+        t_deferred_warnings.push_back(std::move(message));
+    else
+        Log::warn(message);
+}
 
 [[noreturn]] void kill_self() {
     ::kill(::getpid(), SIGKILL);
@@ -136,7 +145,7 @@ void keep_previous(const std::string& target) {
     } else {
         err = errno;
     }
-    Log::warn("无法保留上一版 " + backup + "：" + errno_text(err) + "，本次写入不留备份");
+    warn("无法保留上一版 " + backup + "：" + errno_text(err) + "，本次写入不留备份");
 }
 
 bool sync_directory_of(const std::string& path) {
@@ -289,6 +298,20 @@ Storage::BackupScope::BackupScope() {
 
 Storage::BackupScope::~BackupScope() {
     --t_backup_scopes;
+}
+
+Storage::DeferWarnings::DeferWarnings() {
+    ++t_defer_warnings;
+}
+
+Storage::DeferWarnings::~DeferWarnings() {
+    --t_defer_warnings;
+}
+
+std::vector<std::string> Storage::take_deferred_warnings() {
+    std::vector<std::string> out;
+    out.swap(t_deferred_warnings);
+    return out;
 }
 
 std::string Storage::backup_path(std::string_view path) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace 平台 {
 
@@ -44,7 +45,7 @@ class Storage {
     static bool write_text(std::string_view path, std::string_view text,
                            Durability durability = Durability::Durable, Backup backup = Backup::None);
     // While one lives, every write_text on this thread keeps its previous version as if asked with
-    // Backup::KeepPrevious: the autosave wraps its savers in one, which need not know of it.
+    // Backup::KeepPrevious, without the writers in it having to know.
     class BackupScope {
       public:
         BackupScope();
@@ -52,6 +53,19 @@ class Storage {
         BackupScope(const BackupScope&) = delete;
         BackupScope& operator=(const BackupScope&) = delete;
     };
+
+    // While one lives, the warnings write_text would log on this thread are kept for
+    // take_deferred_warnings() instead: the background writer's worker hands them to the main
+    // thread, which owns the log's sinks.
+    class DeferWarnings {
+      public:
+        DeferWarnings();
+        ~DeferWarnings();
+        DeferWarnings(const DeferWarnings&) = delete;
+        DeferWarnings& operator=(const DeferWarnings&) = delete;
+    };
+    // The warnings kept on this thread since the last call, oldest first.
+    static std::vector<std::string> take_deferred_warnings();
 
     // <path>.bak, where write_text keeps the previous version.
     static std::string backup_path(std::string_view path);

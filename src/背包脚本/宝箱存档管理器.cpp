@@ -7,6 +7,7 @@
 #include "背包脚本/宝箱.h"
 #include "背包脚本/背包.h"
 #include "脚本/存储/存档文件.h"
+#include "脚本/存储/存档批次.h"
 #include "脚本/存储/数据链接.h"
 #include "脚本/建造系统/建筑物管理器.h"
 
@@ -38,7 +39,7 @@ void 宝箱存档管理器::更新宝箱存档(const std::string& 唯一ID,
     宝箱存档字典.存入(std::move(记录));
 }
 
-bool 宝箱存档管理器::保存所有宝箱数据() {
+bool 宝箱存档管理器::保存所有宝箱数据(存档批次* 批次) {
     宝箱存档数据集合 集合;
     集合.宝箱列表 = 宝箱存档字典.全部();
     for (const auto& 记录 : 集合.宝箱列表) {
@@ -49,13 +50,16 @@ bool 宝箱存档管理器::保存所有宝箱数据() {
                                          条目.耐久度));
     }
     const std::string 路径 = 文件路径();
-    if (!平台::Storage::write_text(路径, 平台::to_json(集合, 平台::Indent::Pretty))) {
-        平台::Log::error("宝箱存档保存失败：" + 路径 + "（" + 平台::Storage::last_error() + "）");
-        return false;
-    }
-    平台::Log::info("宝箱存档已保存，宝箱数量：" + std::to_string(集合.宝箱列表.size()));
-    平台::Log::info("宝箱存档路径：" + 路径);
-    return true;
+    auto 报告 = [路径, 数量 = 集合.宝箱列表.size()](bool 成功, const std::string& 原因) {
+        if (!成功) {
+            平台::Log::error("宝箱存档保存失败：" + 路径 + "（" + 原因 + "）");
+            return;
+        }
+        平台::Log::info("宝箱存档已保存，宝箱数量：" + std::to_string(数量));
+        平台::Log::info("宝箱存档路径：" + 路径);
+    };
+    return 存档批次::写入(批次, 路径, "宝箱存档.json", 平台::to_json(集合, 平台::Indent::Pretty),
+                          std::move(报告));
 }
 
 void 宝箱存档管理器::加载所有宝箱数据() {

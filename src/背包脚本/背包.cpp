@@ -124,14 +124,14 @@ bool 背包::有未保存的变化() const {
     return i != 已写入的内容.size();
 }
 
-bool 背包::保存背包(平台::Durability 方式) {
+bool 背包::保存背包(平台::Durability 方式, 存档批次* 批次) {
     if (已停止保存) return true;
     if (!背包存储) {
         平台::Log::error("背包没有设置背包存储，无法保存");
         return false;
     }
     auto 内容 = 当前内容();
-    if (!背包存储->保存背包数据(背包物品, 方式)) return false;
+    if (!背包存储->保存背包数据(背包物品, 方式, 批次)) return false;
     已写入的内容 = std::move(内容);
     return true;
 }

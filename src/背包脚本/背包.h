@@ -12,6 +12,7 @@
 
 class 背包UI;
 class 背包存储;
+class 存档批次;
 
 // The player's inventory: up to 背包容量 stacks in the order they were added, and the catalogue of
 // every item definition. Everything that gives the player goods goes through 添加物品.
@@ -42,8 +43,8 @@ class 背包 : public 平台::Behaviour<背包> {
 
     // Writes the stacks to the backpack file through 背包存储 (the autosave, leaving the game). False
     // when the file was not written. Once a reset has ended the game nothing is written, which is
-    // not a failure.
-    bool 保存背包(平台::Durability 方式 = 平台::Durability::Durable);
+    // not a failure. With a batch (the autosave) the stacks are handed over and logged once written.
+    bool 保存背包(平台::Durability 方式 = 平台::Durability::Durable, 存档批次* 批次 = nullptr);
     // Whether a stack was added, removed or moved, or a count or an equipped flag changed, since the
     // file was last written. A torch's durability alone does not count: the autosave carries it.
     bool 有未保存的变化() const;

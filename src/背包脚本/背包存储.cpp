@@ -7,6 +7,7 @@
 #include "平台/Log.h"
 #include "平台/Storage.h"
 #include "脚本/存储/存档文件.h"
+#include "脚本/存储/存档批次.h"
 
 std::string 背包存储::背包文件路径() {
     return 平台::Storage::save_dir() + "/背包数据.json";
@@ -18,11 +19,12 @@ void 背包存储::on_create() {
 
 bool 背包存储::写入背包文件(const 背包数据& 数据, const std::string& 路径, 平台::Durability 方式,
                             bool 报告失败) {
-    // Whatever the per-frame writer still holds for this file is older than this: it must not land after it.
-    平台::BackgroundWriter::get().cancel(路径);
-    if (!平台::Storage::write_text(路径, 平台::to_json(数据, 平台::Indent::Pretty), 方式)) {
-        if (报告失败)
-            平台::Log::error("背包数据保存失败：" + 路径 + "（" + 平台::Storage::last_error() + "）");
+    // Whatever the background writer still holds for this file is older than this: it goes first,
+    // and this text is the last word on the file.
+    std::string 原因;
+    if (!平台::BackgroundWriter::get().write_now(路径, 平台::to_json(数据, 平台::Indent::Pretty), 方式,
+                                                 平台::Backup::None, &原因)) {
+        if (报告失败) 平台::Log::error("背包数据保存失败：" + 路径 + "（" + 原因 + "）");
         return false;
     }
     平台::Log::info("背包数据已保存：" + 路径);
@@ -38,10 +40,19 @@ void 背包存储::写入结果(bool 成功, const std::string& 原因) {
     上次失败 = !成功;
 }
 
-bool 背包存储::保存背包数据(const std::vector<std::shared_ptr<物品>>& 背包物品, 平台::Durability 方式) {
+bool 背包存储::保存背包数据(const std::vector<std::shared_ptr<物品>>& 背包物品, 平台::Durability 方式,
+                            存档批次* 批次) {
     if (存档路径.empty()) 存档路径 = 背包文件路径();
     背包数据 数据;
     数据.物品列表 = 保存形式(背包物品);
+    if (批次) {
+        auto 自身 = self();
+        批次->加入(存档路径, "背包数据.json", 平台::to_json(数据, 平台::Indent::Pretty),
+                   [自身](bool 成功, const std::string& 原因) {
+                       if (auto* 存储 = 自身.get()) 存储->写入结果(成功, 原因);
+                   });
+        return true;
+    }
     if (方式 == 平台::Durability::Fast) {
         // The per-frame save: written off the main thread; its success line (or error) comes when it
         // has landed. A run of failures keeps the caller retrying, as a synchronous failure would.

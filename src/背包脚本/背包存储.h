@@ -9,6 +9,7 @@
 #include "背包脚本/物品.h"
 
 class 背包UI;
+class 存档批次;
 
 // Writes the backpack to "背包数据.json" when the autosave asks, and reads it back when a saved
 // game is continued.
@@ -19,8 +20,10 @@ class 背包存储 : public 平台::Behaviour<背包存储> {
     // True when the file was written; a failed write keeps the old file and logs an error, once for
     // a run of failures (the backpack retries every frame while it has changes to write). A Fast
     // (per-frame) save is queued for the background writer: true unless the last write failed.
+    // With a batch (the autosave) the text is handed to it, true returned, and the outcome logged
+    // once the file has landed or failed.
     bool 保存背包数据(const std::vector<std::shared_ptr<物品>>& 背包物品,
-                      平台::Durability 方式 = 平台::Durability::Durable);
+                      平台::Durability 方式 = 平台::Durability::Durable, 存档批次* 批次 = nullptr);
     // A missing or damaged file gives an empty list (a damaged one is moved aside first). Entries
     // that cannot be restored are skipped and counts held to the item's 叠加上限; either is logged,
     // and the file is first copied aside, so the next save cannot lose what was dropped.

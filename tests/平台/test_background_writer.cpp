@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include "平台/BackgroundWriter.h"
+#include "平台/Log.h"
 #include "平台/Storage.h"
 
 namespace fs = std::filesystem;
@@ -129,6 +131,116 @@ TEST_F(BackgroundWriterTest, TheDestructorWritesWhatStillWaits) {
         w.write(file, "2");
     }
     EXPECT_EQ(read(file), "2");
+}
+
+TEST_F(BackgroundWriterTest, ASetHandedOverInOrderLandsInThatOrderAndDurableTextWaitsForNoInterval) {
+    BackgroundWriter w(10s); // a Fast text would wait ten seconds after a path's first write
+    // Queued in the autosave's order, which is not the order of the names.
+    const std::vector<std::string> names = {"时间数据.json", "建筑物数据.json", "背包数据.json",
+                                            "种植数据.json", "宝箱存档.json",   "树木数据.json"};
+    for (const auto& n : names)
+        ASSERT_TRUE(w.write_now(path(n), "旧"));
+    std::vector<std::string> landed;
+    for (const auto& n : names)
+        w.write(path(n), "新 " + n, 平台::Durability::Durable,
+                [&landed, n](bool ok, const std::string&) { landed.push_back(n + (ok ? "" : " failed")); });
+    // Only the worker writes now: no flush, and every path had a write less than ten seconds ago.
+    ASSERT_TRUE(eventually([&] {
+        w.deliver();
+        return landed.size() == names.size();
+    }));
+    EXPECT_EQ(landed, names);
+    for (const auto& n : names)
+        EXPECT_EQ(read(path(n)), "新 " + n);
+}
+
+TEST_F(BackgroundWriterTest, FlushWritesInTheOrderOfTheLatestHandOver) {
+    BackgroundWriter w(10s);
+    const std::string a = path("a.json"), b = path("b.json"), c = path("c.json");
+    for (const auto& p : {a, b, c})
+        ASSERT_TRUE(w.write_now(p, "0", 平台::Durability::Fast));
+    std::vector<std::string> landed;
+    auto note = [&landed](std::string what) {
+        return [&landed, what](bool, const std::string&) { landed.push_back(what); };
+    };
+    // All held by the interval; b is queued again last, so it goes last with its newest text.
+    w.write(b, "b1", 平台::Durability::Fast, note("b1"));
+    w.write(c, "c1", 平台::Durability::Fast, note("c1"));
+    w.write(a, "a1", 平台::Durability::Fast, note("a1"));
+    w.write(b, "b2", 平台::Durability::Fast, note("b2"));
+    EXPECT_TRUE(w.flush());
+    EXPECT_EQ(landed, (std::vector<std::string>{"c1", "a1", "b1", "b2"}));
+    EXPECT_EQ(read(b), "b2");
+}
+
+TEST_F(BackgroundWriterTest, NewerTextKeepsTheDurabilityAndBackupTheTextItReplacedWasPromised) {
+    BackgroundWriter w(50ms);
+    const std::string file = path("背包数据.json");
+    ASSERT_TRUE(Storage::write_text(file, "上一版"));
+    // A directory where the temp file would go holds the autosave's text back (it fails and waits
+    // for another try) while a per-frame text replaces it.
+    fs::create_directories(Storage::to_path(file + ".tmp") / "占位");
+    int results = 0;
+    w.write(
+        file, "自动存档", 平台::Durability::Durable, [&](bool, const std::string&) { ++results; },
+        平台::Backup::KeepPrevious);
+    ASSERT_TRUE(eventually([&] { return w.status(file).failing; }));
+    w.write(file, "每帧", 平台::Durability::Fast);
+    fs::remove_all(Storage::to_path(file + ".tmp"));
+    EXPECT_TRUE(w.flush());
+    EXPECT_EQ(read(file), "每帧");
+    EXPECT_EQ(read(Storage::backup_path(file)), "上一版")
+        << "the autosave's backup was kept by the text that replaced it";
+    EXPECT_EQ(results, 1);
+}
+
+TEST_F(BackgroundWriterTest, WriteNowLandsAfterEverythingQueuedBeforeAndTellsTheReplacedTextsCallbacks) {
+    BackgroundWriter w(10s);
+    const std::string a = path("a.json"), b = path("b.json");
+    ASSERT_TRUE(w.write_now(a, "0", 平台::Durability::Fast));
+    ASSERT_TRUE(w.write_now(b, "0", 平台::Durability::Fast));
+    std::vector<std::string> results;
+    w.write(a, "a1", 平台::Durability::Fast,
+            [&](bool ok, const std::string&) { results.push_back(ok ? "a ok" : "a no"); });
+    w.write(b, "b1", 平台::Durability::Fast,
+            [&](bool ok, const std::string&) { results.push_back(ok ? "b ok" : "b no"); });
+    std::string error = "未设";
+    EXPECT_TRUE(w.write_now(b, "b2", 平台::Durability::Durable, 平台::Backup::None, &error));
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(read(a), "a1");
+    EXPECT_EQ(read(b), "b2");
+    EXPECT_EQ(results, (std::vector<std::string>{"a ok", "b ok"}));
+    // A refused write says why.
+    fs::create_directories(Storage::to_path(b + ".tmp") / "占位");
+    EXPECT_FALSE(w.write_now(b, "b3", 平台::Durability::Durable, 平台::Backup::None, &error));
+    EXPECT_NE(error.find("b.json"), std::string::npos) << error;
+    EXPECT_EQ(read(b), "b2");
+}
+
+TEST_F(BackgroundWriterTest, WhatStorageWouldLogOnTheWorkerIsLoggedWhereTheResultsAreDelivered) {
+    BackgroundWriter w(50ms);
+    const std::string file = path("树木数据.json");
+    ASSERT_TRUE(Storage::write_text(file, "一"));
+    // A directory in the backup's place: the backup cannot be made, the write still goes in.
+    fs::create_directories(Storage::to_path(Storage::backup_path(file)) / "占位");
+    std::mutex m;
+    std::vector<std::thread::id> warned_on;
+    const int sink = 平台::Log::add_sink([&](平台::LogLevel, std::string_view line) {
+        if (line.find("无法保留上一版") == std::string_view::npos) return;
+        std::lock_guard lock(m);
+        warned_on.push_back(std::this_thread::get_id());
+    });
+    w.write(file, "二", 平台::Durability::Durable, {}, 平台::Backup::KeepPrevious);
+    ASSERT_TRUE(eventually([&] { return w.status(file).written == 1 && !w.status(file).waiting; }));
+    {
+        std::lock_guard lock(m);
+        EXPECT_TRUE(warned_on.empty()) << "the worker logged";
+    }
+    w.deliver();
+    平台::Log::remove_sink(sink);
+    ASSERT_EQ(warned_on.size(), 1u);
+    EXPECT_EQ(warned_on[0], std::this_thread::get_id());
+    EXPECT_EQ(read(file), "二");
 }
 
 } // namespace

@@ -42,7 +42,7 @@ TEST_F(StorageBackupTest, EachBackedUpWriteKeepsTheVersionItReplaces) {
     ASSERT_TRUE(Storage::write_text(file, "二", Durability::Durable, Backup::KeepPrevious));
     EXPECT_EQ(read(bak), "一");
     {
-        // The scope the autosave uses: its savers pass no flag.
+        // Inside the scope the writers pass no flag.
         Storage::BackupScope scope;
         ASSERT_TRUE(Storage::write_text(file, "三"));
     }

@@ -24,17 +24,13 @@ void 树木生成::on_start() {
     生成基类::on_start();
 }
 
-bool 树木生成::保存数据() {
+std::string 树木生成::存档文本(std::size_t& 数量) {
     if (上次的文本.empty() || !相同(生成列表, 上次的列表)) {
         树木数据容器 容器;
         容器.生成列表 = 生成列表;
         上次的文本 = 平台::to_json(容器, 平台::Indent::Pretty);
         上次的列表 = std::move(容器.生成列表);
     }
-    平台::Log::info("生成完成，生成列表数量: " + std::string(树木数据容器::类型名称));
-    const bool 成功 = 平台::Storage::write_text(文件路径(), 上次的文本);
-    if (!成功) 平台::Log::error("写入" + 文件名 + "失败: " + 平台::Storage::last_error());
-    平台::Log::info("保存时的生成列表数量: " + std::to_string(上次的列表.size()));
-    平台::Log::debug("保存时的生成列表内容: " + 上次的文本);
-    return 成功;
+    数量 = 上次的列表.size();
+    return 上次的文本;
 }

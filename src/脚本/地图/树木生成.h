@@ -9,9 +9,11 @@ class 树木生成 : public 平台::Behaviour<树木生成, 生成基类<植物�
 
     void on_create() override;
     void on_start() override;
+
+  protected:
     // The autosave writes the trees every 30 seconds, and most of the time none has fallen since:
     // the text of an unchanged list is written again as it was, not built anew.
-    bool 保存数据() override;
+    std::string 存档文本(std::size_t& 数量) override;
 
   private:
     std::vector<植物位置> 上次的列表;

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
+#include "平台/BackgroundWriter.h"
 #include "平台/Log.h"
 #include "平台/Preferences.h"
 #include "平台/Storage.h"
@@ -16,6 +18,7 @@
 #include "背包脚本/宝箱存档管理器.h"
 #include "背包脚本/背包存储.h"
 #include "脚本/存储/新游戏.h"
+#include "脚本/存储/存档批次.h"
 #include "脚本/建造系统/建筑物管理器.h"
 #include "脚本/建造系统/建造系统.h"
 #include "脚本/种植/种植.h"
@@ -156,6 +159,10 @@ void 数据链接::增加生活点() {
 }
 
 void 数据链接::on_frame() {
+    // The autosave's lines (and the per-frame files' results) are logged here, on the main thread.
+    平台::BackgroundWriter::get().deliver();
+    if (自动存档已落盘 && !*自动存档已落盘 && ++自动存档等待帧数 >= 落盘期限帧数) 等待自动存档();
+    if (自动存档已落盘 && *自动存档已落盘) 自动存档已落盘.reset();
     时间 += 平台::Time::delta();
     if (时间 < 保存时间) return;
     自动存档();
@@ -163,46 +170,54 @@ void 数据链接::on_frame() {
     时间 = 0.0f;
 }
 
-std::vector<std::string> 数据链接::保存全部(bool 作物成长) {
+void 数据链接::交出全部(bool 作物成长, 存档批次& 批次) {
     // Every file of the set keeps the version it replaces as <name>.bak: a bad write or a damaged
     // disk block then costs one autosave of progress, not the game.
-    平台::Storage::BackupScope 保留上一版;
-    std::vector<std::string> 失败;
     // The fixed order: time, buildings, backpack, crops, chests, trees.
     // 1. The clock.
     if (时间与季节系统) {
-        if (!时间与季节系统->存储()) 失败.push_back("时间数据.json");
+        if (!时间与季节系统->存储(&批次)) 批次.记下失败("时间数据.json");
     } else {
         平台::Log::warn("自动存档：没有时钟，跳过时间数据");
     }
     // 2. The building registry.
     if (auto* 建筑 = 建筑物管理器::单列.get()) {
-        if (!建筑->保存建筑物数据()) 失败.push_back("建筑物数据.json");
+        if (!建筑->保存建筑物数据(&批次)) 批次.记下失败("建筑物数据.json");
     } else {
         平台::Log::warn("自动存档：没有建筑物管理器，跳过建筑物数据");
     }
     // 3. The backpack.
     if (背包) {
-        if (!背包->保存背包()) 失败.push_back("背包数据.json");
+        if (!背包->保存背包(平台::Durability::Durable, &批次)) 批次.记下失败("背包数据.json");
     } else {
         平台::Log::warn("自动存档：没有背包，跳过背包数据");
     }
     // 4. The crops grow one step and save.
     if (auto* 作物 = 种植::单列.get()) {
-        if (!(作物成长 ? 作物->植物成长() : 作物->保存信息())) 失败.push_back("种植数据.json");
+        if (!(作物成长 ? 作物->植物成长(&批次) : 作物->保存信息(&批次))) 批次.记下失败("种植数据.json");
     } else {
         平台::Log::warn("自动存档：没有种植管理器，跳过种植数据");
     }
     // 5. The chests.
     if (宝箱存档管理器) {
-        if (!宝箱存档管理器->保存所有宝箱数据()) 失败.push_back("宝箱存档.json");
+        if (!宝箱存档管理器->保存所有宝箱数据(&批次)) 批次.记下失败("宝箱存档.json");
     } else {
         平台::Log::warn("自动存档：没有宝箱存档管理器，跳过宝箱数据");
     }
     // 6. The trees, only when a live tree spawner exists. The stones are not saved here.
     if (auto* 树木 = 树木生成::单列.get())
-        if (!树木->保存数据()) 失败.push_back(树木->文件名);
-    return 失败;
+        if (!树木->保存数据(&批次)) 批次.记下失败(树木->文件名);
+}
+
+std::vector<std::string> 数据链接::保存全部(bool 作物成长) {
+    auto 结果 = std::make_shared<std::vector<std::string>>();
+    存档批次 批次([结果](const std::vector<std::string>& 未能写入) { *结果 = 未能写入; });
+    交出全部(作物成长, 批次);
+    批次.封口();
+    // Everything the writer holds, this set last, is on disk (or failed) when the flush returns,
+    // and the batch has heard of each file.
+    平台::BackgroundWriter::get().flush();
+    return *结果;
 }
 
 namespace {
@@ -215,11 +230,23 @@ std::string 连接(const std::vector<std::string>& 名称) {
 } // namespace
 
 void 数据链接::自动存档() {
-    const auto 失败 = 保存全部();
-    if (失败.empty())
-        平台::Log::info("自动存档完成");
-    else
-        平台::Log::error("自动存档失败，未能写入：" + 连接(失败));
+    // A later set supersedes what of an earlier one still waits: its landing is the earlier one's too.
+    自动存档已落盘 = std::make_shared<bool>(false);
+    自动存档等待帧数 = 0;
+    存档批次 批次([已落盘 = 自动存档已落盘](const std::vector<std::string>& 失败) {
+        *已落盘 = true;
+        if (失败.empty())
+            平台::Log::info("自动存档完成");
+        else
+            平台::Log::error("自动存档失败，未能写入：" + 连接(失败));
+    });
+    交出全部(true, 批次);
+    批次.封口();
+}
+
+void 数据链接::等待自动存档() {
+    平台::BackgroundWriter::get().flush();
+    if (自动存档已落盘 && *自动存档已落盘) 自动存档已落盘.reset();
 }
 
 bool 数据链接::离开前存档(const std::string& 场合) {

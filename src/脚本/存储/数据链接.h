@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ class 更新属性;
 class 时间与季节系统;
 class 宝箱存档管理器;
 class 玩家属性;
+class 存档批次;
 
 // The game scene's hub: the references many parts share, the creature counters, the first-save
 // marker of a new game and the tip box.
@@ -64,10 +66,21 @@ class 数据链接 : public 平台::Behaviour<数据链接> {
     void 打开();
     void 关闭();
 
-    // The saves of the autosave, in their fixed order; the names of the files that could not be
-    // written (empty when all were). The crops grow one step only when 作物成长 is set: a leaving
-    // save writes them as they are, so leaving and continuing never makes them grow.
+    // The saves of the autosave, in their fixed order, written before it returns; the names of the
+    // files that could not be written (empty when all were). The crops grow one step only when
+    // 作物成长 is set: a leaving save writes them as they are, so leaving and continuing never makes
+    // them grow.
     std::vector<std::string> 保存全部(bool 作物成长 = true);
+    // The timer's autosave: the texts are built here and handed to the background writer, which
+    // writes them in the fixed order; "自动存档完成" (or the failure line) comes at a later frame,
+    // once every file has landed or failed, and at the latest 落盘期限帧数 frames later: a disk
+    // slower than that is waited for then, so a save is never left hanging and a script knows when
+    // to look for the line.
+    void 自动存档();
+    static constexpr int 落盘期限帧数 = 30;
+    // Writes what the autosave still has waiting, on this thread, so that its line is logged now
+    // (the developer's save command).
+    void 等待自动存档();
     // Leaving the game scene (the return prompt, the death panel, quitting, closing the window) and
     // the app going to the background run every save first: a continue must find this moment, not
     // the last autosave. True when every file was written.
@@ -75,7 +88,7 @@ class 数据链接 : public 平台::Behaviour<数据链接> {
 
     void on_create() override;
     void on_start() override;
-    // The autosave timer, in game time.
+    // The autosave timer, in game time; the results of the writes finished since the last frame.
     void on_frame() override;
     void on_destroy() override;
 
@@ -83,6 +96,9 @@ class 数据链接 : public 平台::Behaviour<数据链接> {
     平台::Handle<平台::Button> 关闭按钮, 增加攻击按钮, 增加防御按钮, 增加移速按钮, 增加生命按钮, 增加饥饿按钮,
         增加生活点按钮, 增加腿力按钮, 增加恢复按钮;
     平台::RoutineId 首次存档 = 0;
+    // The latest autosave until it has landed (set by its completion), and the frames since.
+    std::shared_ptr<bool> 自动存档已落盘;
+    int 自动存档等待帧数 = 0;
     std::uint64_t 应用事件 = 0;
 
     平台::Routine 延迟隐藏();
@@ -92,8 +108,8 @@ class 数据链接 : public 平台::Behaviour<数据链接> {
     // Spends one point on the field when at least one whole point is there; otherwise the tip
     // "属性点不足" and the refusal sound.
     void 花费属性点(float 玩家属性::*字段, float 增量);
-    // The saves of the autosave, in their fixed order.
-    void 自动存档();
+    // Builds the texts of the autosave's files and hands them to the batch in the fixed order.
+    void 交出全部(bool 作物成长, 存档批次& 批次);
     // A new game removes the .bak files an earlier game's autosaves left.
     void 删除旧游戏的备份();
     ::玩家属性* 玩家属性对象();

@@ -7,6 +7,7 @@
 #include "背包脚本/宝箱.h"
 #include "背包脚本/宝箱存档管理器.h"
 #include "脚本/存储/存档文件.h"
+#include "脚本/存储/存档批次.h"
 #include "脚本/存储/数据链接.h"
 #include "脚本/存储/新游戏.h"
 #include "脚本/建造系统/建造系统.h"
@@ -51,15 +52,17 @@ void 建筑物管理器::on_start() {
     保存建筑物数据();
 }
 
-bool 建筑物管理器::保存建筑物数据() {
+bool 建筑物管理器::保存建筑物数据(存档批次* 批次) {
     const std::string 路径 = 文件路径();
     建筑物数据包装 包装(建筑物数据);
-    if (!平台::Storage::write_text(路径, 平台::to_json(包装, 平台::Indent::Pretty))) {
-        平台::Log::error("建筑物数据保存失败：" + 路径 + "（" + 平台::Storage::last_error() + "）");
-        return false;
-    }
-    平台::Log::info("建筑物数据已保存：" + 路径);
-    return true;
+    auto 报告 = [路径](bool 成功, const std::string& 原因) {
+        if (成功)
+            平台::Log::info("建筑物数据已保存：" + 路径);
+        else
+            平台::Log::error("建筑物数据保存失败：" + 路径 + "（" + 原因 + "）");
+    };
+    return 存档批次::写入(批次, 路径, "建筑物数据.json", 平台::to_json(包装, 平台::Indent::Pretty),
+                          std::move(报告));
 }
 
 void 建筑物管理器::加载建筑物数据() {

@@ -7,6 +7,8 @@
 #include "执行顺序.h"
 #include "脚本/建造系统/建筑物信息.h"
 
+class 存档批次;
+
 // The registry of every building the player has placed. It writes "建筑物数据.json" when the
 // autosave asks and, in a continued game, rebuilds every saved building before the chests refill.
 class 建筑物管理器 : public 平台::Behaviour<建筑物管理器> {
@@ -26,8 +28,10 @@ class 建筑物管理器 : public 平台::Behaviour<建筑物管理器> {
     // "建筑物父物体名称", or none.
     平台::Handle<平台::Object> 建筑物父物体;
 
-    // True when the file was written; a failed write logs an error and keeps the old file.
-    bool 保存建筑物数据();
+    // True when the file was written; a failed write logs an error and keeps the old file. With a batch (the
+    // autosave) the text is handed to it and the outcome logged once the file has landed or failed; true then
+    // means handed over.
+    bool 保存建筑物数据(存档批次* 批次 = nullptr);
     // Reads the file (or, when it is damaged, its .bak) and rebuilds its buildings. A missing or
     // unusable file changes nothing.
     void 加载建筑物数据();

@@ -8,6 +8,7 @@
 #include "平台/Log.h"
 #include "平台/Storage.h"
 #include "脚本/存储/存档文件.h"
+#include "脚本/存储/存档批次.h"
 #include "脚本/时间与季节系统/时间与季节系统.h"
 
 namespace {
@@ -33,20 +34,21 @@ std::optional<long long> 读整数(const 平台::Json& 值) {
 
 时间与天气::时间与天气() : filePath(平台::Storage::save_dir() + "/时间数据.json") {}
 
-bool 时间与天气::存储时间(const 时间与季节系统& 时间) {
+bool 时间与天气::存储时间(const 时间与季节系统& 时间, 存档批次* 批次) {
     年 = 时间.年;
     月 = 时间.月;
     日 = 时间.日;
     小时 = 时间.小时;
     分钟 = 时间.分钟;
     秒 = 时间.秒;
-    const std::string 文本 = 平台::to_json(*this, 平台::Indent::Compact);
-    if (!平台::Storage::write_text(filePath, 文本)) {
-        平台::Log::error("时间数据存储失败：" + filePath + "（" + 平台::Storage::last_error() + "）");
-        return false;
-    }
-    平台::Log::info("时间数据已存储：" + 文本);
-    return true;
+    std::string 文本 = 平台::to_json(*this, 平台::Indent::Compact);
+    auto 报告 = [路径 = filePath, 文本](bool 成功, const std::string& 原因) {
+        if (成功)
+            平台::Log::info("时间数据已存储：" + 文本);
+        else
+            平台::Log::error("时间数据存储失败：" + 路径 + "（" + 原因 + "）");
+    };
+    return 存档批次::写入(批次, filePath, "时间数据.json", std::move(文本), std::move(报告));
 }
 
 void 时间与天气::读取时间(时间与季节系统& 时间) {

@@ -5,6 +5,7 @@
 #include "平台/Serializer.h"
 
 class 时间与季节系统;
+class 存档批次;
 
 // The clock's six counters as written to "时间数据.json" (compact, keys in this order). A new
 // record is made for every save and every load.
@@ -21,8 +22,10 @@ class 时间与天气 {
     时间与天气();
 
     // Copies the clock's counters, writes the file whole and logs "时间数据已存储：" with the text.
-    // False (and an error line instead) when the write failed; the old file is then kept.
-    bool 存储时间(const 时间与季节系统& 时间);
+    // False (and an error line instead) when the write failed; the old file is then kept. With a batch (the
+    // autosave) the text is handed to it and the outcome logged once the file has landed or failed; true then
+    // means handed over.
+    bool 存储时间(const 时间与季节系统& 时间, 存档批次* 批次 = nullptr);
     // Reads the file into the clock. A missing file keeps the clock's counters with a warning; a
     // damaged one is moved aside as ".corrupt", its ".bak" is tried, and without one the counters
     // are likewise kept. A missing key keeps the

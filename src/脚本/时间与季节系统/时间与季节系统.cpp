@@ -24,9 +24,9 @@ float 混合(float a, float b, float t) {
     return *this;
 }
 
-bool 时间与季节系统::存储() {
+bool 时间与季节系统::存储(存档批次* 批次) {
     时间与天气 记录;
-    return 记录.存储时间(被存储的时钟());
+    return 记录.存储时间(被存储的时钟(), 批次);
 }
 
 int 时间与季节系统::本月天数(int 哪月) const {

@@ -6,6 +6,7 @@
 #include "平台/Log.h"
 #include "平台/Storage.h"
 #include "脚本/存储/存档文件.h"
+#include "脚本/存储/存档批次.h"
 #include "脚本/存储/新游戏.h"
 #include "脚本/建造系统/建筑物管理器.h"
 #include "脚本/建造系统/建造系统.h"
@@ -80,17 +81,18 @@ void 种植::on_start() {
     保存信息();
 }
 
-bool 种植::保存信息() {
+bool 种植::保存信息(存档批次* 批次) {
     种植数据包装 包装{种植列表, 成熟列表};
-    const std::string 文本 = 平台::to_json(包装, 平台::Indent::Pretty);
+    std::string 文本 = 平台::to_json(包装, 平台::Indent::Pretty);
     const std::string 路径 = 文件路径();
-    if (!平台::Storage::write_text(路径, 文本)) {
-        平台::Log::error("种植数据保存失败：" + 路径 + "（" + 平台::Storage::last_error() + "）");
-        return false;
-    }
     // The whole lists: a debug line, as every line that carries a file's contents.
-    平台::Log::debug("种植数据已保存到: " + 文本);
-    return true;
+    auto 报告 = [路径, 内容 = 文本](bool 成功, const std::string& 原因) {
+        if (成功)
+            平台::Log::debug("种植数据已保存到: " + 内容);
+        else
+            平台::Log::error("种植数据保存失败：" + 路径 + "（" + 原因 + "）");
+    };
+    return 存档批次::写入(批次, 路径, "种植数据.json", std::move(文本), std::move(报告));
 }
 
 std::optional<std::string> 种植::读取(const 平台::Json& 根, const std::string& 路径) {
@@ -154,7 +156,7 @@ void 种植::创建建筑物() {
     }
 }
 
-bool 种植::植物成长() {
+bool 种植::植物成长(存档批次* 批次) {
     // Each growing record exactly once: a maturing one leaves the list without the next being skipped.
     std::vector<种植信息> 仍在生长;
     仍在生长.reserve(种植列表.size());
@@ -167,7 +169,7 @@ bool 种植::植物成长() {
             仍在生长.push_back(std::move(信息));
     }
     种植列表 = std::move(仍在生长);
-    return 保存信息();
+    return 保存信息(批次);
 }
 
 bool 种植::移除记录(const 平台::Object* 作物) {

@@ -6,6 +6,8 @@
 #include "平台/Engine.h"
 #include "脚本/种植/种植信息.h"
 
+class 存档批次;
+
 // The manager of planted crops: a growing and a matured list, one growth step for every growing
 // crop at each autosave, the file "种植数据.json" in the save directory, and the crops rebuilt from
 // it on a continued game.
@@ -30,13 +32,16 @@ class 种植 : public 平台::Behaviour<种植> {
     // Where a crop starts, and what a record with an unusable scale is given.
     static constexpr float 初始缩放 = 0.3f;
 
-    // True when the file was written; a failed write logs an error and keeps the old file.
-    bool 保存信息();
+    // True when the file was written; a failed write logs an error and keeps the old file. With a batch (the
+    // autosave) the text is handed to it and the outcome logged once the file has landed or failed; true then
+    // means handed over.
+    bool 保存信息(存档批次* 批次 = nullptr);
     // Reads the file (or, when it is not in the save directory yet, the one an older version wrote
     // beside it) and rebuilds the crops.
     void 加载种植();
-    // One growth step for every growing crop, then a save; true when the file was written.
-    bool 植物成长();
+    // One growth step for every growing crop, then a save; true when the file was written (handed
+    // over, with a batch).
+    bool 植物成长(存档批次* 批次 = nullptr);
     // A harvested crop's record leaves whichever list holds it, so it does not come back.
     bool 移除记录(const 平台::Object* 作物);
 

@@ -228,4 +228,52 @@ TEST_F(存档可靠性, 三十次随机时刻杀死进程后存档完好且能�
               << 合计.清理过临时文件 << ", continues into the game " << 合计.继续进入游戏 << "\n";
 }
 
+TEST_F(存档可靠性, 自动存档在后台写到第几个文件时被杀死都不损坏存档) {
+    // A saved game whose every file of the set has a previous version; then a continue whose first
+    // durable writes are the autosave's, on the background writer's thread, in the fixed order.
+    测试::TempDir 原局;
+    auto r = 测试::run_game({.args = "--headless", .save_dir = 原局.path(), .script = k新游戏后退出});
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::vector<std::string> 顺序 = {"时间数据.json", "建筑物数据.json", "背包数据.json",
+                                           "种植数据.json", "宝箱存档.json",   "树木数据.json"};
+    std::map<std::string, std::string> 之前;
+    for (const auto& 名 : 顺序)
+        之前[名] = 测试::读文件(原局.path() + "/" + 名);
+    constexpr const char* 到自动存档 =
+        "frames 5\nclick 继续游戏按钮\nframes 30\ndev timescale 10\nframes 400\nquit\n";
+    for (int 第几次 = 1; 第几次 <= static_cast<int>(顺序.size()); ++第几次) {
+        SCOPED_TRACE("killed inside durable write " + std::to_string(第几次) + " (" + 顺序[第几次 - 1] + ")");
+        测试::TempDir 目录;
+        fs::copy(原局.path(), 目录.path(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        const std::string d = 目录.path();
+        r = 测试::run_game({.args = "--headless --dev",
+                            .save_dir = d,
+                            .script = 到自动存档,
+                            .env = "LINYE_DEBUG_KILL_AT_WRITE=" + std::to_string(第几次),
+                            .stderr_only = true});
+        ASSERT_EQ(r.status, 137) << r.output.substr(0, 1500);
+        EXPECT_EQ(r.output.find("自动存档完成"), std::string::npos) << "reported before its files were in";
+        // The files before the killed one are this autosave's, each with the previous version kept;
+        // the killed one and those after it are still the previous version, byte for byte.
+        for (int i = 0; i < static_cast<int>(顺序.size()); ++i) {
+            const std::string 文件 = d + "/" + 顺序[i];
+            if (i + 1 < 第几次) {
+                EXPECT_TRUE(测试::读文件(文件 + ".bak") == 之前[顺序[i]])
+                    << 顺序[i] << ": the previous version";
+            } else {
+                EXPECT_TRUE(测试::读文件(文件) == 之前[顺序[i]]) << 顺序[i] << " changed";
+            }
+        }
+        EXPECT_EQ(测试::连起来(测试::存档目录问题(d)), "");
+        const 日志尾 尾(d + "/linye.log");
+        auto 继续 =
+            测试::run_game({.args = "--headless", .save_dir = d, .script = k继续后退出, .stderr_only = true});
+        EXPECT_EQ(继续.status, 0) << 继续.output.substr(0, 1500);
+        EXPECT_NE(尾.新增().find("已删除上次未写完的临时文件"), std::string::npos);
+        EXPECT_TRUE(测试::以此结尾(d, ".corrupt").empty());
+        EXPECT_EQ(测试::连起来(测试::存档目录问题(d)), "");
+    }
+}
+
 } // namespace

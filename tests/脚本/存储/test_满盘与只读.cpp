@@ -149,4 +149,49 @@ TEST_F(满盘与只读, 小盘上日志让出空间存档照常写入) {
         << "the leaving save kept its previous versions";
 }
 
+TEST_F(满盘与只读, 后台写的自动存档写不进去时报一次失败不报完成) {
+    // The autosave's files go to disk on the background writer's thread: its failure line comes
+    // once, after the writes really failed, and nothing of the set changes.
+    constexpr const char* 到自动存档再退出 =
+        "frames 5\nclick 继续游戏按钮\nframes 30\nexpect-log 背包数据已加载\n"
+        "dev timescale 10\nframes 240\nquit\n";
+    for (const bool 只读 : {false, true}) {
+        SCOPED_TRACE(只读 ? "read-only" : "full");
+        小盘 盘("4m");
+        if (!盘.已挂载())
+            GTEST_SKIP()
+                << "cannot mount a tmpfs here (needs root): the full and read-only disks are untested";
+        ASSERT_TRUE(准备(盘));
+        if (只读) {
+            ASSERT_TRUE(盘.改为只读());
+        } else {
+            盘.填满();
+        }
+        const auto 之前 = 全部文件(盘.目录());
+        const auto r = 测试::run_game({.args = "--headless --dev",
+                                       .save_dir = 盘.目录(),
+                                       .script = 到自动存档再退出,
+                                       .stderr_only = true});
+        EXPECT_EQ(r.status, 0) << r.output.substr(0, 3000);
+        EXPECT_EQ(次数(r.output, "自动存档失败，未能写入：时间数据.json、建筑物数据.json、背包数据.json、"
+                                 "种植数据.json、宝箱存档.json、树木数据.json"),
+                  1)
+            << r.output.substr(0, 3000);
+        EXPECT_EQ(r.output.find("自动存档完成"), std::string::npos);
+        EXPECT_EQ(次数(r.output, "退出游戏前的存档失败"), 1);
+        for (const auto& 行 : k成功行)
+            EXPECT_EQ(r.output.find(行), std::string::npos) << 行;
+        auto 之后 = 全部文件(盘.目录());
+        之后.erase("linye.log");
+        EXPECT_EQ(之后.size(), 之前.size() - (之前.count("linye.log") ? 1 : 0))
+            << "no temp file or backup was left";
+        for (const auto& [名, 内容] : 之前) {
+            if (名 == "linye.log") continue;
+            auto it = 之后.find(名);
+            ASSERT_NE(it, 之后.end()) << 名;
+            EXPECT_TRUE(it->second == 内容) << 名 << " changed";
+        }
+    }
+}
+
 } // namespace

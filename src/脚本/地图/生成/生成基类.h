@@ -13,6 +13,7 @@
 #include "平台/Storage.h"
 #include "平台/terrain/Terrain.h"
 #include "脚本/存储/存档文件.h"
+#include "脚本/存储/存档批次.h"
 #include "脚本/存储/新游戏.h"
 
 // A placement record: its five properties, read and written through references.
@@ -86,16 +87,18 @@ template <class T位置, class T数据容器> class 生成基类 : public 平台
     }
 
     // Writes the whole list to the file; false (after an error line) when it could not be written.
-    virtual bool 保存数据() {
-        T数据容器 容器;
-        容器.生成列表 = 生成列表;
+    // With a batch (the autosave) the text is handed to it, true returned, and the outcome logged
+    // once the file has landed or failed.
+    bool 保存数据(存档批次* 批次 = nullptr) {
         平台::Log::info("生成完成，生成列表数量: " + std::string(T数据容器::类型名称));
-        const std::string 文本 = 平台::to_json(容器, 平台::Indent::Pretty);
-        const bool 成功 = 平台::Storage::write_text(文件路径(), 文本);
-        if (!成功) 平台::Log::error("写入" + 文件名 + "失败: " + 平台::Storage::last_error());
-        平台::Log::info("保存时的生成列表数量: " + std::to_string(容器.生成列表.size()));
+        std::size_t 数量 = 0;
+        std::string 文本 = 存档文本(数量);
         平台::Log::debug("保存时的生成列表内容: " + 文本);
-        return 成功;
+        auto 报告 = [名 = 文件名, 数量](bool 成功, const std::string& 原因) {
+            if (!成功) 平台::Log::error("写入" + 名 + "失败: " + 原因);
+            平台::Log::info("保存时的生成列表数量: " + std::to_string(数量));
+        };
+        return 存档批次::写入(批次, 文件路径(), 文件名, std::move(文本), std::move(报告));
     }
 
     // Forgets the first record at that position; the file learns of it at the next save.
@@ -111,6 +114,14 @@ template <class T位置, class T数据容器> class 生成基类 : public 平台
     std::string 文件路径() const { return 平台::Storage::join(平台::Storage::save_dir(), 文件名); }
 
   protected:
+    // The file's text for the list as it stands; 数量 is its number of records.
+    virtual std::string 存档文本(std::size_t& 数量) {
+        T数据容器 容器;
+        容器.生成列表 = 生成列表;
+        数量 = 容器.生成列表.size();
+        return 平台::to_json(容器, 平台::Indent::Pretty);
+    }
+
     virtual void 生成() {
         平台::Log::info("开始生成，目标数量: " + std::to_string(生成数量));
         if (!预制体) 平台::Log::error("生成器没有设置预制体");
