@@ -63,6 +63,13 @@ void FrameTarget::blit_to(const FrameTarget& other) const {
     other.bind();
 }
 
+void FrameTarget::blit_part_to(const FrameTarget& other, int x, int y, int w, int h) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, other.fbo_);
+    glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    other.bind();
+}
+
 std::vector<std::uint8_t> FrameTarget::read_rgba() const {
     std::vector<std::uint8_t> px(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
     if (!fbo_) return px;
