@@ -16,6 +16,7 @@
 #include "平台/render/ImageFile.h"
 #include "平台/render/SceneFingerprint.h"
 #include "平台/render/Screen.h"
+#include "平台/window/PartPresenter.h"
 #include "平台/window/SystemBridge.h"
 #include "平台/window/Window.h"
 
@@ -85,6 +86,7 @@ bool WindowModule::init() {
     if (!scene_->init() || !ui_->init(font_)) return false;
     int w = Screen::width(), h = Screen::height();
     if (!frame_->ensure(w, h)) return false;
+    part_ = std::make_unique<PartPresenter>();
     frame_->bind();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -180,6 +182,7 @@ void WindowModule::present() {
         return;
     }
     last_redrawn_ = PixelRect{0, 0, w, h};
+    bool shown = false; // already in the window
     if (!scene_same) {
         still_valid_ = composite_valid_ = false;
         draw_scene_into(*frame_, w, h);
@@ -198,6 +201,13 @@ void WindowModule::present() {
         ui_->render(items_, w, h, &area, &bounds_);
         last_redrawn_ = area;
         ++partial_draws_;
+        // The window shows the last frame: only the redrawn part has to reach it.
+        if (!window_stale_ && part_ && part_->available()) {
+            frame_->blit_part_to_window(area.x, area.y, area.width, area.height);
+            part_->present(area.x, area.y, area.width, area.height);
+            ++partial_presents_;
+            shown = true;
+        }
     } else {
         if (!still_valid_ && still_->ensure(w, h)) {
             draw_scene_into(*still_, w, h);
@@ -211,8 +221,10 @@ void WindowModule::present() {
         composite_valid_ = still_valid_;
     }
     shown_bounds_ = ui_->bounds();
-    frame_->blit_to_window();
-    window_->swap();
+    if (!shown) {
+        frame_->blit_to_window();
+        window_->swap();
+    }
     ++drawn_;
     scene_print_ = print;
     shown_items_.swap(items_); // items_ is refilled at the next present
@@ -262,12 +274,14 @@ void WindowModule::shutdown() {
     if (down_) return;
     if (exit_screenshot_) screenshot(*exit_screenshot_);
     Log::debug("画面：呈现 " + std::to_string(frames_) + " 帧，其中重画 " + std::to_string(drawn_) +
-               " 帧（局部重画 " + std::to_string(partial_draws_) + " 帧），3D 画了 " +
+               " 帧（局部重画 " + std::to_string(partial_draws_) + " 帧，其中只呈现改动部分 " +
+               std::to_string(partial_presents_) + " 帧），3D 画了 " +
                std::to_string(scene_draws_) + " 次");
     if (size_pending_ && !window_->fullscreen()) remember_size();
     down_ = true;
     // GL objects go while the context is still current.
     ui_.reset();
+    part_.reset();
     scene_.reset();
     still_.reset();
     frame_.reset();

@@ -15,6 +15,7 @@ class FrameTarget;
 class SceneRenderer;
 class UiRenderer;
 class Font;
+class PartPresenter;
 
 // The window in the frame loop: pumps SDL events into the input model (poll step) and draws
 // the 3D scene and the UI, then presents (present step).
@@ -54,6 +55,8 @@ class WindowModule : public Module {
     int scene_draws() const { return scene_draws_; }
     // Drawn frames that redrew only the part the UI changed, over the kept 3D frame.
     int partial_draws() const { return partial_draws_; }
+    // Of those, the ones that reached the window as that part alone (no whole swap).
+    int partial_presents() const { return partial_presents_; }
     // The part of the screen the last drawn frame redrew (all of it unless a partial draw).
     const PixelRect& last_redrawn() const { return last_redrawn_; }
 
@@ -81,6 +84,8 @@ class WindowModule : public Module {
     int drawn_ = 0;
     int scene_draws_ = 0;
     int partial_draws_ = 0;
+    int partial_presents_ = 0;
+    std::unique_ptr<PartPresenter> part_;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
     std::vector<UiDrawItem> items_, extra_ui_;
