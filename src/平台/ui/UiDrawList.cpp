@@ -28,8 +28,8 @@ struct Area {
 
 PixelRect damaged_area(const std::vector<UiDrawItem>& before, const std::vector<UiRect>& before_bounds,
                        const std::vector<UiDrawItem>& after,
-                       const std::function<UiRect(const UiDrawItem&)>& bounds_of, std::vector<UiRect>& after_bounds,
-                       int screen_width, int screen_height) {
+                       const std::function<UiRect(const UiDrawItem&)>& bounds_of,
+                       std::vector<UiRect>& after_bounds, int screen_width, int screen_height) {
     Area area;
     after_bounds.resize(after.size());
     const std::size_t n = std::max(before.size(), after.size());
@@ -46,7 +46,8 @@ PixelRect damaged_area(const std::vector<UiDrawItem>& before, const std::vector<
         if (old_known) {
             area.add(before_bounds[i]);
         } else if (i < before.size()) { // no record of what it drew: all of the screen
-            area.add(UiRect{{0.0f, 0.0f}, {static_cast<float>(screen_width), static_cast<float>(screen_height)}});
+            area.add(
+                UiRect{{0.0f, 0.0f}, {static_cast<float>(screen_width), static_cast<float>(screen_height)}});
         }
     }
     if (!area.any) return {};

@@ -70,7 +70,7 @@ struct PixelRect {
 // receives the bounds of every item of `after`. Empty when nothing on screen can change.
 PixelRect damaged_area(const std::vector<UiDrawItem>& before, const std::vector<UiRect>& before_bounds,
                        const std::vector<UiDrawItem>& after,
-                       const std::function<UiRect(const UiDrawItem&)>& bounds_of, std::vector<UiRect>& after_bounds,
-                       int screen_width, int screen_height);
+                       const std::function<UiRect(const UiDrawItem&)>& bounds_of,
+                       std::vector<UiRect>& after_bounds, int screen_width, int screen_height);
 
 } // namespace 平台

@@ -275,8 +275,7 @@ void WindowModule::shutdown() {
     if (exit_screenshot_) screenshot(*exit_screenshot_);
     Log::debug("画面：呈现 " + std::to_string(frames_) + " 帧，其中重画 " + std::to_string(drawn_) +
                " 帧（局部重画 " + std::to_string(partial_draws_) + " 帧，其中只呈现改动部分 " +
-               std::to_string(partial_presents_) + " 帧），3D 画了 " +
-               std::to_string(scene_draws_) + " 次");
+               std::to_string(partial_presents_) + " 帧），3D 画了 " + std::to_string(scene_draws_) + " 次");
     if (size_pending_ && !window_->fullscreen()) remember_size();
     down_ = true;
     // GL objects go while the context is still current.

@@ -138,8 +138,9 @@ TEST(UiDamage, IsTheUnionOfWhatTheDifferingItemsCoverBeforeAndAfter) {
 
 TEST(UiDamage, AnOldItemWithoutKnownBoundsDamagesTheWholeScreen) {
     std::vector<UiRect> after_bounds;
-    const PixelRect got = damaged_area({image({0, 0}, {10, 10})}, {}, {image({0, 0}, {10, 10}, {1, 0, 0, 1})},
-                                       [](const UiDrawItem& i) { return i.rect; }, after_bounds, 400, 300);
+    const PixelRect got = damaged_area(
+        {image({0, 0}, {10, 10})}, {}, {image({0, 0}, {10, 10}, {1, 0, 0, 1})},
+        [](const UiDrawItem& i) { return i.rect; }, after_bounds, 400, 300);
     EXPECT_EQ(got, (PixelRect{0, 0, 400, 300}));
 }
 
