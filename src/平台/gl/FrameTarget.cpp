@@ -55,11 +55,25 @@ void FrameTarget::blit_to_window() const {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void FrameTarget::blit_part_to_window(int x, int y, int w, int h) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void FrameTarget::blit_to(const FrameTarget& other) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, other.fbo_);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, other.width_, other.height_, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
+    other.bind();
+}
+
+void FrameTarget::blit_part_to(const FrameTarget& other, int x, int y, int w, int h) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, other.fbo_);
+    glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     other.bind();
 }
 

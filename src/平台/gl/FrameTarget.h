@@ -16,8 +16,12 @@ class FrameTarget {
     void bind() const;
     // Copies to the default framebuffer (window) at the same size.
     void blit_to_window() const;
+    // The same for the pixels [x, x + w) × [y, y + h) only (origin bottom-left).
+    void blit_part_to_window(int x, int y, int w, int h) const;
     // Copies the colour into another target of the same size and leaves that one bound.
     void blit_to(const FrameTarget& other) const;
+    // The same for the pixels [x, x + w) × [y, y + h) only (origin bottom-left).
+    void blit_part_to(const FrameTarget& other, int x, int y, int w, int h) const;
     // RGBA8, rows top first (as image files expect).
     std::vector<std::uint8_t> read_rgba() const;
     int width() const { return width_; }

@@ -243,8 +243,16 @@ void UiRenderer::text_vertices(const UiDrawItem& item, std::vector<Vertex>& out)
 void UiRenderer::flush(GLuint texture, int width, int height) {
     if (batch_.empty()) return;
     sync_atlas();
-    if (clip_on_) {
-        glm::ivec2 lo = glm::ivec2(glm::floor(clip_.min)), hi = glm::ivec2(glm::ceil(clip_.max));
+    if (clip_on_ || area_) {
+        glm::ivec2 lo(0), hi(width, height);
+        if (clip_on_) {
+            lo = glm::ivec2(glm::floor(clip_.min));
+            hi = glm::ivec2(glm::ceil(clip_.max));
+        }
+        if (area_) {
+            lo = glm::max(lo, glm::ivec2(area_->x, area_->y));
+            hi = glm::min(hi, glm::ivec2(area_->x + area_->width, area_->y + area_->height));
+        }
         glEnable(GL_SCISSOR_TEST);
         glScissor(lo.x, lo.y, std::max(0, hi.x - lo.x), std::max(0, hi.y - lo.y));
     } else {
@@ -277,9 +285,41 @@ void UiRenderer::flush(GLuint texture, int width, int height) {
     batch_.clear();
 }
 
-void UiRenderer::render(const std::vector<UiDrawItem>& items, int width, int height) {
+namespace {
+UiRect bounds_of(const std::vector<Vertex>& v, std::size_t from, const UiDrawItem& item) {
+    if (from >= v.size()) return {};
+    UiRect r{v[from].pos, v[from].pos};
+    for (std::size_t i = from + 1; i < v.size(); ++i) {
+        r.min = glm::min(r.min, v[i].pos);
+        r.max = glm::max(r.max, v[i].pos);
+    }
+    if (item.clipped) r = {glm::max(r.min, item.clip.min), glm::min(r.max, item.clip.max)};
+    if (!(r.max.x > r.min.x && r.max.y > r.min.y)) return {};
+    return r;
+}
+bool touches(const UiRect& r, const PixelRect& a) {
+    return r.max.x > r.min.x && r.max.y > r.min.y && r.max.x > static_cast<float>(a.x) &&
+           r.min.x < static_cast<float>(a.x + a.width) && r.max.y > static_cast<float>(a.y) &&
+           r.min.y < static_cast<float>(a.y + a.height);
+}
+} // namespace
+
+UiRect UiRenderer::item_bounds(const UiDrawItem& item) {
+    std::vector<Vertex> v;
+    if (item.kind == UiDrawItem::Kind::Image)
+        image_vertices(item, v);
+    else
+        text_vertices(item, v);
+    return bounds_of(v, 0, item);
+}
+
+void UiRenderer::render(const std::vector<UiDrawItem>& items, int width, int height, const PixelRect* area,
+                        const std::vector<UiRect>* known) {
     stats_ = Stats{};
     ++frame_;
+    if (known && known->size() != items.size()) known = nullptr;
+    area_ = area;
+    bounds_.resize(items.size());
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -289,7 +329,12 @@ void UiRenderer::render(const std::vector<UiDrawItem>& items, int width, int hei
     GLuint texture = 0;
     clip_on_ = false;
     glDisable(GL_SCISSOR_TEST);
-    for (const UiDrawItem& item : items) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const UiDrawItem& item = items[i];
+        if (area && known) {
+            bounds_[i] = (*known)[i];
+            if (!touches(bounds_[i], *area)) continue; // its pixels are already in the target
+        }
         ++stats_.items;
         if (item.canvas_index != layer) {
             flush(texture, width, height);
@@ -303,16 +348,20 @@ void UiRenderer::render(const std::vector<UiDrawItem>& items, int width, int hei
             clip_on_ = item.clipped;
             clip_ = item.clip;
         }
+        std::size_t first = batch_.size();
         if (item.kind == UiDrawItem::Kind::Image) {
             GLuint t = item.sprite ? sprite_texture(item.sprite) : 0;
             if (t && texture && t != texture) flush(texture, width, height);
             if (t) texture = t;
+            first = batch_.size();
             image_vertices(item, batch_);
         } else {
             text_vertices(item, batch_);
         }
+        bounds_[i] = bounds_of(batch_, first, item);
     }
     flush(texture, width, height);
+    area_ = nullptr;
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     // Forget textures of sprites no longer alive.

@@ -28,7 +28,7 @@ class UiRenderer {
         float mode; // 0 plain colour, 1 sprite texture, 2 glyph coverage
     };
     struct Stats {
-        int items = 0;
+        int items = 0; // drawn (an item outside the redrawn area is not)
         int batches = 0;
         int vertices = 0;
     };
@@ -40,7 +40,14 @@ class UiRenderer {
 
     // Needs a current GL context. Text needs a font; without one texts are skipped.
     bool init(Font* font);
-    void render(const std::vector<UiDrawItem>& items, int width, int height);
+    // Draws the list over what the bound target holds. With an `area`, only the pixels inside it
+    // change, and an item whose `known` bounds (one per item, in list order) miss it is skipped.
+    void render(const std::vector<UiDrawItem>& items, int width, int height, const PixelRect* area = nullptr,
+                const std::vector<UiRect>* known = nullptr);
+    // What each item of the last render covers, in list order (skipped items: their known bounds).
+    const std::vector<UiRect>& bounds() const { return bounds_; }
+    // What one item covers when drawn, cut by its mask; empty when it draws nothing.
+    UiRect item_bounds(const UiDrawItem& item);
     const Stats& stats() const { return stats_; }
     GlyphAtlas& atlas() { return *atlas_; }
 
@@ -71,6 +78,8 @@ class UiRenderer {
     std::uint64_t frame_ = 0;
     bool clip_on_ = false; // the scissor of the batch being gathered
     UiRect clip_;
+    const PixelRect* area_ = nullptr; // the part being drawn again, during a render
+    std::vector<UiRect> bounds_;
 };
 
 } // namespace 平台

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "平台/ui/Sprite.h"
@@ -46,5 +47,30 @@ struct UiDrawItem {
     // equal lists draw the same UI.
     bool operator==(const UiDrawItem&) const = default;
 };
+
+// Moves every item so its rectangle starts on a whole device pixel, its size kept (a text wraps as
+// it did). A slide of a fraction of a pixel a frame then changes the list, and the picture, only
+// when it crosses a pixel, and text lands on the pixel grid. Drawing only: layout keeps its
+// fractional positions.
+void snap_to_pixels(std::vector<UiDrawItem>& items);
+
+// Whole device pixels, origin bottom-left: [x, x + width) × [y, y + height).
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool empty() const { return width <= 0 || height <= 0; }
+    bool operator==(const PixelRect&) const = default;
+};
+
+// The pixels that can differ between the picture of `before` and that of `after`, both drawn over
+// the same background: the union of the old and new bounds of every item that differs, compared
+// position by position (an item past the end of the other list differs), widened by a pixel and
+// cut to the screen. A pixel outside it is covered by the same items in the same order in both
+// lists, so it looks the same. `before_bounds[i]` is what item i of `before` drew; `bounds_of`
+// gives what an item of `after` draws, asked only for the items that differ. `after_bounds`
+// receives the bounds of every item of `after`. Empty when nothing on screen can change.
+PixelRect damaged_area(const std::vector<UiDrawItem>& before, const std::vector<UiRect>& before_bounds,
+                       const std::vector<UiDrawItem>& after,
+                       const std::function<UiRect(const UiDrawItem&)>& bounds_of,
+                       std::vector<UiRect>& after_bounds, int screen_width, int screen_height);
 
 } // namespace 平台

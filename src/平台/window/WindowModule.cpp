@@ -16,6 +16,7 @@
 #include "平台/render/ImageFile.h"
 #include "平台/render/SceneFingerprint.h"
 #include "平台/render/Screen.h"
+#include "平台/window/PartPresenter.h"
 #include "平台/window/SystemBridge.h"
 #include "平台/window/Window.h"
 
@@ -85,6 +86,7 @@ bool WindowModule::init() {
     if (!scene_->init() || !ui_->init(font_)) return false;
     int w = Screen::width(), h = Screen::height();
     if (!frame_->ensure(w, h)) return false;
+    part_ = std::make_unique<PartPresenter>();
     frame_->bind();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -148,8 +150,9 @@ void WindowModule::draw_scene_into(const FrameTarget& target, int w, int h) {
 }
 
 // A frame is drawn only when something on it changed: the 3D scene (its digest) or the UI (its
-// draw list). A menu or a paused screen that stands still costs a digest and a list compare; a UI
-// that changes over a still scene is drawn over the kept 3D frame.
+// draw list, snapped to whole pixels). A menu or a paused screen that stands still costs a digest
+// and a list compare; a UI that changes over a still scene redraws only the rectangle its changed
+// items cover, from the kept 3D frame and the items that touch that rectangle.
 void WindowModule::present() {
     if (down_) return;
     // Read from the input model, so a script's key reaches it as the keyboard's does.
@@ -164,20 +167,47 @@ void WindowModule::present() {
     items_.clear();
     SystemBridge::collect_ui(items_);
     items_.insert(items_.end(), extra_ui_.begin(), extra_ui_.end());
+    snap_to_pixels(items_);
     const std::uint64_t print = scene_fingerprint();
     const bool scene_same = shown_any_ && print == scene_print_;
     ++frames_;
+    auto show_kept = [&] {
+        if (!window_stale_) return;
+        window_stale_ = false; // the frame target still holds the frame: show it again
+        frame_->blit_to_window();
+        window_->swap();
+    };
     if (scene_same && items_ == shown_items_) {
-        if (window_stale_) { // the frame target still holds the frame: show it again
-            window_stale_ = false;
-            frame_->blit_to_window();
-            window_->swap();
-        }
+        show_kept();
         return;
     }
+    last_redrawn_ = PixelRect{0, 0, w, h};
+    bool shown = false; // already in the window
     if (!scene_same) {
-        still_valid_ = false;
+        still_valid_ = composite_valid_ = false;
         draw_scene_into(*frame_, w, h);
+        ui_->render(items_, w, h);
+    } else if (composite_valid_ && still_valid_) {
+        const PixelRect area = damaged_area(
+            shown_items_, shown_bounds_, items_, [&](const UiDrawItem& i) { return ui_->item_bounds(i); },
+            bounds_, w, h);
+        if (area.empty()) { // a change nothing shows (an item that draws nothing)
+            shown_items_.swap(items_);
+            shown_bounds_.swap(bounds_);
+            show_kept();
+            return;
+        }
+        still_->blit_part_to(*frame_, area.x, area.y, area.width, area.height);
+        ui_->render(items_, w, h, &area, &bounds_);
+        last_redrawn_ = area;
+        ++partial_draws_;
+        // The window shows the last frame: only the redrawn part has to reach it.
+        if (!window_stale_ && part_ && part_->available()) {
+            frame_->blit_part_to_window(area.x, area.y, area.width, area.height);
+            part_->present(area.x, area.y, area.width, area.height);
+            ++partial_presents_;
+            shown = true;
+        }
     } else {
         if (!still_valid_ && still_->ensure(w, h)) {
             draw_scene_into(*still_, w, h);
@@ -187,10 +217,14 @@ void WindowModule::present() {
             still_->blit_to(*frame_);
         else
             draw_scene_into(*frame_, w, h);
+        ui_->render(items_, w, h);
+        composite_valid_ = still_valid_;
     }
-    ui_->render(items_, w, h);
-    frame_->blit_to_window();
-    window_->swap();
+    shown_bounds_ = ui_->bounds();
+    if (!shown) {
+        frame_->blit_to_window();
+        window_->swap();
+    }
     ++drawn_;
     scene_print_ = print;
     shown_items_.swap(items_); // items_ is refilled at the next present
@@ -240,11 +274,13 @@ void WindowModule::shutdown() {
     if (down_) return;
     if (exit_screenshot_) screenshot(*exit_screenshot_);
     Log::debug("画面：呈现 " + std::to_string(frames_) + " 帧，其中重画 " + std::to_string(drawn_) +
-               " 帧，3D 画了 " + std::to_string(scene_draws_) + " 次");
+               " 帧（局部重画 " + std::to_string(partial_draws_) + " 帧，其中只呈现改动部分 " +
+               std::to_string(partial_presents_) + " 帧），3D 画了 " + std::to_string(scene_draws_) + " 次");
     if (size_pending_ && !window_->fullscreen()) remember_size();
     down_ = true;
     // GL objects go while the context is still current.
     ui_.reset();
+    part_.reset();
     scene_.reset();
     still_.reset();
     frame_.reset();

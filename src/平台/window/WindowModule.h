@@ -15,6 +15,7 @@ class FrameTarget;
 class SceneRenderer;
 class UiRenderer;
 class Font;
+class PartPresenter;
 
 // The window in the frame loop: pumps SDL events into the input model (poll step) and draws
 // the 3D scene and the UI, then presents (present step).
@@ -52,6 +53,12 @@ class WindowModule : public Module {
     int frames_drawn() const { return drawn_; }
     // Times the 3D pass ran (a paused screen reuses its 3D frame under a changing UI).
     int scene_draws() const { return scene_draws_; }
+    // Drawn frames that redrew only the part the UI changed, over the kept 3D frame.
+    int partial_draws() const { return partial_draws_; }
+    // Of those, the ones that reached the window as that part alone (no whole swap).
+    int partial_presents() const { return partial_presents_; }
+    // The part of the screen the last drawn frame redrew (all of it unless a partial draw).
+    const PixelRect& last_redrawn() const { return last_redrawn_; }
 
   private:
     void update_screen();
@@ -68,9 +75,17 @@ class WindowModule : public Module {
     std::uint64_t scene_print_ = 0;
     bool shown_any_ = false;
     bool window_stale_ = false; // the window lost its pixels (exposed, restored): show the frame again
+    // The offscreen frame holds the kept 3D frame with shown_items_ over it, each item covering
+    // shown_bounds_: a change of the UI alone redraws only the part it touches.
+    bool composite_valid_ = false;
     std::vector<UiDrawItem> shown_items_;
+    std::vector<UiRect> shown_bounds_, bounds_;
+    PixelRect last_redrawn_;
     int drawn_ = 0;
     int scene_draws_ = 0;
+    int partial_draws_ = 0;
+    int partial_presents_ = 0;
+    std::unique_ptr<PartPresenter> part_;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
     std::vector<UiDrawItem> items_, extra_ui_;
