@@ -183,16 +183,20 @@ std::uint64_t Object::placement_version() const {
 
 void Object::set_local_position(Vec3 p) {
     check_alive("设置位置");
+    if (p == local_position_) return;
     local_position_ = p;
     touch_placement();
 }
 void Object::set_local_rotation(Quat q) {
     check_alive("设置旋转");
-    local_rotation_ = glm::normalize(q);
+    q = glm::normalize(q);
+    if (q == local_rotation_) return;
+    local_rotation_ = q;
     touch_placement();
 }
 void Object::set_local_scale(Vec3 s) {
     check_alive("设置缩放");
+    if (s == local_scale_) return;
     local_scale_ = s;
     touch_placement();
 }
@@ -220,10 +224,9 @@ Vec3 Object::position() const {
 
 void Object::set_position(Vec3 p) {
     check_alive("设置位置");
-    if (!parent_)
-        local_position_ = p;
-    else
-        local_position_ = Vec3(glm::inverse(parent_->world_matrix()) * Vec4(p, 1.0f));
+    if (parent_) p = Vec3(glm::inverse(parent_->world_matrix()) * Vec4(p, 1.0f));
+    if (p == local_position_) return;
+    local_position_ = p;
     touch_placement();
 }
 
@@ -238,7 +241,9 @@ Quat Object::rotation() const {
 void Object::set_rotation(Quat q) {
     check_alive("设置旋转");
     q = glm::normalize(q);
-    local_rotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+    if (parent_) q = glm::normalize(glm::inverse(parent_->rotation()) * q);
+    if (q == local_rotation_) return;
+    local_rotation_ = q;
     touch_placement();
 }
 

@@ -76,7 +76,8 @@ class Object final : public Entity {
     Vec3 forward() const; // rotation · (0, 0, 1)
     Vec3 right() const;   // rotation · (1, 0, 0)
     Vec3 up() const;      // rotation · (0, 1, 0)
-    // Bumped whenever this object's or an ancestor's placement may have changed.
+    // Bumped whenever this object's or an ancestor's placement changed; writing the placement it
+    // already has changes nothing, so a still scene keeps its versions (and the stamp below).
     std::uint64_t placement_version() const;
     // The newest placement version of any object: while it stays the same, nothing has moved.
     static std::uint64_t placement_stamp();

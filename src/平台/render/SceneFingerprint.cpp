@@ -67,17 +67,32 @@ std::uint64_t scene_fingerprint() {
     }
     const auto& renderers = Renderer::visible_set();
     d.add(renderers.size());
+    Digest set;
     for (Renderer* r : renderers) {
-        d.add(r);
-        // The placement itself, not its version: a follow or a pose written again with the same
-        // values bumps the version but draws the same.
-        d.add(r->world_matrix());
-        d.add(r->mesh().get());
+        set.add(r);
+        set.add(r->mesh().get());
         const Material* m = r->shared_material().get();
-        d.add(m);
-        d.add(m ? m->main_color() : Vec4(0.0f));
-        d.add(r->casts_shadows);
+        set.add(m);
+        set.add(m ? m->main_color() : Vec4(0.0f));
+        set.add(r->casts_shadows);
     }
+    d.add(set.h);
+    // The placements themselves, not their versions: a follow or a pose written again with the same
+    // values bumps the version but draws the same. Reading every world matrix walks every parent
+    // chain, so while nothing has moved (the stamp stands) over the same renderers, the last
+    // placements' digest stands too: a paused screen then costs next to nothing.
+    static std::uint64_t last_stamp = 0;
+    static std::uint64_t last_set = 0;
+    static std::uint64_t last_placements = 0;
+    if (Object::placement_stamp() != last_stamp || set.h != last_set) {
+        Digest placements;
+        for (Renderer* r : renderers)
+            placements.add(r->world_matrix());
+        last_stamp = Object::placement_stamp();
+        last_set = set.h;
+        last_placements = placements.h;
+    }
+    d.add(last_placements);
     return d.h;
 }
 

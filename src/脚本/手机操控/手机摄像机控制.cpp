@@ -50,9 +50,11 @@ void 手机摄像机控制::on_after_frame() {
         选择起始朝向();
     }
     处理右侧输入();
+    const float 帧时间 = 平台::Time::delta();
+    // Paused, the smoothing moves nothing (a step of 0), so neither the target nor the ray is needed.
+    if (帧时间 <= 0.0f) return;
     计算目标位置();
     处理碰撞检测();
-    const float 帧时间 = 平台::Time::delta();
     object().set_position(MathUtil::lerp_clamped(object().position(), 目标位置, 帧时间 * 位置平滑));
     object().set_rotation(MathUtil::slerp_clamped(object().rotation(), 目标旋转, 帧时间 * 旋转平滑));
 }

@@ -92,6 +92,11 @@ void 手机玩家控制::on_frame() {
     if (!角色控制器) return;
     处理手柄按钮();
     const float 帧时间 = 平台::Time::delta();
+    // While game time stands still (a paused screen) the character stays put and asks the physics nothing.
+    if (帧时间 <= 0.0f) {
+        if (玩家位置管理) 玩家位置管理->保存玩家位置(object().position());
+        return;
+    }
     移动();
     if (角色控制器->grounded()) {
         if (当前速度.y < 0.0f) 当前速度.y = -1.0f; // keeps the mover pressed onto the ground

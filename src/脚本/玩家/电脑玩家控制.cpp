@@ -73,10 +73,14 @@ void 电脑玩家控制::on_frame() {
         if (动画) 动画->play("攻击");
         攻击();
     }
-    if (角色控制器) {
+    // While game time stands still (a paused screen) the character stays put and asks the physics
+    // nothing: a paused frame should cost next to nothing.
+    if (角色控制器 && 平台::Time::delta() > 0.0f) {
         是否在地面上 = 角色控制器->grounded();
         移动();
         跳跃();
+    } else if (玩家位置管理) {
+        玩家位置管理->保存玩家位置(object().position()); // the position file is whole from the first frame
     }
     旋转();
     if (开发者模式 && 输入.key_pressed(平台::Key::P)) {
