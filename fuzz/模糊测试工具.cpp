@@ -94,7 +94,9 @@ std::string 存档路径(const std::string& 文件名) {
 void 写入存档(const std::string& 文件名, const std::uint8_t* 数据, std::size_t 大小) {
     const std::string 路径 = 存档路径(文件名);
     std::error_code 错误;
-    for (const char* 后缀 : {".corrupt", ".tmp"})
+    // The .bak too: a previous version left by an earlier input would be restored into this one,
+    // and the run would no longer repeat from its input alone.
+    for (const char* 后缀 : {".corrupt", ".tmp", ".bak"})
         std::filesystem::remove_all(平台::Storage::to_path(路径 + 后缀), 错误);
     std::ofstream 文件(平台::Storage::to_path(路径), std::ios::binary | std::ios::trunc);
     文件.write(reinterpret_cast<const char*>(数据), static_cast<std::streamsize>(大小));

@@ -30,7 +30,7 @@ void 销毁(const std::vector<平台::Object*>& 对象);
 std::string 固定存档(const std::string& 名称);
 
 // Replaces the save file 文件名 with the bytes, first removing what an earlier input left beside it
-// (<name>.corrupt, <name>.tmp).
+// (<name>.corrupt, <name>.tmp, <name>.bak).
 void 写入存档(const std::string& 文件名, const std::uint8_t* 数据, std::size_t 大小);
 std::string 存档路径(const std::string& 文件名);
 // Forgets the captured log lines.

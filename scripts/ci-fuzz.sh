@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (fuzz/, clang with AddressSanitizer and UndefinedBehaviorSanitizer)
-# in build-fuzz and runs each over its seed corpus for a share of LINYE_FUZZ_SECONDS (90 in all by
-# default). Fails on any crash, hang, sanitizer report or broken invariant; the input that caused it
-# is kept in build-fuzz/发现/ and the fuzzer's output is printed.
+# Builds the libFuzzer targets (fuzz/, clang with AddressSanitizer and UndefinedBehaviorSanitizer,
+# float-cast-overflow included) in build-fuzz and runs each over its seed corpus for a share of
+# LINYE_FUZZ_SECONDS (90 in all by default). Fails on any crash, hang, sanitizer report or broken
+# invariant; the input that caused it is kept in build-fuzz/发现/ and the fuzzer's output is printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh

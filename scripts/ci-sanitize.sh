@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The second build of CI: everything with AddressSanitizer (LeakSanitizer included) and
-# UndefinedBehaviorSanitizer, then the whole suite. Any report of either ends its process with an
+# UndefinedBehaviorSanitizer (with float-cast-overflow, which "undefined" leaves out: a NaN or 1e30
+# from a file cast to an int), then the whole suite. Any report of either ends its process with an
 # error, so it fails the test it happened in; the executable tests start the sanitized linye.
 set -euo pipefail
 cd "$(dirname "$0")/.."

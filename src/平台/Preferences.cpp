@@ -97,6 +97,45 @@ bool parse_into(const std::string& text, std::map<std::string, Value, std::less<
     return true;
 }
 
+// The text of path parsed into out, or false with what is wrong in error.
+bool read_into(const std::string& path, std::map<std::string, Value, std::less<>>& out, std::string& error) {
+    auto text = Storage::read_text(path);
+    if (!text) {
+        error = Storage::last_error();
+        return false;
+    }
+    if (parse_into(*text, out, error)) return true;
+    out.clear();
+    return false;
+}
+
+// The previous version, once the file itself is missing or set aside: read, then put back in the
+// file's place so the next save's backup starts from it. The .bak stays until that save replaces it.
+// The same order as a damaged save file's restore, so a bad disk block costs one write of settings,
+// not the saved-game flag that shows "continue".
+bool restore_from_backup(const std::string& path, std::map<std::string, Value, std::less<>>& out) {
+    const std::string backup = Storage::backup_path(path);
+    if (!Storage::exists(backup)) return false;
+    std::string error;
+    if (!read_into(backup, out, error)) {
+        Log::error("偏好设置的上一版 " + backup + " 也无法使用：" + error);
+        return false;
+    }
+    if (Storage::exists(path)) {
+        // The damaged file could not be moved aside: leave it, read the backup where it is.
+        Log::warn("偏好设置已从上一版恢复：" + backup + "（未能放回原处）");
+        return true;
+    }
+    auto text = Storage::read_text(backup);
+    if (text && Storage::write_text(path, *text)) {
+        Log::warn("偏好设置已从上一版恢复：" + backup + " → " + path);
+    } else {
+        Log::error("无法把 " + backup + " 放回 " + path + "（" + Storage::last_error() +
+                   "），直接读取上一版");
+    }
+    return true;
+}
+
 void load_dir(const std::string& dir) {
     auto& s = state();
     s.values.clear();
@@ -104,15 +143,25 @@ void load_dir(const std::string& dir) {
     s.last_save_failed = false;
     s.loaded = true;
     const std::string path = path_in(dir);
-    if (!Storage::exists(path)) return;
-    auto text = Storage::read_text(path);
+    if (!Storage::exists(path)) {
+        // A disk without hard links stopped between a save's two renames leaves only the backup.
+        if (!Storage::exists(Storage::backup_path(path))) return;
+        Log::error("偏好设置文件不存在，但有上一版：" + Storage::backup_path(path));
+        if (!restore_from_backup(path, s.values)) Log::error("偏好设置改用空设置: " + path);
+        return;
+    }
     std::string error;
-    if (text && parse_into(*text, s.values, error)) return;
-    if (!text) error = Storage::last_error();
-    s.values.clear();
-    Log::error("偏好设置文件已损坏，改用空设置: " + path + " (" + error + ")");
-    if (!Storage::move_aside_corrupt(path))
-        Log::error("无法移走损坏的偏好设置文件: " + Storage::last_error());
+    if (read_into(path, s.values, error)) return;
+    // One error line for the damage; it names the fallback when there is no backup to try.
+    const bool has_backup = Storage::exists(Storage::backup_path(path));
+    const std::string then = has_backup ? "，尝试上一版" : "，改用空设置";
+    if (Storage::move_aside_corrupt(path)) {
+        Log::error("偏好设置文件已损坏，已移至 " + path + ".corrupt" + then + " (" + error + ")");
+    } else {
+        Log::error("偏好设置文件已损坏 (" + error + ")，但无法移至 " + path + ".corrupt（" +
+                   Storage::last_error() + "）" + then);
+    }
+    if (has_backup && !restore_from_backup(path, s.values)) Log::error("偏好设置改用空设置: " + path);
 }
 
 PrefsState& ready() {
@@ -229,7 +278,9 @@ bool Preferences::save() {
             doc["string"][key] = std::get<std::string>(value);
     }
     const std::string text = doc.dump(4, ' ', false, json::error_handler_t::replace);
-    if (!Storage::write_text(file_path(), text, Durability::Durable)) {
+    // The previous version stays as <name>.bak, as the autosave's files keep theirs: the preferences
+    // hold the saved-game flag, which a damaged file would otherwise lose with every setting.
+    if (!Storage::write_text(file_path(), text, Durability::Durable, Backup::KeepPrevious)) {
         // Stay dirty so the next frame retries; report only the first failure of a streak.
         s.dirty = true;
         if (!s.last_save_failed) Log::error("偏好设置保存失败: " + Storage::last_error());

@@ -13,7 +13,9 @@ class Preferences {
     static constexpr std::string_view kFileName = "偏好设置.prefs.json";
 
     // Replaces the in-memory store with the file in the save directory (Storage::save_dir()).
-    // A damaged file is logged, moved aside as .corrupt, and the store starts empty.
+    // A damaged file is logged and moved aside as .corrupt; then the previous version (<name>.bak,
+    // which every save keeps) is restored into its place (logged), and only when that is missing or
+    // damaged too does the store start empty. A missing file with a .bak is restored the same way.
     static void load();
     // The same for an explicit directory; later saves go there too.
     static void load_from(std::string_view directory);

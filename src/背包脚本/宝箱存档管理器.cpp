@@ -1,5 +1,7 @@
 #include "背包脚本/宝箱存档管理器.h"
 
+#include <cstdint>
+
 #include "平台/Format.h"
 #include "平台/Log.h"
 #include "平台/Storage.h"
@@ -84,7 +86,7 @@ std::optional<std::string> 宝箱存档管理器::读取宝箱(const 平台::Jso
     auto* 注册表 = 建筑物管理器::单列.get();
 
     宝箱存档字典.clear();
-    int 跳过 = 0;
+    int 跳过 = 0, 改过 = 0;
     for (const auto& 元素 : *列表) {
         宝箱保存数据 记录;
         if (!元素.is_object() || !平台::read_record(元素, 记录) || 记录.唯一ID.empty()) {
@@ -115,13 +117,25 @@ std::optional<std::string> 宝箱存档管理器::读取宝箱(const 平台::Jso
             // A stack skipped for its count leaves the record too, so the next save does not write it
             // again; one of an unknown item stays as read.
             std::vector<物品保存数据> 留下;
-            for (auto& 条目 : 记录.物品列表) {
+            for (std::size_t i = 0; i < 记录.物品列表.size(); ++i) {
+                auto& 条目 = 记录.物品列表[i];
                 auto 定义 = 背包对象 ? 背包对象->获取物品数据(条目.物品名称) : nullptr;
                 if (定义 && 条目.数量 < 1) {
                     平台::Log::warn("宝箱存档里的数量无效，跳过：" + 条目.物品名称 + " " +
                                     std::to_string(条目.数量));
                     ++跳过;
                     continue;
+                }
+                // A stack may stand above its 叠加上限 (a chest stack at the limit still takes a whole
+                // stack), so only a count past the 32-bit range, which the game's saturating sums
+                // never write, is damage: it was read as the largest count, which is said here.
+                const auto& 原值 = (*物品键)[i];
+                const auto 数量值 = 原值.is_object() ? 原值.find("数量") : 原值.end();
+                if (定义 && 数量值 != 原值.end() && 数量值->is_number() &&
+                    数量值->get<double>() > static_cast<double>(INT32_MAX)) {
+                    平台::Log::warn("宝箱存档里的数量超出范围，改为 " + std::to_string(条目.数量) + "：" +
+                                    条目.物品名称 + " " + 数量值->dump());
+                    ++改过;
                 }
                 if (定义) {
                     箱->宝箱物品列表.push_back(std::make_shared<物品>(定义, false, 条目.数量));
@@ -133,10 +147,16 @@ std::optional<std::string> 宝箱存档管理器::读取宝箱(const 平台::Jso
         }
         宝箱存档字典.存入(std::move(记录));
     }
-    // The file as it was stays beside the next save, which writes it without what was skipped.
-    if (跳过 > 0)
-        存档文件::保留原文件(路径, "宝箱存档文件",
-                             "跳过了 " + std::to_string(跳过) + " 条无法使用的记录或物品");
+    // The file as it was stays beside the next save, which writes it without what was skipped and
+    // with the counts that were changed.
+    if (跳过 > 0 || 改过 > 0) {
+        std::string 细节;
+        if (跳过 > 0) 细节 += "跳过了 " + std::to_string(跳过) + " 条无法使用的记录或物品";
+        if (改过 > 0)
+            细节 += std::string(跳过 > 0 ? "，" : "") + "有 " + std::to_string(改过) +
+                    " 堆物品的数量超出范围，已改为最大数量";
+        存档文件::保留原文件(路径, "宝箱存档文件", 细节);
+    }
     return std::nullopt;
 }
 

@@ -156,4 +156,64 @@ TEST_F(PreferencesTest, EntryOfWrongTypeInFileIsSkippedWithWarning) {
     EXPECT_EQ(Log::count("偏好设置中的键"), 5);
 }
 
+TEST_F(PreferencesTest, EverySaveKeepsThePreviousVersionAsBak) {
+    Preferences::set_int("存档", 1);
+    ASSERT_TRUE(Preferences::save());
+    EXPECT_FALSE(Storage::exists(Storage::backup_path(file()))) << "nothing to keep before the first save";
+    const auto first = Storage::read_text(file());
+    Preferences::set_float("音量", 0.5f);
+    ASSERT_TRUE(Preferences::save());
+    EXPECT_EQ(Storage::read_text(Storage::backup_path(file())), first);
+    EXPECT_NE(Storage::read_text(file()), first);
+}
+
+// The file and its .bak as the disk holds them (nullptr: absent), and what a load makes of them.
+struct BackupCase {
+    const char* name;
+    const char* file;
+    const char* backup;
+    int saved_flag; // the 存档 value read back; -1: absent (the store starts empty)
+    int error_lines;
+    const char* line; // a log line the load writes
+};
+
+class PreferencesBackupTest : public PreferencesTest, public ::testing::WithParamInterface<BackupCase> {};
+
+TEST_P(PreferencesBackupTest, DamagedOrMissingFileIsRestoredFromBakBeforeDefaults) {
+    const auto& c = GetParam();
+    const std::string backup = Storage::backup_path(file());
+    if (c.file) std::ofstream(Storage::to_path(file()), std::ios::binary) << c.file;
+    std::ofstream(Storage::to_path(backup), std::ios::binary) << c.backup;
+    reload();
+    EXPECT_EQ(Preferences::has_key("存档") ? Preferences::get_int("存档") : -1, c.saved_flag);
+    EXPECT_EQ(errors(), c.error_lines);
+    EXPECT_TRUE(Log::contains(c.line)) << c.line;
+    // A damaged file is kept as .corrupt, never overwritten by the restore.
+    if (c.file) {
+        EXPECT_EQ(Storage::read_text(file() + ".corrupt"), c.file);
+    }
+    EXPECT_EQ(Storage::read_text(backup), c.backup) << "the .bak stays until the next save replaces it";
+    if (c.saved_flag >= 0) {
+        // Put back in the file's place: the next load reads it without a line.
+        EXPECT_EQ(Storage::read_text(file()), c.backup);
+        Log::clear_capture();
+        reload();
+        EXPECT_EQ(Preferences::get_int("存档"), c.saved_flag);
+        EXPECT_EQ(errors(), 0);
+    } else {
+        EXPECT_FALSE(Storage::exists(file()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PreferencesBackupTest,
+    ::testing::Values(BackupCase{"DamagedFileGoodBak", "{\"int\": {\"存档\": 1", R"({"int": {"存档": 1}})", 1,
+                                 1, "偏好设置已从上一版恢复"},
+                      BackupCase{"BothDamaged", "{\"int\": 5}", "[1, 2", -1, 3, "偏好设置改用空设置"},
+                      BackupCase{"MissingFileGoodBak", nullptr,
+                                 R"({"int": {"存档": 1}, "float": {"音量": 0.25}})", 1, 1,
+                                 "偏好设置文件不存在，但有上一版"},
+                      BackupCase{"EmptyFileEmptyBak", "", "", -1, 3, "偏好设置的上一版"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

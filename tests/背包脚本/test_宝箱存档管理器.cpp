@@ -221,4 +221,48 @@ TEST_F(宝箱存档测试, 溢出的数量只丢掉那一堆) {
     EXPECT_EQ(条目[0]["物品名称"], "苹果");
 }
 
+// One stack of wood (stack limit 99) with the count as the file has it: what the chest holds after
+// the load, the line that says so, whether the file as it was is kept aside, and what the next save
+// writes in its place. A chest stack may stand above the limit (one at the limit still takes a
+// whole stack), so only a count the game cannot have written changes.
+struct 数量情形 {
+    const char* 数量;
+    int 留下; // 0: the stack is dropped
+    const char* 日志;
+    bool 留副本;
+};
+
+class 宝箱数量测试 : public 宝箱存档测试, public ::testing::WithParamInterface<数量情形> {};
+
+TEST_P(宝箱数量测试, 超出范围的改为最大数量而不成堆的丢掉) {
+    const auto& c = GetParam();
+    auto* 甲 = 放箱子({3, 0, 3});
+    测试::写文件(文件(), R"J({"宝箱列表": [{"唯一ID": ")J" + 甲->唯一ID +
+                             R"J(", "物品列表": [{"物品名称": "木头", "数量": )J" + c.数量 + "}]}]}");
+    宝箱存档().加载所有宝箱数据();
+    std::vector<std::pair<std::string, int>> 预期;
+    if (c.留下 > 0) 预期.emplace_back("木头", c.留下);
+    EXPECT_EQ(内容(*甲), 预期);
+    if (*c.日志) {
+        EXPECT_TRUE(logged(c.日志));
+    }
+    EXPECT_EQ(平台::Storage::exists(文件() + ".corrupt"), c.留副本);
+    ASSERT_TRUE(宝箱存档().保存所有宝箱数据());
+    const auto 条目 = 读文件()["宝箱列表"][0]["物品列表"];
+    ASSERT_EQ(条目.size(), c.留下 > 0 ? 1u : 0u) << 条目.dump();
+    if (c.留下 > 0) {
+        EXPECT_EQ(条目[0]["数量"], c.留下);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    数量, 宝箱数量测试,
+    ::testing::Values(数量情形{"150", 150, "", false},
+                      数量情形{"1e30", INT32_MAX, "宝箱存档里的数量超出范围，改为 2147483647：木头 1e+30",
+                               true},
+                      数量情形{"99999999999", INT32_MAX,
+                               "宝箱存档里的数量超出范围，改为 2147483647：木头 99999999999", true},
+                      数量情形{"0", 0, "宝箱存档里的数量无效，跳过：木头 0", true},
+                      数量情形{"-5", 0, "宝箱存档里的数量无效，跳过：木头 -5", true}));
+
 } // namespace
