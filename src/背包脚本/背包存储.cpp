@@ -92,7 +92,7 @@ std::optional<std::string>
     auto 列表 = 根.find("物品列表");
     if (列表 == 根.end() || !列表->is_array()) return "缺少\"物品列表\"数组";
 
-    int 跳过 = 0, 减到上限 = 0;
+    int 跳过 = 0, 超出范围 = 0;
     for (const auto& 元素 : *列表) {
         const auto 名称 = 元素.is_object() ? 元素.find("物品名称") : 元素.end();
         const auto 数量 = 元素.is_object() ? 元素.find("数量") : 元素.end();
@@ -119,24 +119,22 @@ std::optional<std::string>
             ++跳过;
             continue;
         }
-        std::int32_t 数目 = static_cast<std::int32_t>(*个数);
-        const std::int32_t 上限 = std::max<std::int32_t>(1, 定义->叠加上限);
-        if (数目 > 上限) {
-            数目 = 上限;
-            ++减到上限;
-        }
+        // A stack may stand above its 叠加上限 (98 + 5 makes 103), so only a count past the 32-bit
+        // range, which the game's saturating sums never write, is damage: it was read as the largest.
+        const std::int32_t 数目 = static_cast<std::int32_t>(*个数);
+        if (数量->is_number() && 数量->get<double>() > static_cast<double>(INT32_MAX)) ++超出范围;
         const auto 装备 = 元素.find("是否装备");
         const bool 已装备 = 装备 != 元素.end() && 装备->is_boolean() && 装备->get<bool>();
         // Only equipment and torches are ever worn; a loot chest that was used carries the flag too.
         const bool 可装备 = 定义->类型 == 物品类型::装备 || 定义->类型 == 物品类型::火把;
         结果.push_back(std::make_shared<物品>(定义, 已装备 && 可装备, 数目));
     }
-    if (跳过 > 0 || 减到上限 > 0) {
+    if (跳过 > 0 || 超出范围 > 0) {
         std::string 细节;
         if (跳过 > 0) 细节 += "有 " + std::to_string(跳过) + " 个条目无法还原，已跳过";
-        if (减到上限 > 0)
-            细节 += std::string(跳过 > 0 ? "，" : "") + "有 " + std::to_string(减到上限) +
-                    " 个条目的数量超过叠加上限，已减到上限";
+        if (超出范围 > 0)
+            细节 += std::string(跳过 > 0 ? "，" : "") + "有 " + std::to_string(超出范围) +
+                    " 个条目的数量超出范围，已改为最大数量";
         存档文件::保留原文件(来源, "背包存档文件", 细节);
     }
     return std::nullopt;

@@ -137,19 +137,21 @@ TEST_F(背包存储测试, 各种文件的读取) {
     }
 }
 
-TEST_F(背包存储测试, 数量夹到叠加上限) {
+// A stack may stand above its stack limit (98 + 5 makes 103), so it comes back whole; only a count
+// past the 32-bit range is damage.
+TEST_F(背包存储测试, 超过叠加上限的数量原样读回只有超出范围的改为最大) {
     struct 情形 {
         const char* 说明;
         const char* 条目;
         int 期望数量;
-        bool 期望夹住;
+        bool 期望改过;
     };
     // 火把 holds 1 a stack, 货币 999, 木头 99.
     const 情形 表[] = {
         {"一个火把", R"({"物品名称":"火把","数量":1,"是否装备":true})", 1, false},
-        {"火把 1e25 个", R"({"物品名称":"火把","数量":1e25})", 1, true},
-        {"货币超过三十二位", R"({"物品名称":"货币","数量":99999999999})", 999, true},
-        {"木头一百个", R"({"物品名称":"木头","数量":100})", 99, true},
+        {"火把 1e25 个", R"({"物品名称":"火把","数量":1e25})", INT32_MAX, true},
+        {"货币超过三十二位", R"({"物品名称":"货币","数量":99999999999})", INT32_MAX, true},
+        {"木头一百零三个", R"({"物品名称":"木头","数量":103})", 103, false},
         {"木头九十九个", R"({"物品名称":"木头","数量":99})", 99, false},
     };
     for (const auto& c : 表) {
@@ -161,8 +163,8 @@ TEST_F(背包存储测试, 数量夹到叠加上限) {
         auto 读回 = 存储->读取背包数据(定义表);
         ASSERT_EQ(读回.size(), 1u);
         EXPECT_EQ(读回[0]->数量, c.期望数量);
-        EXPECT_EQ(logged("个条目的数量超过叠加上限，已减到上限"), c.期望夹住) << log_text();
-        EXPECT_EQ(平台::Storage::exists(路径() + ".corrupt"), c.期望夹住);
+        EXPECT_EQ(logged("个条目的数量超出范围，已改为最大数量"), c.期望改过) << log_text();
+        EXPECT_EQ(平台::Storage::exists(路径() + ".corrupt"), c.期望改过);
     }
 }
 
