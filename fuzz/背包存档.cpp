@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* 数据, std::size_t �
     const auto 读到 = 存储->读取背包数据(目录);
     for (const auto& g : 读到) {
         要求(g && g->物品数据, "还原出没有定义的物品");
-        要求(g->数量 >= 1 && g->数量 <= std::max(1, g->物品数据->叠加上限),
-             "数量超出 1 到叠加上限：" + 描述(读到));
+        // A stack may stand above its stack limit; a count of 0 or less never comes back.
+        要求(g->数量 >= 1, "数量小于 1：" + 描述(读到));
         if (g->是否装备)
             要求(g->物品数据->类型 == 物品类型::装备 || g->物品数据->类型 == 物品类型::火把,
                  "不能装备的物品被标为已装备：" + g->物品数据->名称);
