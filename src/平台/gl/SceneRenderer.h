@@ -75,6 +75,7 @@ class SceneRenderer {
         bool transparent = false;
         std::vector<Instance> main, shadow;
         std::size_t main_offset = 0, shadow_offset = 0; // in instances, in the shared buffer
+        float nearest = 0.0f; // from the camera to the nearest drawn instance's bounding sphere
     };
     struct GroupKey {
         const void* mesh;
@@ -100,6 +101,7 @@ class SceneRenderer {
     bool ready_ = false;
     std::unordered_map<const MeshData*, GpuMesh> meshes_;
     std::unordered_map<GroupKey, Group, GroupKeyHash> groups_;
+    std::vector<Group*> opaque_, transparent_; // this frame's draw order
     std::vector<Instance> staging_;
     Environment env_;
     Stats stats_;
