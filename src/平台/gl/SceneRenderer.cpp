@@ -71,6 +71,9 @@ uniform float u_texel;
 uniform sampler2DShadow u_shadow;
 out vec4 o_color;
 float sun_visibility(float ndl) {
+#ifdef NO_SHADOW_MAP
+    return 1.0;
+#endif
     vec3 p = v_light;
     if (u_shadow_on < 0.5 || ndl <= 0.0) return 1.0;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
@@ -153,6 +156,12 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::init() {
     if (!lit_.build("场景", kLitVertex, kLitFragment)) return false;
+    // A software rasteriser runs both sides of a branch for a block of pixels, so a shadow-map
+    // lookup costs every pixel that could take it: groups wholly outside the sun's box draw with a
+    // variant that has none.
+    std::string unshadowed = kLitFragment;
+    unshadowed.insert(unshadowed.find('\n') + 1, "#define NO_SHADOW_MAP 1\n");
+    if (!unshadowed_.build("场景（无阴影）", kLitVertex, unshadowed)) return false;
     if (!depth_.build("阴影", kDepthVertex, kDepthFragment)) return false;
     glGenBuffers(1, &instance_vbo_);
 
@@ -316,6 +325,24 @@ glm::mat4 SceneRenderer::shadow_matrix(const Camera& cam) const {
     return fit_shadow(env_.sun_direction, focus, shadow_distance * 0.75f, shadow_map_size);
 }
 
+std::uint64_t SceneRenderer::shadow_print(const glm::mat4& light_vp) const {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, std::size_t bytes) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < bytes; ++i)
+            h = (h ^ b[i]) * 1099511628211ull;
+    };
+    mix(&light_vp, sizeof light_vp);
+    for (const auto& [key, g] : groups_) {
+        if (g.shadow.empty() || g.transparent) continue;
+        mix(&g.mesh->vao, sizeof g.mesh->vao);
+        mix(&g.mesh->index_count, sizeof g.mesh->index_count);
+        for (const Instance& i : g.shadow)
+            mix(&i.model, sizeof i.model);
+    }
+    return h == 0 ? 1 : h; // 0 stands for "no map drawn"
+}
+
 void SceneRenderer::draw_shadows(const glm::mat4& light_vp) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
     glViewport(0, 0, shadow_map_size, shadow_map_size);
@@ -386,6 +413,7 @@ void SceneRenderer::render(int width, int height) {
         g.main.clear();
         g.shadow.clear();
         g.nearest = std::numeric_limits<float>::infinity();
+        g.shadowed = false;
     }
     for (Renderer* r : Renderer::visible_set()) {
         const MeshPtr& mesh = r->mesh();
@@ -401,7 +429,8 @@ void SceneRenderer::render(int width, int height) {
             continue;
         }
         bool in_view = sphere_visible(planes, centre, radius);
-        bool caster = shadows && r->casts_shadows && sphere_visible(light_planes, centre, radius);
+        bool in_box = shadows && sphere_visible(light_planes, centre, radius);
+        bool caster = in_box && r->casts_shadows;
         if (!in_view && !caster) continue;
         int level = mesh->lod_for(distance);
         GpuMesh* drawn = level < 0 ? gm : upload(mesh->lods[static_cast<std::size_t>(level)].mesh);
@@ -409,7 +438,10 @@ void SceneRenderer::render(int width, int height) {
         const Material* mat = r->shared_material().get();
         auto [it, fresh] = groups_.try_emplace(GroupKey{drawn, mat});
         Group& g = it->second;
-        if (fresh) g.nearest = std::numeric_limits<float>::infinity();
+        if (fresh) {
+            g.nearest = std::numeric_limits<float>::infinity();
+            g.shadowed = false;
+        }
         g.mesh = drawn;
         g.material = mat;
         glm::vec4 tint = glm::clamp(mat->main_color(), glm::vec4(0.0f), glm::vec4(8.0f));
@@ -417,6 +449,7 @@ void SceneRenderer::render(int width, int height) {
         if (in_view) {
             g.main.push_back({world, tint});
             g.nearest = std::min(g.nearest, distance);
+            if (in_box) g.shadowed = true;
             ++stats_.drawn;
             stats_.triangles += drawn->index_count / 3;
             if (level >= 0) ++stats_.far_levels;
@@ -472,30 +505,51 @@ void SceneRenderer::render(int width, int height) {
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    if (shadows && stats_.shadow_casters > 0) draw_shadows(light_vp);
+    if (shadows && stats_.shadow_casters > 0) {
+        // The sun stands still for hours and the box moves in whole texels: while the box and every
+        // caster keep their places the map from the last frame is the same picture.
+        const std::uint64_t print = shadow_print(light_vp);
+        if (print != shadow_print_) {
+            draw_shadows(light_vp);
+            shadow_print_ = print;
+            stats_.shadow_redrawn = true;
+        }
+    } else {
+        shadow_print_ = 0;
+    }
     clear_target();
 
-    lit_.use();
-    glUniformMatrix4fv(lit_.uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(vp));
-    glUniformMatrix4fv(lit_.uniform("u_light_vp"), 1, GL_FALSE, glm::value_ptr(light_vp));
-    glUniform3fv(lit_.uniform("u_sun_dir"), 1, glm::value_ptr(env_.sun_direction));
-    glm::vec3 sun = env_.has_sun ? env_.sun_radiance : glm::vec3(0.0f);
-    glUniform3fv(lit_.uniform("u_sun"), 1, glm::value_ptr(sun));
-    glUniform3fv(lit_.uniform("u_amb_sky"), 1, glm::value_ptr(env_.ambient_sky));
-    glUniform3fv(lit_.uniform("u_amb_ground"), 1, glm::value_ptr(env_.ambient_ground));
-    glUniform3fv(lit_.uniform("u_sky"), 1, glm::value_ptr(env_.sky_color));
-    glUniform3fv(lit_.uniform("u_camera"), 1, glm::value_ptr(cam_pos));
-    glUniform1f(lit_.uniform("u_fog"), env_.fog_density);
-    glUniform1f(lit_.uniform("u_shadow_on"), shadows && stats_.shadow_casters > 0 ? 1.0f : 0.0f);
-    glUniform1f(lit_.uniform("u_texel"), 1.0f / static_cast<float>(shadow_map_size));
+    const bool shadow_map = shadows && stats_.shadow_casters > 0;
+    const glm::vec3 sun = env_.has_sun ? env_.sun_radiance : glm::vec3(0.0f);
+    for (const GlProgram* p : {&unshadowed_, &lit_}) {
+        p->use();
+        glUniformMatrix4fv(p->uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(vp));
+        glUniformMatrix4fv(p->uniform("u_light_vp"), 1, GL_FALSE, glm::value_ptr(light_vp));
+        glUniform3fv(p->uniform("u_sun_dir"), 1, glm::value_ptr(env_.sun_direction));
+        glUniform3fv(p->uniform("u_sun"), 1, glm::value_ptr(sun));
+        glUniform3fv(p->uniform("u_amb_sky"), 1, glm::value_ptr(env_.ambient_sky));
+        glUniform3fv(p->uniform("u_amb_ground"), 1, glm::value_ptr(env_.ambient_ground));
+        glUniform3fv(p->uniform("u_sky"), 1, glm::value_ptr(env_.sky_color));
+        glUniform3fv(p->uniform("u_camera"), 1, glm::value_ptr(cam_pos));
+        glUniform1f(p->uniform("u_fog"), env_.fog_density);
+        glUniform1f(p->uniform("u_shadow_on"), shadow_map ? 1.0f : 0.0f);
+        glUniform1f(p->uniform("u_texel"), 1.0f / static_cast<float>(shadow_map_size));
+        glUniform1i(p->uniform("u_shadow"), 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadow_tex_);
-    glUniform1i(lit_.uniform("u_shadow"), 0);
+    const GlProgram* bound = &lit_;
 
     // Left-handed world: fronts appear clockwise on screen.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     auto draw_group = [&](const Group& g) {
+        const GlProgram* wanted = shadow_map && g.shadowed ? &lit_ : &unshadowed_;
+        if (wanted != bound) {
+            wanted->use();
+            bound = wanted;
+        }
+        if (wanted == &lit_) ++stats_.shadowed_draws;
         if (g.mesh->double_sided)
             glDisable(GL_CULL_FACE);
         else
