@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -17,6 +18,10 @@ namespace 平台 {
 
 namespace {
 
+// Lighting and fog are worked out per vertex: on a software rasteriser every fragment costs the
+// main pass's time, and for these flat-shaded, low-poly meshes the vertex terms are what the pixels
+// would compute anyway (one normal per face; the fog changes little across a triangle). The pixel
+// keeps only what is sharp: the shadow-map test and which side of a two-sided face it sees.
 const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
@@ -28,17 +33,24 @@ layout(location = 6) in vec4 i_m3;
 layout(location = 7) in vec4 i_tint;
 uniform mat4 u_view_proj;
 uniform mat4 u_light_vp;
-out vec3 v_normal;
+uniform vec3 u_sun_dir;
+uniform vec3 u_camera;
+uniform float u_fog;
 out vec4 v_color;
-out vec3 v_world;
-out vec4 v_light;
+out vec2 v_facing; // the sun's cosine and the normal's height, for the front side
+out float v_fog;
+out vec3 v_light;  // shadow-map coordinates (the sun's box is orthographic)
 void main() {
     mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
     vec4 w = m * vec4(a_pos, 1.0);
-    v_world = w.xyz;
-    v_normal = mat3(m) * a_normal;
+    vec3 n = mat3(m) * a_normal;
+    float len = length(n);
+    n = len > 0.0 ? n / len : vec3(0.0, 1.0, 0.0);
+    v_facing = vec2(dot(n, -u_sun_dir), n.y);
     v_color = a_color * i_tint;
-    v_light = u_light_vp * w;
+    v_light = (u_light_vp * w).xyz * 0.5 + 0.5;
+    float d = length(w.xyz - u_camera) * u_fog;
+    v_fog = 1.0 - exp(-d * d);
     gl_Position = u_view_proj * w;
 }
 )";
@@ -46,38 +58,35 @@ void main() {
 const char* kLitFragment = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
-in vec3 v_normal;
 in vec4 v_color;
-in vec3 v_world;
-in vec4 v_light;
-uniform vec3 u_sun_dir;
+in vec2 v_facing;
+in float v_fog;
+in vec3 v_light;
 uniform vec3 u_sun;
 uniform vec3 u_amb_sky;
 uniform vec3 u_amb_ground;
 uniform vec3 u_sky;
-uniform vec3 u_camera;
-uniform float u_fog;
 uniform float u_shadow_on;
 uniform float u_texel;
 uniform sampler2DShadow u_shadow;
 out vec4 o_color;
 float sun_visibility(float ndl) {
-    if (u_shadow_on < 0.5) return 1.0;
-    vec3 p = v_light.xyz / v_light.w * 0.5 + 0.5;
+#ifdef NO_SHADOW_MAP
+    return 1.0;
+#endif
+    vec3 p = v_light;
+    if (u_shadow_on < 0.5 || ndl <= 0.0) return 1.0;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = u_texel * (1.5 + 2.0 * (1.0 - ndl));
     // One tap: the linear compare filter already blends the four nearest texels.
     return texture(u_shadow, vec3(p.xy, p.z - bias));
 }
 void main() {
-    vec3 n = normalize(v_normal);
-    if (!gl_FrontFacing) n = -n;
-    float ndl = max(dot(n, -u_sun_dir), 0.0);
-    vec3 ambient = mix(u_amb_ground, u_amb_sky, n.y * 0.5 + 0.5);
-    vec3 lit = v_color.rgb * (ambient + u_sun * ndl * sun_visibility(ndl));
-    float d = length(v_world - u_camera) * u_fog;
-    float fog = 1.0 - exp(-d * d);
-    o_color = vec4(mix(lit, u_sky, fog), v_color.a);
+    vec2 f = gl_FrontFacing ? v_facing : -v_facing;
+    float ndl = max(f.x, 0.0);
+    vec3 ambient = mix(u_amb_ground, u_amb_sky, f.y * 0.5 + 0.5);
+    vec3 lit = v_color.rgb * (ambient + u_sun * (ndl * sun_visibility(ndl)));
+    o_color = vec4(mix(lit, u_sky, v_fog), v_color.a);
 }
 )";
 
@@ -147,6 +156,12 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::init() {
     if (!lit_.build("场景", kLitVertex, kLitFragment)) return false;
+    // A software rasteriser runs both sides of a branch for a block of pixels, so a shadow-map
+    // lookup costs every pixel that could take it: groups wholly outside the sun's box draw with a
+    // variant that has none.
+    std::string unshadowed = kLitFragment;
+    unshadowed.insert(unshadowed.find('\n') + 1, "#define NO_SHADOW_MAP 1\n");
+    if (!unshadowed_.build("场景（无阴影）", kLitVertex, unshadowed)) return false;
     if (!depth_.build("阴影", kDepthVertex, kDepthFragment)) return false;
     glGenBuffers(1, &instance_vbo_);
 
@@ -310,6 +325,24 @@ glm::mat4 SceneRenderer::shadow_matrix(const Camera& cam) const {
     return fit_shadow(env_.sun_direction, focus, shadow_distance * 0.75f, shadow_map_size);
 }
 
+std::uint64_t SceneRenderer::shadow_print(const glm::mat4& light_vp) const {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, std::size_t bytes) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < bytes; ++i)
+            h = (h ^ b[i]) * 1099511628211ull;
+    };
+    mix(&light_vp, sizeof light_vp);
+    for (const auto& [key, g] : groups_) {
+        if (g.shadow.empty() || g.transparent) continue;
+        mix(&g.mesh->vao, sizeof g.mesh->vao);
+        mix(&g.mesh->index_count, sizeof g.mesh->index_count);
+        for (const Instance& i : g.shadow)
+            mix(&i.model, sizeof i.model);
+    }
+    return h == 0 ? 1 : h; // 0 stands for "no map drawn"
+}
+
 void SceneRenderer::draw_shadows(const glm::mat4& light_vp) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
     glViewport(0, 0, shadow_map_size, shadow_map_size);
@@ -333,10 +366,19 @@ void SceneRenderer::render(int width, int height) {
     env_ = Environment::from(sun_light);
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-    glViewport(0, 0, width, height);
-    glClearColor(env_.sky_color.r, env_.sky_color.g, env_.sky_color.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!ready_) return;
+    // The sky's clear waits until the shadow map is drawn: a software rasteriser keeps a clear
+    // pending with the draws that follow it, while a clear followed by a switch to another
+    // framebuffer is carried out on its own and the main pass then reads the cleared pixels back.
+    auto clear_target = [&] {
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glViewport(0, 0, width, height);
+        glClearColor(env_.sky_color.r, env_.sky_color.g, env_.sky_color.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    };
+    if (!ready_) {
+        clear_target();
+        return;
+    }
     if (++frames_ % 300 == 0) release_unused();
 
     Camera* cam = Camera::main();
@@ -347,6 +389,7 @@ void SceneRenderer::render(int width, int height) {
                 break;
             }
     if (!cam) {
+        clear_target();
         stats_.meshes = static_cast<int>(meshes_.size());
         return;
     }
@@ -369,6 +412,8 @@ void SceneRenderer::render(int width, int height) {
     for (auto& [k, g] : groups_) {
         g.main.clear();
         g.shadow.clear();
+        g.nearest = std::numeric_limits<float>::infinity();
+        g.shadowed = false;
     }
     for (Renderer* r : Renderer::visible_set()) {
         const MeshPtr& mesh = r->mesh();
@@ -384,7 +429,8 @@ void SceneRenderer::render(int width, int height) {
             continue;
         }
         bool in_view = sphere_visible(planes, centre, radius);
-        bool caster = shadows && r->casts_shadows && sphere_visible(light_planes, centre, radius);
+        bool in_box = shadows && sphere_visible(light_planes, centre, radius);
+        bool caster = in_box && r->casts_shadows;
         if (!in_view && !caster) continue;
         int level = mesh->lod_for(distance);
         GpuMesh* drawn = level < 0 ? gm : upload(mesh->lods[static_cast<std::size_t>(level)].mesh);
@@ -392,12 +438,18 @@ void SceneRenderer::render(int width, int height) {
         const Material* mat = r->shared_material().get();
         auto [it, fresh] = groups_.try_emplace(GroupKey{drawn, mat});
         Group& g = it->second;
+        if (fresh) {
+            g.nearest = std::numeric_limits<float>::infinity();
+            g.shadowed = false;
+        }
         g.mesh = drawn;
         g.material = mat;
         glm::vec4 tint = glm::clamp(mat->main_color(), glm::vec4(0.0f), glm::vec4(8.0f));
         g.transparent = tint.a < 0.999f;
         if (in_view) {
             g.main.push_back({world, tint});
+            g.nearest = std::min(g.nearest, distance);
+            if (in_box) g.shadowed = true;
             ++stats_.drawn;
             stats_.triangles += drawn->index_count / 3;
             if (level >= 0) ++stats_.far_levels;
@@ -412,14 +464,28 @@ void SceneRenderer::render(int width, int height) {
     for (auto it = groups_.begin(); it != groups_.end();)
         it = it->second.main.empty() && it->second.shadow.empty() ? groups_.erase(it) : std::next(it);
 
-    // Near first, so the depth test rejects hidden fragments before they are shaded.
+    // Near first, inside each group and across the groups, so the depth test rejects hidden
+    // fragments before they are shaded: the ground chunk under the player goes before the far hills,
+    // the trees standing in front of the ground before it.
+    auto distance2 = [&](const Instance& i) {
+        glm::vec3 d = glm::vec3(i.model[3]) - cam_pos;
+        return glm::dot(d, d);
+    };
+    opaque_.clear();
+    transparent_.clear();
     for (auto& [k, g] : groups_) {
-        if (g.transparent || g.main.size() < 2) continue;
-        std::sort(g.main.begin(), g.main.end(), [&](const Instance& a, const Instance& b) {
-            glm::vec3 da = glm::vec3(a.model[3]) - cam_pos, db = glm::vec3(b.model[3]) - cam_pos;
-            return glm::dot(da, da) < glm::dot(db, db);
-        });
+        if (g.main.empty()) continue;
+        if (g.transparent) {
+            transparent_.push_back(&g);
+            continue;
+        }
+        if (g.main.size() > 1)
+            std::sort(g.main.begin(), g.main.end(),
+                      [&](const Instance& a, const Instance& b) { return distance2(a) < distance2(b); });
+        opaque_.push_back(&g);
     }
+    std::sort(opaque_.begin(), opaque_.end(),
+              [](const Group* a, const Group* b) { return a->nearest < b->nearest; });
     staging_.clear();
     for (auto& [k, g] : groups_) {
         g.main_offset = staging_.size();
@@ -440,32 +506,50 @@ void SceneRenderer::render(int width, int height) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     if (shadows && stats_.shadow_casters > 0) {
-        draw_shadows(light_vp);
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-        glViewport(0, 0, width, height);
+        // The sun stands still for hours and the box moves in whole texels: while the box and every
+        // caster keep their places the map from the last frame is the same picture.
+        const std::uint64_t print = shadow_print(light_vp);
+        if (print != shadow_print_) {
+            draw_shadows(light_vp);
+            shadow_print_ = print;
+            stats_.shadow_redrawn = true;
+        }
+    } else {
+        shadow_print_ = 0;
     }
+    clear_target();
 
-    lit_.use();
-    glUniformMatrix4fv(lit_.uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(vp));
-    glUniformMatrix4fv(lit_.uniform("u_light_vp"), 1, GL_FALSE, glm::value_ptr(light_vp));
-    glUniform3fv(lit_.uniform("u_sun_dir"), 1, glm::value_ptr(env_.sun_direction));
-    glm::vec3 sun = env_.has_sun ? env_.sun_radiance : glm::vec3(0.0f);
-    glUniform3fv(lit_.uniform("u_sun"), 1, glm::value_ptr(sun));
-    glUniform3fv(lit_.uniform("u_amb_sky"), 1, glm::value_ptr(env_.ambient_sky));
-    glUniform3fv(lit_.uniform("u_amb_ground"), 1, glm::value_ptr(env_.ambient_ground));
-    glUniform3fv(lit_.uniform("u_sky"), 1, glm::value_ptr(env_.sky_color));
-    glUniform3fv(lit_.uniform("u_camera"), 1, glm::value_ptr(cam_pos));
-    glUniform1f(lit_.uniform("u_fog"), env_.fog_density);
-    glUniform1f(lit_.uniform("u_shadow_on"), shadows && stats_.shadow_casters > 0 ? 1.0f : 0.0f);
-    glUniform1f(lit_.uniform("u_texel"), 1.0f / static_cast<float>(shadow_map_size));
+    const bool shadow_map = shadows && stats_.shadow_casters > 0;
+    const glm::vec3 sun = env_.has_sun ? env_.sun_radiance : glm::vec3(0.0f);
+    for (const GlProgram* p : {&unshadowed_, &lit_}) {
+        p->use();
+        glUniformMatrix4fv(p->uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(vp));
+        glUniformMatrix4fv(p->uniform("u_light_vp"), 1, GL_FALSE, glm::value_ptr(light_vp));
+        glUniform3fv(p->uniform("u_sun_dir"), 1, glm::value_ptr(env_.sun_direction));
+        glUniform3fv(p->uniform("u_sun"), 1, glm::value_ptr(sun));
+        glUniform3fv(p->uniform("u_amb_sky"), 1, glm::value_ptr(env_.ambient_sky));
+        glUniform3fv(p->uniform("u_amb_ground"), 1, glm::value_ptr(env_.ambient_ground));
+        glUniform3fv(p->uniform("u_sky"), 1, glm::value_ptr(env_.sky_color));
+        glUniform3fv(p->uniform("u_camera"), 1, glm::value_ptr(cam_pos));
+        glUniform1f(p->uniform("u_fog"), env_.fog_density);
+        glUniform1f(p->uniform("u_shadow_on"), shadow_map ? 1.0f : 0.0f);
+        glUniform1f(p->uniform("u_texel"), 1.0f / static_cast<float>(shadow_map_size));
+        glUniform1i(p->uniform("u_shadow"), 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadow_tex_);
-    glUniform1i(lit_.uniform("u_shadow"), 0);
+    const GlProgram* bound = &lit_;
 
     // Left-handed world: fronts appear clockwise on screen.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     auto draw_group = [&](const Group& g) {
+        const GlProgram* wanted = shadow_map && g.shadowed ? &lit_ : &unshadowed_;
+        if (wanted != bound) {
+            wanted->use();
+            bound = wanted;
+        }
+        if (wanted == &lit_) ++stats_.shadowed_draws;
         if (g.mesh->double_sided)
             glDisable(GL_CULL_FACE);
         else
@@ -478,13 +562,13 @@ void SceneRenderer::render(int width, int height) {
     };
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (auto& [k, g] : groups_)
-        if (!g.main.empty() && !g.transparent) draw_group(g);
+    for (const Group* g : opaque_)
+        draw_group(*g);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (auto& [k, g] : groups_)
-        if (!g.main.empty() && g.transparent) draw_group(g);
+    for (const Group* g : transparent_)
+        draw_group(*g);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

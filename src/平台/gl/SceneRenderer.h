@@ -27,12 +27,14 @@ class SceneRenderer {
         int renderers = 0;      // candidates this frame
         int drawn = 0;          // instances after culling
         int draw_calls = 0;     // main-pass draws
+        int shadowed_draws = 0; // of them, draws with the shadow-map lookup
         int shadow_casters = 0; // instances drawn into the shadow map
         int meshes = 0;         // meshes on the GPU
         int fogged = 0;         // renderers culled beyond the fog's end
         int far_levels = 0;     // drawn instances that used a cheaper level
         long triangles = 0;     // main pass
         long shadow_triangles = 0;
+        bool shadow_redrawn = false; // false: the casters and the box stood still, the map was kept
     };
 
     SceneRenderer();
@@ -75,6 +77,8 @@ class SceneRenderer {
         bool transparent = false;
         std::vector<Instance> main, shadow;
         std::size_t main_offset = 0, shadow_offset = 0; // in instances, in the shared buffer
+        float nearest = 0.0f;  // from the camera to the nearest drawn instance's bounding sphere
+        bool shadowed = false; // a drawn instance reaches into the sun's box
     };
     struct GroupKey {
         const void* mesh;
@@ -92,18 +96,22 @@ class SceneRenderer {
     void bind_instances(std::size_t offset) const;
     glm::mat4 shadow_matrix(const Camera& cam) const;
     void draw_shadows(const glm::mat4& light_vp);
+    // A digest of what the shadow map would show: the sun's box and every caster's mesh and placement.
+    std::uint64_t shadow_print(const glm::mat4& light_vp) const;
 
-    GlProgram lit_, depth_;
+    GlProgram lit_, unshadowed_, depth_;
     GLuint instance_vbo_ = 0;
     std::size_t instance_capacity_ = 0;
     GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
     bool ready_ = false;
     std::unordered_map<const MeshData*, GpuMesh> meshes_;
     std::unordered_map<GroupKey, Group, GroupKeyHash> groups_;
+    std::vector<Group*> opaque_, transparent_; // this frame's draw order
     std::vector<Instance> staging_;
     Environment env_;
     Stats stats_;
     std::uint64_t frames_ = 0;
+    std::uint64_t shadow_print_ = 0; // of the map in shadow_tex_, 0 when none is drawn
 };
 
 } // namespace 平台

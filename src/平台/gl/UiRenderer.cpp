@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <glm/gtc/constants.hpp>
 
@@ -40,12 +41,15 @@ uniform sampler2D u_sprite;
 uniform sampler2D u_atlas;
 uniform vec2 u_atlas_size;
 out vec4 o_color;
+// One variant per mode (MODE is defined in front): a software rasteriser runs both sides of a
+// branch, so one shader for all three would fetch from both textures for every pixel.
 void main() {
     vec4 c = v_color;
-    if (v_mode > 1.5)
-        c.a *= texture(u_atlas, v_uv / u_atlas_size).r;
-    else if (v_mode > 0.5)
-        c *= texture(u_sprite, v_uv);
+#if MODE == 2
+    c.a *= texture(u_atlas, v_uv / u_atlas_size).r;
+#elif MODE == 1
+    c *= texture(u_sprite, v_uv);
+#endif
     o_color = c;
 }
 )";
@@ -91,7 +95,11 @@ UiRenderer::~UiRenderer() {
 
 bool UiRenderer::init(Font* font) {
     font_ = font;
-    if (!program_.build("界面", kUiVertex, kUiFragment)) return false;
+    for (int mode = 0; mode < 3; ++mode) {
+        std::string fragment = kUiFragment;
+        fragment.insert(fragment.find('\n') + 1, "#define MODE " + std::to_string(mode) + "\n");
+        if (!programs_[mode].build("界面", kUiVertex, fragment)) return false;
+    }
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -258,11 +266,13 @@ void UiRenderer::flush(GLuint texture, int width, int height) {
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
-    program_.use();
-    glUniform2f(program_.uniform("u_screen"), static_cast<float>(width), static_cast<float>(height));
-    glUniform2f(program_.uniform("u_atlas_size"), static_cast<float>(atlas_w_), static_cast<float>(atlas_h_));
-    glUniform1i(program_.uniform("u_sprite"), 0);
-    glUniform1i(program_.uniform("u_atlas"), 1);
+    for (const GlProgram& p : programs_) {
+        p.use();
+        glUniform2f(p.uniform("u_screen"), static_cast<float>(width), static_cast<float>(height));
+        glUniform2f(p.uniform("u_atlas_size"), static_cast<float>(atlas_w_), static_cast<float>(atlas_h_));
+        glUniform1i(p.uniform("u_sprite"), 0);
+        glUniform1i(p.uniform("u_atlas"), 1);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture ? texture : white_tex_);
     glActiveTexture(GL_TEXTURE1);
@@ -278,7 +288,16 @@ void UiRenderer::flush(GLuint texture, int width, int height) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbo_capacity_), nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), batch_.data());
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
+    // Each run of one mode with its own variant, in order, so later quads still cover earlier ones.
+    for (std::size_t first = 0; first < batch_.size();) {
+        const float mode = batch_[first].mode;
+        std::size_t end = first;
+        while (end < batch_.size() && batch_[end].mode == mode)
+            ++end;
+        programs_[std::clamp(static_cast<int>(std::lround(mode)), 0, 2)].use();
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(end - first));
+        first = end;
+    }
     glBindVertexArray(0);
     stats_.batches++;
     stats_.vertices += static_cast<int>(batch_.size());

@@ -65,7 +65,7 @@ class UiRenderer {
     void flush(GLuint texture, int width, int height);
     void sync_atlas();
 
-    GlProgram program_;
+    GlProgram programs_[3]; // plain rectangles, sprites, text
     GLuint vao_ = 0, vbo_ = 0, atlas_tex_ = 0, white_tex_ = 0;
     std::size_t vbo_capacity_ = 0;
     Font* font_ = nullptr;

@@ -1,7 +1,10 @@
 // What the 3D pass leaves out and thins: renderers past the fog's end, cheaper levels by distance,
 // shadow casters from the sun's box only, and a chunked terrain drawn without holes.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "support/Harness.h"
 #include "support/WindowTest.h"
@@ -117,6 +120,94 @@ TEST_F(SceneCullingTest, ChunkedTerrainAtMixedLevelsShowsNoSkyThroughTheGround) 
                 ++holes;
         }
     EXPECT_EQ(holes, 0);
+}
+
+// The shadow map is drawn again only when a caster or the sun's box moved, and what lies wholly
+// outside the box is drawn by the variant without the shadow-map lookup.
+TEST_F(SceneCullingTest, TheShadowMapIsKeptWhileItsCastersStandStillAndFarGroupsSkipTheLookup) {
+    Object* near_ball = nullptr;
+    Object* far_ball = nullptr;
+    Object* cam = nullptr;
+    load("阴影场景", [&] {
+        cam = engine().create("摄像机");
+        cam->set_tag("MainCamera");
+        cam->set_position(Vec3(0, 4, -6));
+        cam->set_rotation(MathUtil::euler_to_quat(Vec3(25, 0, 0)));
+        cam->add_component<Camera>();
+        Object* sun = engine().create("太阳");
+        sun->set_rotation(MathUtil::euler_to_quat(Vec3(60, 20, 0)));
+        sun->add_component<Light>();
+        Object* ground = engine().create("地面");
+        ground->set_position(Vec3(0, -0.05f, 40));
+        auto* g = ground->add_component<Renderer>(
+            std::make_shared<const MeshData>(MeshKit::box(Vec3(30, 0.1f, 100), Vec4(0.5f, 0.6f, 0.4f, 1))),
+            Material::make("地"));
+        g->casts_shadows = false; // receives only
+        near_ball = engine().create("近球");
+        near_ball->set_position(Vec3(0, 1.5f, 2));
+        near_ball->add_component<Renderer>(
+            std::make_shared<const MeshData>(MeshKit::icosphere(1.0f, 2, Vec4(0.8f, 0.3f, 0.3f, 1))),
+            Material::make("近"));
+        far_ball = engine().create("远球");
+        far_ball->set_position(Vec3(0, 1.5f, 80));
+        far_ball->add_component<Renderer>(
+            std::make_shared<const MeshData>(MeshKit::icosphere(1.0f, 2, Vec4(0.3f, 0.3f, 0.8f, 1))),
+            Material::make("远"));
+    });
+    step(1);
+    const auto& st = module_->scene().stats();
+    ASSERT_EQ(st.draw_calls, 3);
+    EXPECT_TRUE(st.shadow_redrawn);
+    EXPECT_EQ(st.shadow_casters, 1);
+    // The ground and the near ball reach into the sun's box; the far ball lies past it.
+    EXPECT_EQ(st.shadowed_draws, 2);
+    int w = 0, h = 0;
+    const auto first = module_->read_frame(w, h);
+    // The near ball's shadow darkens some of the ground: the kept map must still show it.
+    // The green of the ground's pixels (green above red and blue: not the red ball, not the sky),
+    // darkest and brightest.
+    auto ground_green = [&](const std::vector<std::uint8_t>& px) {
+        std::pair<int, int> range{255, 0};
+        for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+            int r = px[i], g = px[i + 1], b = px[i + 2];
+            if (g > r && g > b) range = {std::min(range.first, g), std::max(range.second, g)};
+        }
+        return range;
+    };
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool redrawn;
+    };
+    const Case cases[] = {
+        {"the far ball moves outside the box", [&] { far_ball->set_position(Vec3(3, 1.5f, 80)); }, false},
+        {"the near ball moves", [&] { near_ball->set_position(Vec3(0.5f, 1.5f, 2)); }, true},
+        {"the camera steps forward, the box follows", [&] { cam->set_position(Vec3(0, 4, -3)); }, true},
+        {"the camera turns back again", [&] { cam->set_position(Vec3(0, 4, -6)); }, true},
+        {"the far ball moves again", [&] { far_ball->set_position(Vec3(-3, 1.5f, 80)); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        step(1);
+        EXPECT_EQ(st.shadow_redrawn, c.redrawn);
+        EXPECT_EQ(st.draw_calls, 3);
+        EXPECT_EQ(st.shadowed_draws, 2);
+    }
+    // Back where the first frame was taken, with the far ball elsewhere in the distance: the near
+    // part of the picture, shadow included, is the same as when the map was drawn for it.
+    near_ball->set_position(Vec3(0, 1.5f, 2));
+    step(1);
+    EXPECT_TRUE(st.shadow_redrawn);
+    far_ball->set_position(Vec3(0, 1.5f, 80));
+    step(1);
+    EXPECT_FALSE(st.shadow_redrawn);
+    const auto kept = module_->read_frame(w, h);
+    EXPECT_EQ(kept, first);
+    if (const char* keep = std::getenv("LINYE_KEEP_SCREENSHOT")) ImageFile::write_png(keep, w, h, kept);
+    auto [shade, sunlit] = ground_green(kept);
+    EXPECT_LT(shade * 4, sunlit * 3) << "no shadow on the ground";
 }
 
 TEST(SceneCullingMath, ShadowBoxMovesInWholeTexelsAndTheFogAndLevelsFollowDistance) {
