@@ -26,8 +26,8 @@ namespace {
 
 class FrameReuseTest : public 测试::WindowTest<320, 240> {
   protected:
-    // A lit red box before the camera.
-    Object* build_scene() {
+    // A lit red box before the camera; returns the camera, and the box through box_out.
+    Object* build_scene(Object** box_out = nullptr) {
         MeshPtr box = std::make_shared<const MeshData>(MeshKit::box(Vec3(1.0f)));
         Object* cam = nullptr;
         load("测试场景", [&] {
@@ -37,7 +37,9 @@ class FrameReuseTest : public 测试::WindowTest<320, 240> {
             cam->add_component<Camera>();
             engine().create("太阳")->add_component<Light>()->object().set_rotation(
                 MathUtil::euler_to_quat(Vec3(50, 30, 0)));
-            engine().create("盒子")->add_component<Renderer>(box, Material::make("红色", Vec4(1, 0, 0, 1)));
+            Object* cube = engine().create("盒子");
+            cube->add_component<Renderer>(box, Material::make("红色", Vec4(1, 0, 0, 1)));
+            if (box_out) *box_out = cube;
         });
         return cam;
     }
@@ -85,19 +87,8 @@ class FrameReuseTest : public 测试::WindowTest<320, 240> {
 };
 
 TEST_F(FrameReuseTest, DrawsOnlyWhatChangedAndTheKeptFrameLooksTheSame) {
-    MeshPtr box = std::make_shared<const MeshData>(MeshKit::box(Vec3(1.0f)));
-    Object* cam = nullptr;
     Object* cube = nullptr;
-    load("测试场景", [&] {
-        cam = engine().create("摄像机");
-        cam->set_tag("MainCamera");
-        cam->set_position(Vec3(0, 0, -4));
-        cam->add_component<Camera>();
-        engine().create("太阳")->add_component<Light>()->object().set_rotation(
-            MathUtil::euler_to_quat(Vec3(50, 30, 0)));
-        cube = engine().create("盒子");
-        cube->add_component<Renderer>(box, Material::make("红色", Vec4(1, 0, 0, 1)));
-    });
+    Object* cam = build_scene(&cube);
     Object* canvas = engine().create("画布");
     canvas->add_component<Canvas>();
     RectTransform::of(*canvas);

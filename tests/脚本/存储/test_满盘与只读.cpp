@@ -91,6 +91,13 @@ class 满盘与只读 : public 测试::ExecutableTest {
             if (名 != "linye.log") 测试::写文件(盘.目录() + "/" + 名, 内容);
         return r.status == 0;
     }
+    // The saved game on a disk that takes no more: read-only, or full to the last byte.
+    bool 准备坏盘(const 小盘& 盘, bool 只读) {
+        if (!准备(盘)) return false;
+        if (只读) return 盘.改为只读();
+        盘.填满();
+        return true;
+    }
     测试::RunResult 继续(const 小盘& 盘) {
         return 测试::run_game(
             {.args = "--headless", .save_dir = 盘.目录(), .script = k继续玩一会, .stderr_only = true});
@@ -104,12 +111,7 @@ TEST_F(满盘与只读, 写不进去时每个存档只报一次错旧文件原�
         if (!盘.已挂载())
             GTEST_SKIP()
                 << "cannot mount a tmpfs here (needs root): the full and read-only disks are untested";
-        ASSERT_TRUE(准备(盘));
-        if (只读) {
-            ASSERT_TRUE(盘.改为只读());
-        } else {
-            盘.填满();
-        }
+        ASSERT_TRUE(准备坏盘(盘, 只读));
         const auto 之前 = 全部文件(盘.目录());
         const auto r = 继续(盘);
         EXPECT_EQ(r.status, 0) << "the game kept running to its quit\n" << r.output.substr(0, 3000);
@@ -161,12 +163,7 @@ TEST_F(满盘与只读, 后台写的自动存档写不进去时报一次失败�
         if (!盘.已挂载())
             GTEST_SKIP()
                 << "cannot mount a tmpfs here (needs root): the full and read-only disks are untested";
-        ASSERT_TRUE(准备(盘));
-        if (只读) {
-            ASSERT_TRUE(盘.改为只读());
-        } else {
-            盘.填满();
-        }
+        ASSERT_TRUE(准备坏盘(盘, 只读));
         const auto 之前 = 全部文件(盘.目录());
         const auto r = 测试::run_game({.args = "--headless --dev",
                                        .save_dir = 盘.目录(),
