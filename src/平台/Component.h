@@ -57,6 +57,8 @@ class Component : public Entity {
 
     // Lower runs first for start, frame and after-frame hooks; ties go by creation order.
     virtual int execution_priority() const { return kDefaultHookPriority; }
+    // A UI rectangle: its object's moves are left out of Object::world_placement_stamp().
+    virtual bool is_screen_placement() const { return false; }
     // The readable type name (for fault lines and logs).
     std::string type_name() const;
 

@@ -12,6 +12,7 @@ namespace {
 std::atomic<std::uint64_t> g_next_id{1};
 std::atomic<std::size_t> g_live{0};
 std::uint64_t g_placement_counter = 1;
+std::uint64_t g_world_placement_stamp = 1;
 } // namespace
 
 Entity::Entity() : id_(g_next_id.fetch_add(1)) {
@@ -168,10 +169,21 @@ Object* Object::find_child(std::string_view path) const {
 
 void Object::touch_placement() {
     placement_version_ = ++g_placement_counter;
+    if (!screen_placed_) g_world_placement_stamp = placement_version_;
 }
 
 std::uint64_t Object::placement_stamp() {
     return g_placement_counter;
+}
+
+std::uint64_t Object::world_placement_stamp() {
+    return g_world_placement_stamp;
+}
+
+bool Object::under_screen_placement() const {
+    for (const Object* o = this; o; o = o->parent_)
+        if (o->screen_placed_) return true;
+    return false;
 }
 
 std::uint64_t Object::placement_version() const {
@@ -268,6 +280,7 @@ void Object::attach(std::shared_ptr<Component> component) {
     check_alive("添加组件");
     Component* c = component.get();
     c->object_ = this;
+    if (c->is_screen_placement()) screen_placed_ = true;
     components_.push_back(std::move(component));
     Engine::get().on_attached(c);
 }

@@ -81,6 +81,12 @@ class Object final : public Entity {
     std::uint64_t placement_version() const;
     // The newest placement version of any object: while it stays the same, nothing has moved.
     static std::uint64_t placement_stamp();
+    // The same, left out the moves of objects that carry a UI rectangle (a sliding line of text):
+    // while it stays the same, nothing outside the UI has moved, so no 3D placement changed except
+    // below such an object (see under_screen_placement).
+    static std::uint64_t world_placement_stamp();
+    // This object or an ancestor carries a UI rectangle.
+    bool under_screen_placement() const;
 
     // --- components ---
     template <class T> T* get_component() const {
@@ -152,6 +158,7 @@ class Object final : public Entity {
     Quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 local_scale_{1.0f};
     std::uint64_t placement_version_ = 1;
+    bool screen_placed_ = false; // carries a UI rectangle (see world_placement_stamp)
 };
 
 } // namespace 平台

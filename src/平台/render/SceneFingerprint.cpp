@@ -70,6 +70,7 @@ std::uint64_t scene_fingerprint() {
     Digest set;
     for (Renderer* r : renderers) {
         set.add(r);
+        set.add(r->id()); // ids are never reused, so a new renderer at an old address still counts
         set.add(r->mesh().get());
         const Material* m = r->shared_material().get();
         set.add(m);
@@ -79,18 +80,24 @@ std::uint64_t scene_fingerprint() {
     d.add(set.h);
     // The placements themselves, not their versions: a follow or a pose written again with the same
     // values bumps the version but draws the same. Reading every world matrix walks every parent
-    // chain, so while nothing has moved (the stamp stands) over the same renderers, the last
-    // placements' digest stands too: a paused screen then costs next to nothing.
+    // chain, so while nothing outside the UI has moved (the world stamp stands) over the same
+    // renderers, none of them under a UI rectangle, the last placements' digest stands too: a paused
+    // screen, even with a line of text sliding on it, then costs next to nothing.
     static std::uint64_t last_stamp = 0;
     static std::uint64_t last_set = 0;
     static std::uint64_t last_placements = 0;
-    if (Object::placement_stamp() != last_stamp || set.h != last_set) {
+    static bool last_under_ui = true;
+    if (Object::world_placement_stamp() != last_stamp || set.h != last_set || last_under_ui) {
         Digest placements;
-        for (Renderer* r : renderers)
+        bool under_ui = false;
+        for (Renderer* r : renderers) {
             placements.add(r->world_matrix());
-        last_stamp = Object::placement_stamp();
+            under_ui = under_ui || r->object().under_screen_placement();
+        }
+        last_stamp = Object::world_placement_stamp();
         last_set = set.h;
         last_placements = placements.h;
+        last_under_ui = under_ui;
     }
     d.add(last_placements);
     return d.h;

@@ -15,6 +15,7 @@ namespace 平台 {
 // the anchored position on the next read, and a parent that changes size moves anchored children.
 class RectTransform : public Behaviour<RectTransform> {
   public:
+    bool is_screen_placement() const override { return true; }
     // The element's rectangle, added when missing.
     static RectTransform& of(Object& object);
 

@@ -9,6 +9,7 @@
 #include "平台/render/Renderer.h"
 #include "平台/render/SceneFingerprint.h"
 #include "平台/render/Screen.h"
+#include "平台/ui/RectTransform.h"
 
 using namespace 平台;
 
@@ -37,6 +38,7 @@ class SceneFingerprintTest : public 测试::EngineTest {
     Light* sun_ = nullptr;
     Object* box_ = nullptr;
     Renderer* renderer_ = nullptr;
+    Object* ui_ = nullptr;
 };
 
 TEST_F(SceneFingerprintTest, ChangesWithWhatIsDrawnAndOnlyWithThat) {
@@ -68,6 +70,17 @@ TEST_F(SceneFingerprintTest, ChangesWithWhatIsDrawnAndOnlyWithThat) {
         {"another mesh",
          [&] { renderer_->set_mesh(std::make_shared<const MeshData>(MeshKit::box(Vec3(2.0f)))); }, true},
         {"the renderer's shadow switch", [&] { renderer_->casts_shadows = false; }, true},
+        {"a UI rectangle slides",
+         [&] { RectTransform::of(*engine().create("标签")).set_anchored_position({3.5f, -7.25f}); }, false},
+        {"the box goes under a UI rectangle where it stands",
+         [&] {
+             ui_ = engine().create("面板");
+             RectTransform::of(*ui_);
+             box_->set_parent(ui_, true);
+         },
+         false},
+        {"the rectangle above the box moves", [&] { RectTransform::of(*ui_).set_anchored_position({40, 0}); },
+         true},
         {"a new renderer", [&] { engine().instantiate(box_); }, true},
         {"the renderer is hidden", [&] { box_->set_active(false); }, true},
         {"the screen size", [&] { Screen::set(640, 480); }, true},
