@@ -89,7 +89,6 @@ long kill_at_write() {
 
 std::atomic<long> g_durable_writes{0};
 
-thread_local int t_backup_scopes = 0;
 thread_local int t_defer_warnings = 0;
 thread_local std::vector<std::string> t_deferred_warnings;
 
@@ -276,7 +275,7 @@ bool Storage::write_text(std::string_view path, std::string_view text, Durabilit
     }
     if (kill_stage == 1) kill_self();
     // Only a complete new file may push the old one back a generation.
-    if (ok && (backup == Backup::KeepPrevious || t_backup_scopes > 0)) keep_previous(target);
+    if (ok && backup == Backup::KeepPrevious) keep_previous(target);
     if (kill_stage == 2) kill_self();
     if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
         ok = false;
@@ -292,13 +291,6 @@ bool Storage::write_text(std::string_view path, std::string_view text, Durabilit
     return true;
 }
 
-Storage::BackupScope::BackupScope() {
-    ++t_backup_scopes;
-}
-
-Storage::BackupScope::~BackupScope() {
-    --t_backup_scopes;
-}
 
 Storage::DeferWarnings::DeferWarnings() {
     ++t_defer_warnings;

@@ -44,16 +44,6 @@ class Storage {
     // them). A backup that cannot be made is logged and does not fail the write.
     static bool write_text(std::string_view path, std::string_view text,
                            Durability durability = Durability::Durable, Backup backup = Backup::None);
-    // While one lives, every write_text on this thread keeps its previous version as if asked with
-    // Backup::KeepPrevious, without the writers in it having to know.
-    class BackupScope {
-      public:
-        BackupScope();
-        ~BackupScope();
-        BackupScope(const BackupScope&) = delete;
-        BackupScope& operator=(const BackupScope&) = delete;
-    };
-
     // While one lives, the warnings write_text would log on this thread are kept for
     // take_deferred_warnings() instead: the background writer's worker hands them to the main
     // thread, which owns the log's sinks.

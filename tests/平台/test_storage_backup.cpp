@@ -41,15 +41,11 @@ TEST_F(StorageBackupTest, EachBackedUpWriteKeepsTheVersionItReplaces) {
     EXPECT_FALSE(Storage::exists(bak)) << "a first write has nothing to keep";
     ASSERT_TRUE(Storage::write_text(file, "二", Durability::Durable, Backup::KeepPrevious));
     EXPECT_EQ(read(bak), "一");
-    {
-        // Inside the scope the writers pass no flag.
-        Storage::BackupScope scope;
-        ASSERT_TRUE(Storage::write_text(file, "三"));
-    }
+    ASSERT_TRUE(Storage::write_text(file, "三", Durability::Durable, Backup::KeepPrevious));
     EXPECT_EQ(read(bak), "二");
     EXPECT_EQ(read(file), "三");
 
-    // Outside every scope, and for the per-frame kind, the backup is left alone.
+    // Without the flag, and for the per-frame kind, the backup is left alone.
     ASSERT_TRUE(Storage::write_text(file, "四", Durability::Fast));
     EXPECT_EQ(read(bak), "二");
     EXPECT_FALSE(Storage::exists(bak + ".tmp"));
