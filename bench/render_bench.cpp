@@ -133,7 +133,7 @@ void build_world(int trees, int stones) {
     ground
         ->add_component<Renderer>(std::make_shared<const MeshData>(MeshKit::box(Vec3(400, 1, 300))),
                                   Material::make("草地", Vec4(0.35f, 0.6f, 0.3f, 1)))
-        ->casts_shadows = false;
+        ->set_casts_shadows(false);
     MeshPtr tree = tree_mesh(), stone = stone_mesh();
     auto wood = Material::make("树"), rock = Material::make("石头");
     const float tan_half =

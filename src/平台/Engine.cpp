@@ -217,8 +217,10 @@ std::shared_ptr<Object> Engine::clone_tree(const Object* original, Object* paren
         copy->object_ = o.get();
         map.add(c.get(), copy);
         new_components.push_back(copy.get());
+        if (copy->is_screen_placement()) o->screen_placed_ = true;
         o->components_.push_back(std::move(copy));
     }
+    o->components_changed();
     for (auto& ch : original->children_)
         clone_tree(ch.get(), o.get(), false, map, new_components);
     return o;

@@ -46,6 +46,7 @@ void Object::release_components(std::vector<std::shared_ptr<Entity>>& keep) {
         keep.push_back(c);
     }
     components_.clear();
+    components_changed();
     keep.push_back(std::move(self));
 }
 
@@ -282,6 +283,7 @@ void Object::attach(std::shared_ptr<Component> component) {
     c->object_ = this;
     if (c->is_screen_placement()) screen_placed_ = true;
     components_.push_back(std::move(component));
+    components_changed();
     Engine::get().on_attached(c);
 }
 

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -91,12 +92,11 @@ class Object final : public Entity {
     // --- components ---
     template <class T> T* get_component() const {
         if (destroyed_) throw Fault("对象已被销毁，无法查找组件：" + name_);
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+        return first_of<T>();
     }
     template <class T> std::vector<T*> get_components() const {
         std::vector<T*> out;
+        if (!first_of<T>()) return out;
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         return out;
@@ -131,11 +131,32 @@ class Object final : public Entity {
     friend class Engine;
     template <class T> void collect(std::vector<T*>& out, bool include_inactive, bool is_root) const {
         if (!is_root && !include_inactive && !active_) return;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (first_of<T>())
+            for (auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         for (auto& ch : children_)
             ch->collect<T>(out, include_inactive, false);
     }
+    // The UI passes ask every object for a handful of types every frame, and a dynamic_cast over
+    // each component (string compares of type names) was most of an idle frame. The first match
+    // per type, or none, is kept until the components change.
+    struct TypeLookup {
+        const std::type_info* type;
+        void* first; // the T* itself, so a class with several bases comes back unadjusted
+    };
+    static constexpr std::size_t kMaxLookups = 24;
+    template <class T> T* first_of() const {
+        const std::type_info* key = &typeid(T);
+        for (const TypeLookup& l : lookups_)
+            if (l.type == key) return static_cast<T*>(l.first);
+        T* found = nullptr;
+        for (auto& c : components_)
+            if ((found = dynamic_cast<T*>(c.get()))) break;
+        if (lookups_.size() >= kMaxLookups) lookups_.clear();
+        lookups_.push_back({key, found});
+        return found;
+    }
+    void components_changed() { lookups_.clear(); }
     void touch_placement();
     void check_alive(const char* what) const;
     // On destruction: each component keeps this object readable, drops its own references and is
@@ -154,6 +175,7 @@ class Object final : public Entity {
     Object* parent_ = nullptr;
     std::vector<std::shared_ptr<Object>> children_;
     std::vector<std::shared_ptr<Component>> components_;
+    mutable std::vector<TypeLookup> lookups_;
     Vec3 local_position_{0.0f};
     Quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 local_scale_{1.0f};

@@ -273,6 +273,31 @@ TEST_F(LifecycleTest, CloningCopiesFieldsByValueAndRemapsInternalReferences) {
     EXPECT_THROW(engine().instantiate(nullptr), Fault);
 }
 
+// Answers by type are kept per object; every change of its components must show in the next one.
+TEST_F(LifecycleTest, ComponentLookupsFollowTheComponentsAnObjectHas) {
+    load("场景", [] {});
+    auto* o = engine().create("箱");
+    EXPECT_EQ(o->get_component<Probe>(), nullptr);
+    EXPECT_TRUE(o->get_components<Probe>().empty());
+    auto* first = probe(o, "甲");
+    EXPECT_EQ(o->get_component<Probe>(), first) << "a miss asked before the component came";
+    auto* second = probe(o, "乙");
+    EXPECT_EQ(o->get_component<Probe>(), first) << "the first in component order";
+    EXPECT_EQ(o->get_components<Probe>(), (std::vector<Probe*>{first, second}));
+    EXPECT_EQ(o->get_component<Quiet>(), nullptr);
+    EXPECT_EQ(o->get_component<Component>(), first) << "a base type finds the derived component";
+    auto* copy = engine().instantiate(o);
+    ASSERT_EQ(copy->get_components<Probe>().size(), 2u);
+    EXPECT_NE(copy->get_component<Probe>(), first) << "a clone answers with its own components";
+    EXPECT_EQ(copy->get_component<Probe>()->label, "甲");
+    copy->add_component<Quiet>();
+    EXPECT_NE(copy->get_component<Quiet>(), nullptr);
+    EXPECT_EQ(o->get_component<Quiet>(), nullptr);
+    engine().destroy(o);
+    step();
+    EXPECT_EQ(copy->get_component<Probe>()->label, "甲");
+}
+
 // Throws in its frame hook: the fault is logged with the type and hook and later frames still run.
 class Faulty : public Behaviour<Faulty> {
   public:

@@ -430,7 +430,7 @@ void SceneRenderer::render(int width, int height) {
         }
         bool in_view = sphere_visible(planes, centre, radius);
         bool in_box = shadows && sphere_visible(light_planes, centre, radius);
-        bool caster = in_box && r->casts_shadows;
+        bool caster = in_box && r->casts_shadows();
         if (!in_view && !caster) continue;
         int level = mesh->lod_for(distance);
         GpuMesh* drawn = level < 0 ? gm : upload(mesh->lods[static_cast<std::size_t>(level)].mesh);

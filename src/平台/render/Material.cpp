@@ -17,7 +17,16 @@ glm::vec4 Material::get_color(std::string_view property) const {
     return it == colors_.end() ? glm::vec4(1.0f) : it->second;
 }
 
+namespace {
+std::uint64_t g_color_stamp = 1;
+}
+
+std::uint64_t Material::color_stamp() {
+    return g_color_stamp;
+}
+
 void Material::set_color(std::string_view property, glm::vec4 color) {
+    ++g_color_stamp;
     auto it = colors_.find(property);
     if (it == colors_.end())
         colors_.emplace(std::string(property), color);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +30,8 @@ class Material {
     const std::map<std::string, glm::vec4, std::less<>>& colors() const { return colors_; }
 
     static constexpr std::string_view kMainColor = "_Color";
+    // Bumped by every colour write to any material: while it stands, every colour does.
+    static std::uint64_t color_stamp();
 
   private:
     std::string name_ = "Default";

@@ -7,6 +7,7 @@ std::vector<Renderer*>& registry() {
     static std::vector<Renderer*> list;
     return list;
 }
+std::uint64_t g_look_stamp = 1;
 } // namespace
 
 Renderer::Renderer() : material_(Material::make("Default")) {}
@@ -17,27 +18,43 @@ Renderer::Renderer(MeshPtr mesh, MaterialPtr material)
 }
 
 Renderer::Renderer(const Renderer& other)
-    : Behaviour(other), casts_shadows(other.casts_shadows), mesh_(other.mesh_), material_(other.material_) {}
+    : Behaviour(other), mesh_(other.mesh_), material_(other.material_), casts_shadows_(other.casts_shadows_) {}
 
 Renderer::~Renderer() {
     delist();
 }
 
+void Renderer::set_mesh(MeshPtr mesh) {
+    mesh_ = std::move(mesh);
+    ++g_look_stamp;
+}
+
+void Renderer::set_casts_shadows(bool on) {
+    if (on != casts_shadows_) ++g_look_stamp;
+    casts_shadows_ = on;
+}
+
 void Renderer::set_shared_material(MaterialPtr material) {
     material_ = material ? std::move(material) : Material::make("Default");
     owns_material_ = false;
+    ++g_look_stamp;
 }
 
 void Renderer::set_color(std::string_view property, Vec4 color) {
     if (!owns_material_) {
         material_ = std::make_shared<Material>(*material_);
         owns_material_ = true;
+        ++g_look_stamp;
     }
     material_->set_color(property, color);
 }
 
 const std::vector<Renderer*>& Renderer::visible_set() {
     return registry();
+}
+
+std::uint64_t Renderer::look_stamp() {
+    return g_look_stamp;
 }
 
 void Renderer::on_enable() {
@@ -51,6 +68,7 @@ void Renderer::enlist() {
     if (slot_ >= 0) return;
     slot_ = static_cast<std::ptrdiff_t>(registry().size());
     registry().push_back(this);
+    ++g_look_stamp;
 }
 
 void Renderer::delist() {
@@ -64,6 +82,7 @@ void Renderer::delist() {
     }
     reg.pop_back();
     slot_ = -1;
+    ++g_look_stamp;
 }
 
 const Mat4& Renderer::world_matrix() {

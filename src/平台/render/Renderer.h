@@ -19,7 +19,7 @@ class Renderer : public Behaviour<Renderer> {
     ~Renderer() override;
 
     const MeshPtr& mesh() const { return mesh_; }
-    void set_mesh(MeshPtr mesh) { mesh_ = std::move(mesh); }
+    void set_mesh(MeshPtr mesh);
 
     const Material& material() const { return *material_; }
     const MaterialPtr& shared_material() const { return material_; }
@@ -38,10 +38,14 @@ class Renderer : public Behaviour<Renderer> {
     void set_color(std::string_view property, Vec4 color);
     void set_color(Vec4 color) { set_color(Material::kMainColor, color); }
 
-    bool casts_shadows = true;
+    bool casts_shadows() const { return casts_shadows_; }
+    void set_casts_shadows(bool on);
 
     // Renderers on active objects with the component enabled, in no particular order.
     static const std::vector<Renderer*>& visible_set();
+    // Bumped whenever the visible set or a renderer's mesh, material or shadow switch changed
+    // (placements and material colours are stamped on their own): while it stands, so do they.
+    static std::uint64_t look_stamp();
 
     void on_enable() override;
     void on_disable() override;
@@ -59,6 +63,7 @@ class Renderer : public Behaviour<Renderer> {
     MeshPtr mesh_;
     MaterialPtr material_;
     bool owns_material_ = false;
+    bool casts_shadows_ = true;
     std::ptrdiff_t slot_ = -1;
     std::uint64_t cached_version_ = 0;
     Mat4 cached_world_{1.0f};

@@ -67,16 +67,26 @@ std::uint64_t scene_fingerprint() {
     }
     const auto& renderers = Renderer::visible_set();
     d.add(renderers.size());
-    Digest set;
-    for (Renderer* r : renderers) {
-        set.add(r);
-        set.add(r->id()); // ids are never reused, so a new renderer at an old address still counts
-        set.add(r->mesh().get());
-        const Material* m = r->shared_material().get();
-        set.add(m);
-        set.add(m ? m->main_color() : Vec4(0.0f));
-        set.add(r->casts_shadows);
+    // The set with its meshes, materials and colours is digested again only after one of them
+    // changed: a standing scene has thousands of renderers, and this runs every frame.
+    static std::uint64_t last_look = 0, last_colors = 0, last_set_digest = 0;
+    if (Renderer::look_stamp() != last_look || Material::color_stamp() != last_colors) {
+        Digest set;
+        for (Renderer* r : renderers) {
+            set.add(r);
+            set.add(r->id()); // ids are never reused, so a new renderer at an old address still counts
+            set.add(r->mesh().get());
+            const Material* m = r->shared_material().get();
+            set.add(m);
+            set.add(m ? m->main_color() : Vec4(0.0f));
+            set.add(r->casts_shadows());
+        }
+        last_look = Renderer::look_stamp();
+        last_colors = Material::color_stamp();
+        last_set_digest = set.h;
     }
+    Digest set;
+    set.h = last_set_digest;
     d.add(set.h);
     // The placements themselves, not their versions: a follow or a pose written again with the same
     // values bumps the version but draws the same. Reading every world matrix walks every parent

@@ -311,7 +311,7 @@ std::vector<Renderer*> Terrain::add_chunk_renderers(MaterialPtr material, const 
         Object* o = Engine::get().create(chunk->name, &self);
         o->set_layer(self.layer());
         auto* r = o->add_component<Renderer>(std::move(chunk), material);
-        r->casts_shadows = false;
+        r->set_casts_shadows(false);
         out.push_back(r);
         chunk_renderers_.emplace_back(r);
     }

@@ -174,6 +174,7 @@ void UiSystem::collect_draw_list(std::vector<UiDrawItem>& out) {
         walk(c->object(), Clip{}, [&](Object& o, const Clip& clip) {
             auto* r = o.get_component<RectTransform>();
             if (!r) return;
+            if (!o.get_component<Graphic>()) return; // nothing to draw here (most layout nodes)
             UiRect rect = r->world_rect();
             if (outside(rect, clip)) return;
             float ga = -1.0f;
@@ -230,6 +231,7 @@ std::vector<UiHit> UiSystem::hit_test(glm::vec2 p) {
             auto* r = o.get_component<RectTransform>();
             if (!r) return;
             if (clip.on && !clip.rect.contains(p)) return; // masked away: not there to be hit
+            if (!o.get_component<Graphic>()) return;
             for (auto& comp : o.components()) {
                 auto* g = dynamic_cast<Graphic*>(comp.get());
                 if (!g || !g->enabled() || !g->pointer_target()) continue;

@@ -1,6 +1,7 @@
 #include "脚本/存储/数据.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "平台/BackgroundWriter.h"
 #include "平台/Log.h"
@@ -32,6 +33,12 @@ namespace {
     数据.属性点 = 玩家.属性点;
     数据.已获得的属性 = 玩家.已获得的属性;
     return 数据;
+}
+
+// Bit for bit, as the text would be: a NaN equals the NaN written before it.
+bool 同样(const std::optional<玩家数据>& 上次, const 玩家数据& 现在) {
+    static_assert(sizeof(玩家数据) == 17 * sizeof(float), "只有浮点数、没有空隙，才能逐字节比较");
+    return 上次 && std::memcmp(&*上次, &现在, sizeof 现在) == 0;
 }
 
 // One saved value: its key and the player's field it fills.
@@ -66,13 +73,13 @@ std::string 玩家数据::文件路径() {
 void 玩家数据::存储玩家属性(玩家属性& 玩家) {
     玩家数据 数据 = 复制自(玩家);
     数据.位置 = 平台::Vec3(0.0f);
-    std::string 文本 = 平台::to_json(数据, 平台::Indent::Compact);
     const std::string 路径 = 文件路径();
     // While writes fail the text is queued every frame, so the news of the first success arrives;
     // a file someone removed is written again.
-    if (!玩家.保存失败 && 文本 == 玩家.上次保存的文本 && 路径 == 玩家.上次保存的路径 &&
-        平台::Storage::exists(路径))
+    if (!玩家.保存失败 && 同样(玩家.上次保存的数据, 数据) && 路径 == 玩家.上次保存的路径 &&
+        存档文件::仍在(路径, 玩家.下次查看文件))
         return;
+    std::string 文本 = 平台::to_json(数据, 平台::Indent::Compact);
     // Off the main thread; the file follows within a second, and at once when the scene ends.
     auto 玩家句柄 = 玩家.self();
     平台::BackgroundWriter::get().write(
@@ -83,7 +90,7 @@ void 玩家数据::存储玩家属性(玩家属性& 玩家) {
             if (!成功 && !p->保存失败) 平台::Log::error("玩家数据保存失败：" + 路径 + "（" + 原因 + "）");
             p->保存失败 = !成功;
         });
-    玩家.上次保存的文本 = std::move(文本);
+    玩家.上次保存的数据 = 数据;
     玩家.上次保存的路径 = 路径;
 }
 

@@ -69,7 +69,7 @@ void 飞溅(Vec3 点, Vec3 方向, 材质类 类, int 数量, float 大小) {
         块->set_local_scale(Vec3(尺));
         动画->块缩放.push_back(尺);
         块->set_local_rotation(平台::MathUtil::euler_to_quat({散布(0, 90), 散布(0, 90), 散布(0, 90)}));
-        块->add_component<平台::Renderer>(碎屑网格(类), 碎屑材质())->casts_shadows = false;
+        块->add_component<平台::Renderer>(碎屑网格(类), 碎屑材质())->set_casts_shadows(false);
         const Vec3 侧 = glm::cross(Vec3(0, 1, 0), 方向);
         动画->速度.push_back(-方向 * 散布(1.0f, 3.0f) + 侧 * 散布(-2.0f, 2.0f) +
                              Vec3(0, 散布(2.5f, 5.0f), 0));

@@ -142,7 +142,7 @@ TEST_F(SceneCullingTest, TheShadowMapIsKeptWhileItsCastersStandStillAndFarGroups
         auto* g = ground->add_component<Renderer>(
             std::make_shared<const MeshData>(MeshKit::box(Vec3(30, 0.1f, 100), Vec4(0.5f, 0.6f, 0.4f, 1))),
             Material::make("地"));
-        g->casts_shadows = false; // receives only
+        g->set_casts_shadows(false); // receives only
         near_ball = engine().create("近球");
         near_ball->set_position(Vec3(0, 1.5f, 2));
         near_ball->add_component<Renderer>(

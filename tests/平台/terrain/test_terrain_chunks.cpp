@@ -185,7 +185,7 @@ TEST_F(TerrainChunkTest, ChunkRenderersAreChildrenOnTheLayerCastingNoShadow) {
     for (Renderer* r : renderers) {
         EXPECT_EQ(r->object().parent(), &t->object());
         EXPECT_EQ(r->object().layer(), 6);
-        EXPECT_FALSE(r->casts_shadows);
+        EXPECT_FALSE(r->casts_shadows());
         EXPECT_FALSE(r->mesh()->lods.empty());
     }
     EXPECT_EQ(renderers[1]->object().name(), "地形块 1,0");

@@ -1,9 +1,10 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 
+#include "脚本/存储/数据.h"
 #include "脚本/属性/所有的属性.h"
-
-struct 玩家数据;
 
 // The player's attributes and survival rules: hunger drains, health regenerates, an empty stomach
 // drains health, and health at 0 ends the game once. Every frame the values go to "玩家数据.json".
@@ -30,8 +31,9 @@ class 玩家属性 : public 平台::Behaviour<玩家属性, 所有的属性> {
   private:
     friend struct 玩家数据;
     平台::Handle<玩家属性> 玩家;
-    // What the last frame wrote, so an unchanged frame does not touch the disk.
-    std::string 上次保存的文本;
+    // What the last frame wrote, so an unchanged frame neither writes nor even formats the text.
+    std::optional<玩家数据> 上次保存的数据;
     std::string 上次保存的路径;
+    std::uint64_t 下次查看文件 = 0; // the frame to look whether the file is still on disk
     bool 保存失败 = false;
 };
