@@ -174,6 +174,7 @@ void WindowModule::present() {
     auto show_kept = [&] {
         if (!window_stale_) return;
         window_stale_ = false; // the frame target still holds the frame: show it again
+        catch_up_frame();
         frame_->blit_to_window();
         window_->swap();
     };
@@ -185,6 +186,7 @@ void WindowModule::present() {
     bool shown = false; // already in the window
     if (!scene_same) {
         still_valid_ = composite_valid_ = false;
+        frame_behind_ = false;
         draw_scene_into(*frame_, w, h);
         ui_->render(items_, w, h);
     } else if (composite_valid_ && still_valid_) {
@@ -197,17 +199,24 @@ void WindowModule::present() {
             show_kept();
             return;
         }
-        still_->blit_part_to(*frame_, area.x, area.y, area.width, area.height);
-        ui_->render(items_, w, h, &area, &bounds_);
-        last_redrawn_ = area;
-        ++partial_draws_;
-        // The window shows the last frame: only the redrawn part has to reach it.
         if (!window_stale_ && part_ && part_->available()) {
-            frame_->blit_part_to_window(area.x, area.y, area.width, area.height);
+            // The window shows the last frame, so only the redrawn part has to reach it, and it is
+            // drawn there straight away: a software rasteriser then runs one pass (all its threads
+            // woken) instead of two, the offscreen frame and the copy. The offscreen frame catches
+            // up only when it is wanted whole.
+            still_->blit_part_to_window(area.x, area.y, area.width, area.height);
+            ui_->render(items_, w, h, &area, &bounds_);
             part_->present(area.x, area.y, area.width, area.height);
+            frame_behind_ = true;
             ++partial_presents_;
             shown = true;
+        } else {
+            catch_up_frame();
+            still_->blit_part_to(*frame_, area.x, area.y, area.width, area.height);
+            ui_->render(items_, w, h, &area, &bounds_);
         }
+        last_redrawn_ = area;
+        ++partial_draws_;
     } else {
         if (!still_valid_ && still_->ensure(w, h)) {
             draw_scene_into(*still_, w, h);
@@ -219,6 +228,7 @@ void WindowModule::present() {
             draw_scene_into(*frame_, w, h);
         ui_->render(items_, w, h);
         composite_valid_ = still_valid_;
+        frame_behind_ = false;
     }
     shown_bounds_ = ui_->bounds();
     if (!shown) {
@@ -252,7 +262,15 @@ double WindowModule::pace_frame() {
     return dt;
 }
 
+void WindowModule::catch_up_frame() const {
+    if (!frame_behind_) return;
+    frame_behind_ = false;
+    still_->blit_to(*frame_);
+    ui_->render(shown_items_, frame_->width(), frame_->height());
+}
+
 std::vector<std::uint8_t> WindowModule::read_frame(int& width, int& height) const {
+    catch_up_frame();
     width = frame_->width();
     height = frame_->height();
     return frame_->read_rgba();

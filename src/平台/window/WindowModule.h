@@ -63,6 +63,9 @@ class WindowModule : public Module {
   private:
     void update_screen();
     void draw_scene_into(const FrameTarget& target, int w, int h);
+    // Redraws the offscreen frame from the kept 3D frame and shown_items_ after parts went
+    // straight to the window.
+    void catch_up_frame() const;
     void restore_size();
     void remember_size();
 
@@ -78,6 +81,8 @@ class WindowModule : public Module {
     // The offscreen frame holds the kept 3D frame with shown_items_ over it, each item covering
     // shown_bounds_: a change of the UI alone redraws only the part it touches.
     bool composite_valid_ = false;
+    // Parts went to the window alone since: the offscreen frame lacks them (see catch_up_frame).
+    mutable bool frame_behind_ = false;
     std::vector<UiDrawItem> shown_items_;
     std::vector<UiRect> shown_bounds_, bounds_;
     PixelRect last_redrawn_;
