@@ -1,6 +1,7 @@
 #include "小提示.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "平台/Log.h"
 #include "平台/Random.h"
@@ -43,7 +44,16 @@ void 小提示::on_frame() {
     while (!已到终点 && 句柄 && 矩形 && 矩形->anchored_position().y > 目标位置.y) {
         const float t =
             std::clamp(static_cast<float>((平台::Time::real_time() - 开始) * 移动速度 / 100.0), 0.0f, 1.0f);
-        矩形->set_anchored_position(初始位置 + (目标位置 - 初始位置) * t);
+        平台::Vec2 位置 = 初始位置 + (目标位置 - 初始位置) * t;
+        // The screen shows the line at whole pixels: it is moved only when it reaches the next one,
+        // so the frames in between leave the screen (and the layout) unchanged and cost nothing.
+        if (t < 1.0f) {
+            const 平台::Object* 父 = 矩形->object().parent();
+            const float 每单位像素 = 父 ? 父->lossy_scale().y : 1.0f;
+            if (每单位像素 > 1e-6f)
+                位置.y = 初始位置.y + std::round((位置.y - 初始位置.y) * 每单位像素) / 每单位像素;
+        }
+        矩形->set_anchored_position(位置);
         已到终点 = t >= 1.0f;
         co_await 平台::NextFrame();
     }

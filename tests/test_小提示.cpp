@@ -1,4 +1,5 @@
 // The tips ticker: slides and switches in real time, counts only while the backpack is open.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,31 @@ TEST_F(小提示测试, 背包打开时每三秒真实时间换一条即使暂�
     EXPECT_LE(到达次数(6), 1) << "closing lets at most the running slide finish";
     提示->是否计时 = true;
     EXPECT_GE(到达次数(6), 1) << "and opening again resumes it";
+}
+
+// On a canvas drawn at half size the 20-unit slide is 10 screen pixels: the line moves a whole pixel
+// at a time, so the frames between two pixels leave the screen as it was.
+TEST_F(小提示测试, 滑动按整像素移动) {
+    load("提示", [&] {
+        auto* 画布 = engine().create("画布");
+        画布->set_local_scale({0.5f, 0.5f, 1.0f});
+        auto* o = engine().create("小提示", 画布);
+        平台::RectTransform::of(*o).set_anchored_position({0, 100});
+        o->add_component<平台::Text>()->set_text("开始");
+        提示 = o->add_component<小提示>();
+        提示->提示 = {"甲"};
+        提示->移动速度 = 50.0f;
+    });
+    std::vector<float> 位置;
+    for (int i = 0; i < 130 && !提示->是否已到达目标位置(); ++i) {
+        if (位置.empty() || 位置.back() != y()) 位置.push_back(y());
+        step();
+    }
+    ASSERT_TRUE(提示->是否已到达目标位置());
+    EXPECT_EQ(位置.size(), 11u) << "the start and one position a pixel";
+    for (float p : 位置)
+        EXPECT_FLOAT_EQ((100.0f - p) * 0.5f, std::round((100.0f - p) * 0.5f)) << p;
+    EXPECT_FLOAT_EQ(位置.back(), 80.0f);
 }
 
 TEST_F(小提示测试, 移动速度无效时用默认值) {

@@ -1,4 +1,5 @@
 #include "平台/Component.h"
+#include "平台/ChangeStamp.h"
 
 #include <cxxabi.h>
 #include <cstdlib>
@@ -20,6 +21,7 @@ Object& Component::object() const {
 void Component::set_enabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    note_structure_change();
     if (object_ && !object_->is_template()) Engine::get().on_enabled_changed(this);
 }
 

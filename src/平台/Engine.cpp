@@ -1,4 +1,5 @@
 #include "平台/Engine.h"
+#include "平台/ChangeStamp.h"
 
 #include <algorithm>
 #include <chrono>
@@ -72,6 +73,7 @@ void Engine::report_fault(const Component* c, const char* hook, const char* what
 std::shared_ptr<Object> Engine::make_object(std::string name, Object* parent, bool is_template) {
     if (parent && !parent->alive()) throw Fault("父对象已被销毁：" + parent->name());
     auto o = std::make_shared<Object>(std::move(name));
+    note_structure_change();
     o->template_ = is_template || (parent && parent->template_);
     o->scene_serial_ = scene_serial_;
     if (parent) {
@@ -269,6 +271,7 @@ void Engine::destroy(Object* object) {
     }
     object->marked_ = true;
     marked_.push_back(object);
+    note_structure_change();
 }
 
 void Engine::keep_across_loads(Object* object) {
@@ -443,6 +446,7 @@ void Engine::deferred_destruction() {
 }
 
 void Engine::destroy_now(std::vector<Object*>& marked) {
+    note_structure_change();
     // Phase 1: collect every marked object with its descendants, depth-first.
     std::vector<std::shared_ptr<Object>> all;
     std::unordered_set<std::uint64_t> seen;

@@ -1,4 +1,5 @@
 #include "平台/Object.h"
+#include "平台/ChangeStamp.h"
 
 #include <atomic>
 
@@ -47,6 +48,7 @@ void Object::release_components(std::vector<std::shared_ptr<Entity>>& keep) {
     }
     components_.clear();
     components_changed();
+    note_structure_change();
     keep.push_back(std::move(self));
 }
 
@@ -80,6 +82,7 @@ void Object::set_active(bool active) {
     if (active_ == active) return;
     bool was = active_in_hierarchy();
     active_ = active;
+    note_structure_change();
     if (!template_) Engine::get().on_active_changed(this, was);
 }
 
@@ -114,6 +117,7 @@ void Object::set_parent(Object* parent, bool keep_world) {
     if (parent == this || (parent && parent->is_descendant_of(this)))
         throw Fault("不能把对象放到自己的子级下：" + name_);
     if (parent && parent->template_ != template_) throw Fault("模板和场景对象不能互为父子：" + name_);
+    note_structure_change();
     Vec3 world_pos = position();
     Quat world_rot = rotation();
     Vec3 world_scale = lossy_scale();
@@ -284,6 +288,7 @@ void Object::attach(std::shared_ptr<Component> component) {
     if (c->is_screen_placement()) screen_placed_ = true;
     components_.push_back(std::move(component));
     components_changed();
+    note_structure_change();
     Engine::get().on_attached(c);
 }
 

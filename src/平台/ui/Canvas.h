@@ -1,4 +1,5 @@
 #pragma once
+#include "平台/ChangeStamp.h"
 #include "平台/Component.h"
 #include "平台/Registry.h"
 
@@ -16,18 +17,18 @@ class Canvas : public Behaviour<Canvas>, public Registered<Canvas> {
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
     int sort_order() const { return sort_order_; }
-    void set_sort_order(int s) { sort_order_ = s; }
+    void set_sort_order(int s) { set_ui_field(sort_order_, s); }
     bool override_sorting() const { return override_sorting_; }
-    void set_override_sorting(bool v) { override_sorting_ = v; }
+    void set_override_sorting(bool v) { set_ui_field(override_sorting_, v); }
     ScaleMode scale_mode() const { return mode_; }
-    void set_scale_mode(ScaleMode m) { mode_ = m; }
+    void set_scale_mode(ScaleMode m) { set_ui_field(mode_, m); }
     // ConstantPixelSize: the factor itself (values ≤ 0 fall back to 1).
-    void set_constant_scale(float f) { constant_ = f > 0.0f ? f : 1.0f; }
+    void set_constant_scale(float f) { set_ui_field(constant_, f > 0.0f ? f : 1.0f); }
     // ScaleWithScreenSize: the layout's design resolution and how much height (1) rather than
     // width (0) decides the factor (blended logarithmically).
-    void set_reference_resolution(glm::vec2 r) { reference_ = glm::max(r, glm::vec2(1.0f)); }
+    void set_reference_resolution(glm::vec2 r) { set_ui_field(reference_, glm::max(r, glm::vec2(1.0f))); }
     glm::vec2 reference_resolution() const { return reference_; }
-    void set_match(float m) { match_ = m < 0.0f ? 0.0f : (m > 1.0f ? 1.0f : m); }
+    void set_match(float m) { set_ui_field(match_, m < 0.0f ? 0.0f : (m > 1.0f ? 1.0f : m)); }
     // Pixels per layout unit for a screen of the given size.
     float scale_factor_for(float screen_w, float screen_h) const;
     // For the current screen size.

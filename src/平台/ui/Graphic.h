@@ -1,4 +1,5 @@
 #pragma once
+#include "平台/ChangeStamp.h"
 #include "平台/Component.h"
 
 namespace 平台 {
@@ -8,8 +9,8 @@ namespace 平台 {
 class Graphic : public Component {
   public:
     glm::vec4 color() const { return color_; }
-    void set_color(glm::vec4 c) { color_ = c; }
-    void set_alpha(float a) { color_.a = a; }
+    void set_color(glm::vec4 c) { set_ui_field(color_, c); }
+    void set_alpha(float a) { set_ui_field(color_.a, a); }
     bool pointer_target() const { return pointer_target_; }
     void set_pointer_target(bool v) { pointer_target_ = v; }
 

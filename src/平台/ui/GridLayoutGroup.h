@@ -1,4 +1,5 @@
 #pragma once
+#include "平台/ChangeStamp.h"
 #include "平台/ui/LayoutGroup.h"
 
 namespace 平台 {
@@ -7,12 +8,12 @@ namespace 平台 {
 class GridLayoutGroup : public Behaviour<GridLayoutGroup, LayoutGroup> {
   public:
     glm::vec2 cell_size() const { return cell_; }
-    void set_cell_size(glm::vec2 c) { cell_ = c; }
+    void set_cell_size(glm::vec2 c) { set_ui_field(cell_, c); }
     glm::vec2 spacing() const { return spacing_; }
-    void set_spacing(glm::vec2 s) { spacing_ = s; }
+    void set_spacing(glm::vec2 s) { set_ui_field(spacing_, s); }
     // 0 = as many as fit the width.
     int fixed_columns() const { return columns_; }
-    void set_fixed_columns(int n) { columns_ = n < 0 ? 0 : n; }
+    void set_fixed_columns(int n) { set_ui_field(columns_, n < 0 ? 0 : n); }
 
     float preferred_height(const std::vector<RectTransform*>& children, float width) const override;
 

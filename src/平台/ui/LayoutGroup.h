@@ -1,4 +1,5 @@
 #pragma once
+#include "平台/ChangeStamp.h"
 #include <vector>
 
 #include "平台/Component.h"
@@ -9,6 +10,7 @@ namespace 平台 {
 
 struct Padding {
     float left = 0, right = 0, top = 0, bottom = 0;
+    bool operator==(const Padding&) const = default;
 };
 
 // Base of the layout containers: they place their active children (in sibling order, skipping
@@ -17,14 +19,14 @@ struct Padding {
 class LayoutGroup : public Component {
   public:
     Padding padding() const { return padding_; }
-    void set_padding(Padding p) { padding_ = p; }
+    void set_padding(Padding p) { set_ui_field(padding_, p); }
     // Only the horizontal part is used: left, centre or right of the content block.
     TextAlign child_alignment() const { return align_; }
-    void set_child_alignment(TextAlign a) { align_ = a; }
+    void set_child_alignment(TextAlign a) { set_ui_field(align_, a); }
 
     // Grows or shrinks the group's own height to what its children need (a scroll view's content).
     bool fit_height() const { return fit_height_; }
-    void set_fit_height(bool v) { fit_height_ = v; }
+    void set_fit_height(bool v) { set_ui_field(fit_height_, v); }
 
     // The children this group arranges now.
     std::vector<RectTransform*> layout_children() const;

@@ -1,4 +1,5 @@
 #include "平台/ui/RectTransform.h"
+#include "平台/ChangeStamp.h"
 
 #include <algorithm>
 
@@ -11,28 +12,28 @@ RectTransform& RectTransform::of(Object& object) {
 
 void RectTransform::set_anchor_min(glm::vec2 a) {
     sync();
-    anchor_min_ = a;
+    set_ui_field(anchor_min_, a);
     write_local();
 }
 void RectTransform::set_anchor_max(glm::vec2 a) {
     sync();
-    anchor_max_ = a;
+    set_ui_field(anchor_max_, a);
     write_local();
 }
 void RectTransform::set_anchors(glm::vec2 min, glm::vec2 max) {
     sync();
-    anchor_min_ = min;
-    anchor_max_ = max;
+    set_ui_field(anchor_min_, min);
+    set_ui_field(anchor_max_, max);
     write_local();
 }
 void RectTransform::set_pivot(glm::vec2 p) {
     sync();
-    pivot_ = p;
+    set_ui_field(pivot_, p);
     write_local();
 }
 void RectTransform::set_size_delta(glm::vec2 d) {
     sync();
-    size_delta_ = d;
+    set_ui_field(size_delta_, d);
     write_local();
 }
 
@@ -89,7 +90,7 @@ glm::vec2 RectTransform::anchored_position() const {
 }
 
 void RectTransform::set_anchored_position(glm::vec2 p) {
-    anchored_ = p;
+    set_ui_field(anchored_, p);
     write_local();
 }
 

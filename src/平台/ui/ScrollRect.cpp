@@ -1,4 +1,5 @@
 #include "平台/ui/ScrollRect.h"
+#include "平台/ChangeStamp.h"
 
 #include <cmath>
 
@@ -23,6 +24,7 @@ RectTransform* ScrollRect::content() const {
 
 void ScrollRect::set_content(RectTransform* c) {
     content_ = Handle<Object>(c ? &c->object() : nullptr);
+    ++ChangeStamp::ui;
     if (!c) return;
     // Held by its top-left corner; a direction that does not scroll follows the viewport.
     glm::vec2 amin{0.0f, 1.0f}, amax{horizontal_ ? 0.0f : 1.0f, 1.0f};
@@ -34,6 +36,7 @@ void ScrollRect::set_content(RectTransform* c) {
 
 void ScrollRect::set_indicator(RectTransform* handle) {
     indicator_ = Handle<Object>(handle ? &handle->object() : nullptr);
+    ++ChangeStamp::ui;
     apply();
 }
 
@@ -53,7 +56,7 @@ glm::vec2 ScrollRect::max_offset() const {
 }
 
 void ScrollRect::set_offset(glm::vec2 o) {
-    offset_ = {finite_or_zero(o.x), finite_or_zero(o.y)};
+    set_ui_field(offset_, glm::vec2(finite_or_zero(o.x), finite_or_zero(o.y)));
     apply();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "平台/ChangeStamp.h"
 #include "平台/Component.h"
 #include "平台/Handle.h"
 #include "平台/ui/PointerEvent.h"
@@ -26,9 +27,9 @@ class ScrollRect : public Behaviour<ScrollRect>, public DragHandler, public Whee
     RectTransform* content() const;
     void set_content(RectTransform* content);
     bool vertical() const { return vertical_; }
-    void set_vertical(bool v) { vertical_ = v; }
+    void set_vertical(bool v) { set_ui_field(vertical_, v); }
     bool horizontal() const { return horizontal_; }
-    void set_horizontal(bool h) { horizontal_ = h; }
+    void set_horizontal(bool h) { set_ui_field(horizontal_, h); }
     // Layout units per wheel notch.
     float wheel_step() const { return wheel_step_; }
     void set_wheel_step(float s) { wheel_step_ = s; }

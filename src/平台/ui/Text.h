@@ -1,4 +1,5 @@
 #pragma once
+#include "平台/ChangeStamp.h"
 #include <string>
 #include <vector>
 
@@ -12,17 +13,17 @@ namespace 平台 {
 class Text : public Behaviour<Text, Graphic> {
   public:
     const std::string& text() const { return text_; }
-    void set_text(std::string t) { text_ = std::move(t); }
+    void set_text(std::string t) { set_ui_field(text_, std::move(t)); }
     float font_size() const { return font_size_; }
-    void set_font_size(float s) { font_size_ = s > 1.0f ? s : 1.0f; }
+    void set_font_size(float s) { set_ui_field(font_size_, s > 1.0f ? s : 1.0f); }
     TextAlign align() const { return align_; }
-    void set_align(TextAlign a) { align_ = a; }
+    void set_align(TextAlign a) { set_ui_field(align_, a); }
     bool wrap() const { return wrap_; }
-    void set_wrap(bool w) { wrap_ = w; }
+    void set_wrap(bool w) { set_ui_field(wrap_, w); }
     bool rich_text() const { return rich_; }
-    void set_rich_text(bool r) { rich_ = r; }
+    void set_rich_text(bool r) { set_ui_field(rich_, r); }
     float line_spacing() const { return line_spacing_; }
-    void set_line_spacing(float s) { line_spacing_ = s; }
+    void set_line_spacing(float s) { set_ui_field(line_spacing_, s); }
 
     // The runs to draw, in the text's colour where untagged ("\r\n" becomes "\n"; colours unclamped).
     std::vector<TextRun> runs() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "平台/ChangeStamp.h"
 #include "平台/Time.h"
 #include "平台/input/Input.h"
 #include "平台/ui/Canvas.h"
@@ -130,7 +131,19 @@ bool outside(const UiRect& r, const Clip& clip) {
 }
 } // namespace
 
+UiSystem::Inputs UiSystem::inputs() {
+    Input& in = Input::get();
+    return {Object::placement_stamp(), ChangeStamp::structure, ChangeStamp::ui, in.screen_width(),
+            in.screen_height()};
+}
+
 void UiSystem::layout() {
+    // Nothing the layout reads has changed since a pass: it would place everything where it is.
+    // The stamps are taken before the pass, so a pass that moved something runs once more, until
+    // one changes nothing (a group sized by its children settles over two).
+    const Inputs before = inputs();
+    if (layout_inputs_ == before) return;
+    layout_inputs_ = before;
     Input& in = Input::get();
     float w = static_cast<float>(in.screen_width()), h = static_cast<float>(in.screen_height());
     for (Canvas* c : canvases()) {
@@ -155,6 +168,9 @@ void UiSystem::present() {
 
 void UiSystem::scene_unloaded() {
     pointers_.clear();
+    layout_inputs_.reset();
+    list_inputs_.reset();
+    list_.clear();
 }
 
 // ---------------------------------------------------------------- drawing and hits
@@ -164,6 +180,18 @@ void UiSystem::collect_draw_list(std::vector<UiDrawItem>& out) {
     // The window draws in the same present step right after this module laid out: nothing can
     // have moved since, so the layout is not run twice a frame.
     if (!(Engine::get().presenting() && laid_out_frame_ == Time::frame())) layout();
+    // A screen that stands still (a paused game, a menu) gives the same list every frame.
+    const Inputs now = inputs();
+    if (list_inputs_ == now) {
+        out = list_;
+        return;
+    }
+    collect_fresh(out);
+    list_ = out;
+    list_inputs_ = now;
+}
+
+void UiSystem::collect_fresh(std::vector<UiDrawItem>& out) const {
     auto cs = canvases();
     Input& in = Input::get();
     for (std::size_t ci = 0; ci < cs.size(); ++ci) {

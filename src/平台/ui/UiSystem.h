@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "平台/Engine.h"
@@ -71,9 +72,21 @@ class UiSystem : public Module {
     // The wheel goes to the first wheel handler from the topmost element under the mouse upward.
     void wheel(glm::vec2 p, glm::vec2 notches);
     PointerEvent make_event(const PointerState& s, int id, glm::vec2 delta) const;
+    void collect_fresh(std::vector<UiDrawItem>& out) const;
+
+    // What the layout and the draw list read, as stamps: while they stand, so does the result.
+    struct Inputs {
+        std::uint64_t placement = 0, structure = 0, ui = 0;
+        int width = 0, height = 0;
+        bool operator==(const Inputs&) const = default;
+    };
+    static Inputs inputs();
 
     std::map<int, PointerState> pointers_;
     std::uint64_t laid_out_frame_ = ~std::uint64_t{0}; // the frame whose present step ran layout()
+    std::optional<Inputs> layout_inputs_; // before the last layout pass that ran
+    std::optional<Inputs> list_inputs_;   // when the list below was collected
+    std::vector<UiDrawItem> list_;
 };
 
 } // namespace 平台

@@ -1,4 +1,5 @@
 #pragma once
+#include "平台/ChangeStamp.h"
 #include "平台/ui/LayoutGroup.h"
 
 namespace 平台 {
@@ -8,9 +9,9 @@ namespace 平台 {
 class VerticalLayoutGroup : public Behaviour<VerticalLayoutGroup, LayoutGroup> {
   public:
     float spacing() const { return spacing_; }
-    void set_spacing(float s) { spacing_ = s; }
+    void set_spacing(float s) { set_ui_field(spacing_, s); }
     bool control_child_width() const { return control_width_; }
-    void set_control_child_width(bool v) { control_width_ = v; }
+    void set_control_child_width(bool v) { set_ui_field(control_width_, v); }
 
     float preferred_height(const std::vector<RectTransform*>& children, float width) const override;
 
