@@ -62,6 +62,11 @@ void FrameTarget::blit_part_to_window(int x, int y, int w, int h) const {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void FrameTarget::bind_window(int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+}
+
 void FrameTarget::blit_to(const FrameTarget& other) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, other.fbo_);

@@ -18,6 +18,8 @@ class FrameTarget {
     void blit_to_window() const;
     // The same for the pixels [x, x + w) × [y, y + h) only (origin bottom-left).
     void blit_part_to_window(int x, int y, int w, int h) const;
+    // Makes the window the target of what is drawn next.
+    static void bind_window(int width, int height);
     // Copies the colour into another target of the same size and leaves that one bound.
     void blit_to(const FrameTarget& other) const;
     // The same for the pixels [x, x + w) × [y, y + h) only (origin bottom-left).

@@ -62,4 +62,20 @@ PixelRect damaged_area(const std::vector<UiDrawItem>& before, const std::vector<
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+bool covered_opaquely(const std::vector<UiDrawItem>& items, const std::vector<UiRect>& bounds,
+                      const PixelRect& area) {
+    if (area.empty() || bounds.size() != items.size()) return false;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const UiDrawItem& it = items[i];
+        if (it.kind != UiDrawItem::Kind::Image || it.sprite || it.image_type != ImageType::Simple ||
+            !(it.color.a >= 1.0f))
+            continue;
+        const UiRect& b = bounds[i];
+        if (b.min.x <= static_cast<float>(area.x) && b.min.y <= static_cast<float>(area.y) &&
+            b.max.x >= static_cast<float>(area.x + area.width) && b.max.y >= static_cast<float>(area.y + area.height))
+            return true;
+    }
+    return false;
+}
+
 } // namespace 平台

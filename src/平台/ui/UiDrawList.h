@@ -73,4 +73,10 @@ PixelRect damaged_area(const std::vector<UiDrawItem>& before, const std::vector<
                        const std::function<UiRect(const UiDrawItem&)>& bounds_of,
                        std::vector<UiRect>& after_bounds, int screen_width, int screen_height);
 
+// Whether one item hides whatever lies below it over the whole area: a plain rectangle (no sprite,
+// not a fill) of full opacity whose bounds (`bounds[i]`, clip included) cover the area. Then the
+// picture there does not depend on the background.
+bool covered_opaquely(const std::vector<UiDrawItem>& items, const std::vector<UiRect>& bounds,
+                      const PixelRect& area);
+
 } // namespace 平台

@@ -204,7 +204,11 @@ void WindowModule::present() {
             // drawn there straight away: a software rasteriser then runs one pass (all its threads
             // woken) instead of two, the offscreen frame and the copy. The offscreen frame catches
             // up only when it is wanted whole.
-            still_->blit_part_to_window(area.x, area.y, area.width, area.height);
+            // Under an opaque panel the 3D frame does not show: it is not copied there first.
+            if (covered_opaquely(items_, bounds_, area))
+                FrameTarget::bind_window(w, h);
+            else
+                still_->blit_part_to_window(area.x, area.y, area.width, area.height);
             ui_->render(items_, w, h, &area, &bounds_);
             part_->present(area.x, area.y, area.width, area.height);
             frame_behind_ = true;

@@ -210,3 +210,41 @@ TEST_F(FrameReuseTest, ASlidingLineRedrawsOnlyItsStripAndLooksLikeAFullRedraw) {
 }
 
 } // namespace
+
+namespace {
+
+// Over an opaque panel the kept 3D frame is not copied under the redrawn strip, and the window
+// still shows what the whole frame drawn again shows.
+TEST_F(FrameReuseTest, ALineSlidingOnAnOpaquePanelLooksLikeAFullRedraw) {
+    build_scene();
+    Object* canvas = engine().create("画布");
+    canvas->add_component<Canvas>();
+    RectTransform::of(*canvas);
+    Object* panel = engine().create("面板", canvas);
+    RectTransform::of(*panel).set_size_delta({240, 160});
+    panel->add_component<Image>()->set_color(Vec4(0.1f, 0.2f, 0.3f, 1.0f));
+    Object* line = engine().create("提示", panel);
+    RectTransform::of(*line).set_size_delta({200, 30});
+    RectTransform::of(*line).set_anchored_position({0, 40});
+    Text* text = line->add_component<Text>();
+    text->set_text("慢慢往下滑");
+    text->set_font_size(20);
+    step(2);
+    text->set_text("往下滑"); // the first change of the UI alone keeps the 3D frame
+    step();
+    const int partial = module_->partial_draws();
+    for (int i = 1; i <= 8; ++i) {
+        RectTransform::of(*line).set_anchored_position({0, 40 - static_cast<float>(i)});
+        step();
+    }
+    EXPECT_EQ(module_->partial_draws() - partial, 8);
+    if (module_->partial_presents() > 0) {
+        const auto shown = window_pixels();
+        int w = 0, h = 0;
+        const auto whole = module_->read_frame(w, h);
+        ASSERT_EQ(shown.size(), whole.size()) << "the window's pixels could not be read";
+        EXPECT_EQ(differing_colours(whole, shown), 0u);
+    }
+}
+
+} // namespace

@@ -145,3 +145,38 @@ TEST(UiDamage, AnOldItemWithoutKnownBoundsDamagesTheWholeScreen) {
 }
 
 } // namespace
+
+namespace {
+
+// Under a plain opaque rectangle the background does not show, so the window skips copying the
+// kept 3D frame there; anything see-through, textured, partly filled or short of the area needs it.
+TEST(UiDamage, OnlyAPlainOpaqueRectangleOverTheWholeAreaHidesTheBackground) {
+    const PixelRect area{20, 20, 40, 10};
+    UiDrawItem sprite = image({0, 0}, {100, 100});
+    sprite.sprite = Sprite::solid("白", 2, 2, glm::vec4(1.0f));
+    UiDrawItem filled = image({0, 0}, {100, 100});
+    filled.image_type = ImageType::Filled;
+    UiDrawItem text = image({0, 0}, {100, 100});
+    text.kind = UiDrawItem::Kind::Text;
+    struct Case {
+        const char* what;
+        UiDrawItem item;
+        bool hides;
+    };
+    const std::vector<Case> cases = {
+        {"an opaque panel around it", image({0, 0}, {100, 100}, {0.1f, 0.1f, 0.1f, 1}), true},
+        {"exactly the area", image({20, 20}, {60, 30}, {0, 0, 0, 1}), true},
+        {"a pixel short", image({21, 20}, {60, 30}, {0, 0, 0, 1}), false},
+        {"see-through", image({0, 0}, {100, 100}, {0, 0, 0, 0.99f}), false},
+        {"a sprite", sprite, false},
+        {"a fill", filled, false},
+        {"a text", text, false},
+    };
+    for (const auto& c : cases) {
+        const std::vector<UiDrawItem> items{image({30, 22}, {40, 28}), c.item};
+        const std::vector<UiRect> bounds{items[0].rect, items[1].rect};
+        EXPECT_EQ(covered_opaquely(items, bounds, area), c.hides) << c.what;
+    }
+}
+
+} // namespace
