@@ -77,6 +77,23 @@ class FrameReuseTest : public 测试::WindowTest<320, 240> {
         img->f.destroy_image(img);
         return px;
     }
+    // A canvas with a 240 × 160 panel of the given colour and a 200 × 30 line of text at height y,
+    // on the canvas or on the panel; returns the line.
+    Object* panel_and_line(Vec4 panel_colour, bool line_on_panel, float y) {
+        Object* canvas = engine().create("画布");
+        canvas->add_component<Canvas>();
+        RectTransform::of(*canvas);
+        Object* panel = engine().create("面板", canvas);
+        RectTransform::of(*panel).set_size_delta({240, 160});
+        panel->add_component<Image>()->set_color(panel_colour);
+        Object* line = engine().create("提示", line_on_panel ? panel : canvas);
+        RectTransform::of(*line).set_size_delta({200, 30});
+        RectTransform::of(*line).set_anchored_position({0, y});
+        Text* text = line->add_component<Text>();
+        text->set_text("慢慢往下滑");
+        text->set_font_size(20);
+        return line;
+    }
     static std::size_t differing_colours(const std::vector<std::uint8_t>& a,
                                          const std::vector<std::uint8_t>& b) {
         std::size_t n = 0;
@@ -154,18 +171,8 @@ namespace {
 // and the window shows the same picture a full redraw gives.
 TEST_F(FrameReuseTest, ASlidingLineRedrawsOnlyItsStripAndLooksLikeAFullRedraw) {
     Object* cam = build_scene();
-    Object* canvas = engine().create("画布");
-    canvas->add_component<Canvas>();
-    RectTransform::of(*canvas);
-    Object* panel = engine().create("面板", canvas);
-    RectTransform::of(*panel).set_size_delta({240, 160});
-    panel->add_component<Image>()->set_color(Vec4(0.1f, 0.2f, 0.3f, 0.8f));
-    Object* line = engine().create("提示", canvas);
-    RectTransform::of(*line).set_size_delta({200, 30});
-    RectTransform::of(*line).set_anchored_position({0, 50});
-    Text* text = line->add_component<Text>();
-    text->set_text("慢慢往下滑");
-    text->set_font_size(20);
+    Object* line = panel_and_line(Vec4(0.1f, 0.2f, 0.3f, 0.8f), false, 50);
+    Object* canvas = line->parent();
     Object* corner = engine().create("角标", canvas);
     RectTransform::of(*corner).set_size_delta({20, 20});
     RectTransform::of(*corner).set_anchored_position({140, -100});
@@ -217,20 +224,9 @@ namespace {
 // still shows what the whole frame drawn again shows.
 TEST_F(FrameReuseTest, ALineSlidingOnAnOpaquePanelLooksLikeAFullRedraw) {
     build_scene();
-    Object* canvas = engine().create("画布");
-    canvas->add_component<Canvas>();
-    RectTransform::of(*canvas);
-    Object* panel = engine().create("面板", canvas);
-    RectTransform::of(*panel).set_size_delta({240, 160});
-    panel->add_component<Image>()->set_color(Vec4(0.1f, 0.2f, 0.3f, 1.0f));
-    Object* line = engine().create("提示", panel);
-    RectTransform::of(*line).set_size_delta({200, 30});
-    RectTransform::of(*line).set_anchored_position({0, 40});
-    Text* text = line->add_component<Text>();
-    text->set_text("慢慢往下滑");
-    text->set_font_size(20);
+    Object* line = panel_and_line(Vec4(0.1f, 0.2f, 0.3f, 1.0f), true, 40);
     step(2);
-    text->set_text("往下滑"); // the first change of the UI alone keeps the 3D frame
+    line->get_component<Text>()->set_text("往下滑"); // the first change of the UI alone keeps the 3D frame
     step();
     const int partial = module_->partial_draws();
     for (int i = 1; i <= 8; ++i) {
