@@ -7,7 +7,6 @@
 
 #include "平台/Log.h"
 #include "平台/Storage.h"
-#include "平台/Time.h"
 
 namespace 存档文件 {
 namespace {
@@ -124,13 +123,6 @@ std::optional<float> 读浮点(const 平台::Json& 对象, const char* 键) {
     auto it = 对象.find(键);
     if (it == 对象.end() || !是有效浮点(*it)) return std::nullopt;
     return static_cast<float>(it->get<double>());
-}
-
-bool 仍在(const std::string& 路径, std::uint64_t& 下次查看) {
-    const std::uint64_t 现在 = 平台::Time::frame();
-    if (现在 < 下次查看 && 下次查看 - 现在 <= 查看间隔) return true;
-    下次查看 = 现在 + 查看间隔;
-    return 平台::Storage::exists(路径);
 }
 
 bool 移开损坏文件(const std::string& 路径, const std::string& 说明, const std::string& 原因) {

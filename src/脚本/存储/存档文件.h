@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,12 +31,6 @@ bool 移开损坏文件(const std::string& 路径, const std::string& 说明, co
 // <路径>.corrupt before anything rewrites it, and logs one warning line for the file. False when the
 // copy could not be made (the line says so).
 bool 保留原文件(const std::string& 路径, const std::string& 说明, const std::string& 细节);
-
-// For a writer that skips unchanged frames but writes again a file someone removed: is the file
-// still there. The disk is asked once in 查看间隔 frames (下次查看 keeps the frame); in between
-// the answer is yes. A stat call every frame was a measurable share of an idle frame.
-constexpr std::uint64_t 查看间隔 = 30;
-bool 仍在(const std::string& 路径, std::uint64_t& 下次查看);
 
 // What 读取 made of a file.
 enum class 读取结果 {

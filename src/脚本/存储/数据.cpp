@@ -77,7 +77,7 @@ void 玩家数据::存储玩家属性(玩家属性& 玩家) {
     // While writes fail the text is queued every frame, so the news of the first success arrives;
     // a file someone removed is written again.
     if (!玩家.保存失败 && 同样(玩家.上次保存的数据, 数据) && 路径 == 玩家.上次保存的路径 &&
-        存档文件::仍在(路径, 玩家.下次查看文件))
+        平台::Storage::exists(路径))
         return;
     std::string 文本 = 平台::to_json(数据, 平台::Indent::Compact);
     // Off the main thread; the file follows within a second, and at once when the scene ends.

@@ -72,7 +72,7 @@ void 玩家位置管理::保存玩家位置(平台::Vec3 位置) {
     // news of the first success arrives.
     const std::string 路径 = 文件路径();
     // A file someone removed (or set aside as damaged) is written again.
-    if (已写过 && !保存失败 && 位置 == 上次写入的位置 && 存档文件::仍在(路径, 下次查看文件)) return;
+    if (已写过 && !保存失败 && 位置 == 上次写入的位置 && 平台::Storage::exists(路径)) return;
     玩家数据 数据;
     数据.位置 = 位置;
     auto 自身 = self();

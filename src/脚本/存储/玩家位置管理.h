@@ -46,6 +46,5 @@ class 玩家位置管理 : public 平台::Behaviour<玩家位置管理> {
     bool 报告过无效位置 = false;
     bool 已写过 = false;
     平台::Vec3 上次写入的位置{0.0f};
-    std::uint64_t 下次查看文件 = 0; // the frame to look whether the file is still on disk
     std::uint64_t 应用事件 = 0;
 };

@@ -4,7 +4,6 @@
 
 #include "support/游戏/测试工具.h"
 #include "执行顺序.h"
-#include "脚本/存储/存档文件.h"
 #include "脚本/存储/数据.h"
 
 namespace {
@@ -56,7 +55,7 @@ TEST_F(玩家属性测试, 每帧写入且被删掉的文件会再写) {
     平台::Time::set_scale(0.0f); // nothing changes: the same text may skip the disk
     step();
     std::filesystem::remove(平台::Storage::to_path(玩家文件()));
-    step(static_cast<int>(存档文件::查看间隔)); // the disk is looked at every so many frames
+    step();
     EXPECT_TRUE(平台::Storage::exists(玩家文件()));
 }
 

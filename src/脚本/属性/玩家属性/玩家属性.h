@@ -34,6 +34,5 @@ class 玩家属性 : public 平台::Behaviour<玩家属性, 所有的属性> {
     // What the last frame wrote, so an unchanged frame neither writes nor even formats the text.
     std::optional<玩家数据> 上次保存的数据;
     std::string 上次保存的路径;
-    std::uint64_t 下次查看文件 = 0; // the frame to look whether the file is still on disk
     bool 保存失败 = false;
 };
