@@ -138,8 +138,8 @@ class Object final : public Entity {
             ch->collect<T>(out, include_inactive, false);
     }
     // The UI passes ask every object for a handful of types every frame, and a dynamic_cast over
-    // each component (string compares of type names) was most of an idle frame. The first match
-    // per type, or none, is kept until the components change.
+    // each component (string compares of type names) was about a third of an idle frame. The
+    // first match per type, or none, is kept until the components change.
     struct TypeLookup {
         const std::type_info* type;
         void* first; // the T* itself, so a class with several bases comes back unadjusted
