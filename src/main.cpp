@@ -8,6 +8,7 @@
 #include "内容/自动游玩.h"
 #include "平台/App.h"
 #include "平台/Log.h"
+#include "脚本/存储/存档提交.h"
 #include "平台/Storage.h"
 #include "平台/script/AutoPlayer.h"
 #include "平台/script/Recorder.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     }
     // What the engine is told about the game it runs.
     平台::Storage::set_app_name("linye", "linye");
+    存档提交::命名();
     options->title = "林野求生";
     options->first_scene = 内容::首个场景;
     内容::注册内容(*options);

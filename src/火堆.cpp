@@ -49,8 +49,10 @@ void 火堆::更新建筑物数据销毁时间() {
 }
 
 void 火堆::销毁方法() {
-    if (auto* 注册表 = 建筑物管理器::单列.get())
+    if (auto* 注册表 = 建筑物管理器::单列.get()) {
         std::erase_if(注册表->建筑物数据, [&](const 建筑物信息& 信息) { return 信息.建筑物ID == 火堆ID; });
+        注册表->记下变化();
+    }
     // A preference named by the id is cleared with it. The id comes from a save file, so only one
     // that is a real campfire id may name the key: never "存档" or a setting.
     if (是UUID(火堆ID)) {

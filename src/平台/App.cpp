@@ -12,6 +12,7 @@
 #include "平台/Log.h"
 #include "平台/Preferences.h"
 #include "平台/Random.h"
+#include "平台/FileSet.h"
 #include "平台/Storage.h"
 #include "平台/Uuid.h"
 #include "平台/script/StrictParse.h"

@@ -47,10 +47,54 @@ void BackgroundWriter::write(std::string path, std::string text, Durability dura
             if (pending->backup == Backup::KeepPrevious) backup = Backup::KeepPrevious;
         }
         if (done) callbacks.push_back(std::move(done));
-        pending = Pending{std::move(text), durability, backup, ++next_order_, std::move(callbacks)};
+        pending = Pending{};
+        pending->text = std::move(text);
+        pending->durability = durability;
+        pending->backup = backup;
+        pending->order = ++next_order_;
+        pending->done = std::move(callbacks);
     }
     wake_.notify_one();
     deliver();
+}
+
+namespace {
+std::string commit_key(const std::string& directory) {
+    // Not a file name: a NUL cannot occur in a path.
+    return directory + std::string(1, '\0') + "commit";
+}
+} // namespace
+
+void BackgroundWriter::commit(std::string directory, std::vector<FileSet::File> files, Done done) {
+    {
+        std::lock_guard lock(mutex_);
+        auto& pending = paths_[commit_key(directory)].pending;
+        if (!pending) {
+            pending = Pending{};
+            pending->is_commit = true;
+            pending->durability = Durability::Durable;
+            pending->directory = directory;
+        }
+        for (auto& f : files) {
+            auto same = std::find_if(pending->files.begin(), pending->files.end(),
+                                     [&](const FileSet::File& o) { return o.name == f.name; });
+            if (same != pending->files.end())
+                same->text = std::move(f.text);
+            else
+                pending->files.push_back(std::move(f));
+        }
+        if (done) pending->done.push_back(std::move(done));
+        pending->order = ++next_order_;
+    }
+    wake_.notify_one();
+    deliver();
+}
+
+bool BackgroundWriter::perform(const std::string& path, const Pending& job, std::string& error) {
+    if (job.is_commit) return FileSet::commit(job.directory, job.files, error);
+    const bool ok = Storage::write_text(path, job.text, job.durability, job.backup);
+    if (!ok) error = Storage::last_error();
+    return ok;
 }
 
 bool BackgroundWriter::write_now(std::string path, std::string text, Durability durability, Backup backup,
@@ -101,8 +145,16 @@ void BackgroundWriter::finish(PathState& state, bool ok, std::string error, Pend
     } else {
         state.status.failing = true;
         state.status.error = std::move(error);
-        // Kept for another try, unless newer text came meanwhile.
-        if (!state.pending) state.pending = std::move(job);
+        // Kept for another try, unless newer text came meanwhile. A newer commit still needs the
+        // files of this one it does not carry itself.
+        if (!state.pending) {
+            state.pending = std::move(job);
+        } else if (job.is_commit) {
+            for (auto& f : job.files)
+                if (std::none_of(state.pending->files.begin(), state.pending->files.end(),
+                                 [&](const FileSet::File& o) { return o.name == f.name; }))
+                    state.pending->files.push_back(std::move(f));
+        }
     }
 }
 
@@ -114,7 +166,17 @@ void BackgroundWriter::cancel(std::string_view path) {
     done_.wait(lock, [&] { return !busy_ || in_flight_ != path; });
 }
 
+void BackgroundWriter::set_before_flush(std::function<void()> hook) {
+    before_flush_ = std::move(hook);
+}
+
 bool BackgroundWriter::flush() {
+    // Only the threads that hand text over flush; the hook belongs to them, not to the worker.
+    if (before_flush_ && !in_before_flush_) {
+        in_before_flush_ = true;
+        before_flush_();
+        in_before_flush_ = false;
+    }
     std::unique_lock lock(mutex_);
     // The worker stands still while a flush runs, so no older text of a path can land after it.
     ++flushing_;
@@ -132,12 +194,8 @@ bool BackgroundWriter::flush() {
     std::vector<std::string> errors(work.size());
     std::vector<char> ok(work.size(), 0);
     for (std::size_t i = 0; i < work.size(); ++i) {
-        const Pending& job = work[i].second;
-        ok[i] = Storage::write_text(work[i].first, job.text, job.durability, job.backup);
-        if (!ok[i]) {
-            errors[i] = Storage::last_error();
-            all_ok = false;
-        }
+        ok[i] = perform(work[i].first, work[i].second, errors[i]);
+        if (!ok[i]) all_ok = false;
     }
     lock.lock();
     for (std::size_t i = 0; i < work.size(); ++i)
@@ -220,8 +278,9 @@ void BackgroundWriter::run() {
         in_flight_ = path;
         busy_ = true;
         lock.unlock();
-        const bool ok = Storage::write_text(path, job.text, job.durability, job.backup);
-        std::string error = ok ? std::string() : Storage::last_error();
+        std::string error;
+        const bool ok = perform(path, job, error);
+        if (ok) error.clear();
         auto warnings = Storage::take_deferred_warnings();
         lock.lock();
         finish(it->second, ok, std::move(error), std::move(job), std::move(warnings));

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "平台/FileSet.h"
 #include "平台/Storage.h"
 
 namespace 平台 {
@@ -44,6 +45,11 @@ class BackgroundWriter {
     // deliver after the attempt: the game's main thread, never the worker.
     void write(std::string path, std::string text, Durability durability = Durability::Fast, Done done = {},
                Backup backup = Backup::None);
+    // Queues files as one commit of the file set in directory (FileSet::commit): they reach the disk
+    // together or not at all. A commit still waiting for that directory takes them in (a file's
+    // newer text replaces its older one), so what lands is always one moment's set. Never held back
+    // by the interval; the caller decides how often it commits.
+    void commit(std::string directory, std::vector<FileSet::File> files, Done done = {});
     // Queues text for path and flushes: everything queued before it lands first, this text is the
     // last word on the file, and the result is this write's (the error, when error is given).
     bool write_now(std::string path, std::string text, Durability durability = Durability::Durable,
@@ -55,8 +61,11 @@ class BackgroundWriter {
     // does the same without losing anyone's callback.
     void cancel(std::string_view path);
     // Writes everything waiting on the calling thread, ignoring the interval, in the order it was
-    // queued, then delivers; true when every write succeeded.
+    // queued, then delivers; true when every write succeeded. The hook set with set_before_flush
+    // runs first, so that whatever the game has changed but not handed over yet goes too.
     bool flush();
+    // What flush() runs first, on its own thread (not again from inside itself).
+    void set_before_flush(std::function<void()> hook);
 
     struct Status {
         std::uint64_t written = 0; // successful writes of this path so far
@@ -80,7 +89,13 @@ class BackgroundWriter {
         Backup backup = Backup::None;
         std::uint64_t order = 0; // when it was queued: lower goes to disk first
         std::vector<Done> done;
+        // A commit of a file set instead of one text.
+        bool is_commit = false;
+        std::string directory;
+        std::vector<FileSet::File> files;
     };
+    // One attempt at a job, on whichever thread runs it.
+    static bool perform(const std::string& path, const Pending& job, std::string& error);
     struct PathState {
         std::optional<Pending> pending;
         Clock::time_point next_allowed{}; // the interval since the last write (Fast text only)
@@ -110,6 +125,8 @@ class BackgroundWriter {
     std::uint64_t attempts_ = 0;
     std::uint64_t next_order_ = 0;
     std::vector<std::pair<Done, Result>> finished_;
+    std::function<void()> before_flush_;
+    bool in_before_flush_ = false;
     std::thread worker_;
 };
 

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "平台/FileSet.h"
 #include "平台/Log.h"
 
 namespace 平台 {
@@ -100,8 +101,7 @@ void warn(std::string message) {
 }
 
 [[noreturn]] void kill_self() {
-    ::kill(::getpid(), SIGKILL);
-    std::abort(); // not reached: SIGKILL cannot be caught
+    Storage::kill_here("write");
 }
 
 bool write_all(int fd, std::string_view text) {
@@ -177,6 +177,7 @@ std::string Storage::save_dir() {
     auto& s = state();
     if (!s.dir) {
         s.dir = default_dir();
+        FileSet::recover(*s.dir);
         remove_leftover_temp_files(*s.dir);
     }
     return *s.dir;
@@ -197,6 +198,7 @@ bool Storage::set_save_dir(std::string_view path) {
         return false;
     }
     state().dir = std::move(dir);
+    FileSet::recover(*state().dir);
     remove_leftover_temp_files(*state().dir);
     return true;
 }
@@ -251,9 +253,7 @@ bool Storage::write_text(std::string_view path, std::string_view text, Durabilit
     const std::string target(path);
     const std::string temp = target + ".tmp";
     const bool durable = durability == Durability::Durable;
-    long kill_stage = -1;
-    if (const long kill_at = durable ? kill_at_write() : 0; kill_at > 0 && ++g_durable_writes == kill_at)
-        kill_stage = kill_at % 3;
+    const long kill_stage = durable ? kill_stage_of_next_durable_write(3) : -1;
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         fail("无法创建临时文件 " + temp + ": " + errno_text(errno));
@@ -291,6 +291,18 @@ bool Storage::write_text(std::string_view path, std::string_view text, Durabilit
     return true;
 }
 
+long Storage::kill_stage_of_next_durable_write(long stages) {
+    const long kill_at = kill_at_write();
+    if (kill_at <= 0 || ++g_durable_writes != kill_at) return -1;
+    return kill_at % stages;
+}
+
+void Storage::kill_here(const char* where) {
+    const std::string line = std::string("LINYE_DEBUG_KILL ") + where + "\n";
+    [[maybe_unused]] const auto n = ::write(2, line.data(), line.size());
+    ::kill(::getpid(), SIGKILL);
+    std::abort(); // not reached: SIGKILL cannot be caught
+}
 
 Storage::DeferWarnings::DeferWarnings() {
     ++t_defer_warnings;

@@ -60,7 +60,8 @@ class Storage {
     // <path>.bak, where write_text keeps the previous version.
     static std::string backup_path(std::string_view path);
     // Removes the "<name>.tmp" files a killed process left in the directory (one log line each) and
-    // returns how many went. Choosing a save directory does this, so every start begins clean.
+    // returns how many went. Choosing a save directory does this, so every start begins clean,
+    // right after a commit of the file set a kill left halfway has been finished (FileSet::recover).
     static int remove_leftover_temp_files(std::string_view directory);
     // Renames a damaged file to <path>.corrupt (replacing an older one) so it is never overwritten silently.
     static bool move_aside_corrupt(std::string_view path);
@@ -69,7 +70,14 @@ class Storage {
     // process kills itself (SIGKILL) inside the N-th durable write, at a stage chosen by N % 3:
     // 0 with half of the temp file written, 1 with the temp file complete, 2 with the backup made
     // too, just before the rename. Durable writes are counted only while the variable is set.
+    // A commit of a file set (FileSet) counts as one durable write, and dies at one of its own steps
+    // (see FileSet::commit), chosen by N % 6.
     static constexpr const char* kKillAtWriteVariable = "LINYE_DEBUG_KILL_AT_WRITE";
+    // For the commit's own steps: the stage (0 .. stages - 1) at which this durable write is to
+    // die, or -1. Counts one durable write.
+    static long kill_stage_of_next_durable_write(long stages);
+    // Dies at once (SIGKILL), after one line on stderr naming where, for the kill test to count.
+    [[noreturn]] static void kill_here(const char* where);
 
     // Reason for the most recent failed operation of this class.
     static const std::string& last_error();

@@ -10,6 +10,7 @@
 #include "背包脚本/背包.h"
 #include "脚本/存储/存档文件.h"
 #include "脚本/存储/存档批次.h"
+#include "脚本/存储/存档提交.h"
 #include "脚本/存储/数据链接.h"
 #include "脚本/建造系统/建筑物管理器.h"
 
@@ -39,6 +40,11 @@ void 宝箱存档管理器::更新宝箱存档(const std::string& 唯一ID,
     平台::Log::info("更新宝箱存档：" + 唯一ID);
     记录.物品列表 = 保存形式(物品列表);
     宝箱存档字典.存入(std::move(记录));
+    // The file goes with the next commit, together with the backpack the goods came from.
+    auto 自身 = self();
+    存档提交::标记(文件路径(), [自身](存档批次& 批次) {
+        if (auto* m = 自身.get()) m->保存所有宝箱数据(&批次);
+    });
 }
 
 bool 宝箱存档管理器::保存所有宝箱数据(存档批次* 批次) {
@@ -71,7 +77,7 @@ void 宝箱存档管理器::加载所有宝箱数据() {
     const auto 读到 =
         存档文件::读取(路径, "宝箱存档文件",
                        [&](const 平台::Json& 根, const std::string& 来源) { return 读取宝箱(根, 来源); });
-    if (读到 == 存档文件::读取结果::没有文件) 平台::Log::info("未找到宝箱存档文件：" + 路径);
+    if (读到 == 存档文件::读取结果::没有文件) 平台::Log::warn("未找到宝箱存档文件：" + 路径);
     if (读到 == 存档文件::读取结果::已使用) 平台::Log::info("宝箱数据已加载：" + 路径);
 }
 

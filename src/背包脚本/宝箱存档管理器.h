@@ -47,7 +47,7 @@ class 宝箱存档管理器 : public 平台::Behaviour<宝箱存档管理器> {
     // keys, and ordinary play must never save or reload chests with them.
     bool 开发者模式 = false;
 
-    // A chest's current stacks become its record.
+    // A chest's current stacks become its record, and the file joins the next commit.
     void 更新宝箱存档(const std::string& 唯一ID, const std::vector<std::shared_ptr<物品>>& 物品列表);
     // True when the file was written; a failed write logs an error and keeps the old file. With a batch (the
     // autosave) the text is handed to it and the outcome logged once the file has landed or failed; true then

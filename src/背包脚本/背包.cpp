@@ -7,6 +7,7 @@
 #include "背包脚本/背包UI.h"
 #include "背包脚本/背包存储.h"
 #include "脚本/存储/新游戏.h"
+#include "脚本/存储/存档提交.h"
 
 std::shared_ptr<const 物品数据> 背包::获取物品数据(const std::string& 物品名称) const {
     for (const auto& 数据 : 所有物品数据)
@@ -90,6 +91,16 @@ bool 背包::检查物品足够(const std::string& 物品名称, std::int32_t �
 }
 
 void 背包::on_start() {
+    // Without a storage there is nothing to write to (its absence is reported below).
+    auto 自身 = self();
+    提交来源 = 存档提交::登记来源(
+        [自身] {
+            auto* b = 自身.get();
+            return b && !b->已停止保存 && b->背包存储 && b->有未保存的变化();
+        },
+        [自身](存档批次& 批次) {
+            if (auto* b = 自身.get()) b->保存背包(平台::Durability::Durable, &批次);
+        });
     auto 新游戏实例 = 新游戏::单列.get();
     if (新游戏实例 && 新游戏实例->是否有存档) {
         if (!背包存储) {
@@ -136,10 +147,9 @@ bool 背包::保存背包(平台::Durability 方式, 存档批次* 批次) {
     return true;
 }
 
-void 背包::on_after_frame() {
-    // Without a storage there is nothing to write to (its absence is reported on start).
-    if (已停止保存 || !背包存储 || !有未保存的变化()) return;
-    保存背包(平台::Durability::Fast);
+void 背包::on_destroy() {
+    if (提交来源) 存档提交::注销来源(提交来源);
+    提交来源 = 0;
 }
 
 void 背包::更新背包UI() {

@@ -55,10 +55,10 @@ class 背包 : public 平台::Behaviour<背包> {
     // Starts before the backpack panel, which rebuilds the equipment from the loaded stacks.
     int execution_priority() const override { return 执行顺序::背包; }
     void on_start() override;
-    // At the end of every frame in which the stacks changed, the file follows, written like the
-    // player's attributes in the same frame: quitting or a kill cannot pair an old backpack with
-    // newer attributes (an apple eaten twice, a sword's bonus counted twice).
-    void on_after_frame() override;
+    // The stacks join every commit in which they changed (存档提交 asks at each), together with the
+    // player's attributes and whatever else changed: quitting or a kill cannot pair an old backpack
+    // with newer attributes (an apple eaten twice, a sword's bonus counted twice) or a newer chest.
+    void on_destroy() override;
 
   private:
     // What the file records of one stack, durability aside.
@@ -71,6 +71,7 @@ class 背包 : public 平台::Behaviour<背包> {
     std::vector<存档内容> 当前内容() const;
     std::vector<存档内容> 已写入的内容;
     bool 已停止保存 = false;
+    std::uint64_t 提交来源 = 0;
 
     void 更新背包UI();
     // The first stack of this definition that still takes more, skipping the one about to be emptied.

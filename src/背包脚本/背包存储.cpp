@@ -17,18 +17,16 @@ void 背包存储::on_create() {
     存档路径 = 背包文件路径();
 }
 
-bool 背包存储::写入背包文件(const 背包数据& 数据, const std::string& 路径, 平台::Durability 方式,
-                            bool 报告失败) {
-    // Whatever the background writer still holds for this file is older than this: it goes first,
-    // and this text is the last word on the file.
-    std::string 原因;
-    if (!平台::BackgroundWriter::get().write_now(路径, 平台::to_json(数据, 平台::Indent::Pretty), 方式,
-                                                 平台::Backup::None, &原因)) {
-        if (报告失败) 平台::Log::error("背包数据保存失败：" + 路径 + "（" + 原因 + "）");
-        return false;
-    }
-    平台::Log::info("背包数据已保存：" + 路径);
-    return true;
+bool 背包存储::写入背包文件(const 背包数据& 数据, const std::string& 路径, 平台::Durability, bool 报告失败) {
+    // Joins the next commit, which goes at once: it is the last word on the file, after anything
+    // older the background writer still holds.
+    return 存档批次::写入(nullptr, 路径, "背包数据.json", 平台::to_json(数据, 平台::Indent::Pretty),
+                          [路径, 报告失败](bool 成功, const std::string& 原因) {
+                              if (成功)
+                                  平台::Log::info("背包数据已保存：" + 路径);
+                              else if (报告失败)
+                                  平台::Log::error("背包数据保存失败：" + 路径 + "（" + 原因 + "）");
+                          });
 }
 
 void 背包存储::写入结果(bool 成功, const std::string& 原因) {
@@ -45,27 +43,14 @@ bool 背包存储::保存背包数据(const std::vector<std::shared_ptr<物品>>
     if (存档路径.empty()) 存档路径 = 背包文件路径();
     背包数据 数据;
     数据.物品列表 = 保存形式(背包物品);
-    if (批次) {
-        auto 自身 = self();
-        批次->加入(存档路径, "背包数据.json", 平台::to_json(数据, 平台::Indent::Pretty),
-                   [自身](bool 成功, const std::string& 原因) {
-                       if (auto* 存储 = 自身.get()) 存储->写入结果(成功, 原因);
-                   });
-        return true;
-    }
-    if (方式 == 平台::Durability::Fast) {
-        // The per-frame save: written off the main thread; its success line (or error) comes when it
-        // has landed. A run of failures keeps the caller retrying, as a synchronous failure would.
-        auto 自身 = self();
-        平台::BackgroundWriter::get().write(存档路径, 平台::to_json(数据, 平台::Indent::Pretty), 方式,
-                                            [自身](bool 成功, const std::string& 原因) {
-                                                if (auto* 存储 = 自身.get()) 存储->写入结果(成功, 原因);
-                                            });
-        return !上次失败;
-    }
-    const bool 成功 = 写入背包文件(数据, 存档路径, 方式, !上次失败);
-    上次失败 = !成功;
-    return 成功;
+    // With a batch (the autosave, a commit) the text goes with it; without one it joins the next
+    // commit, which goes at once. Either way the line comes once the file has landed.
+    auto 自身 = self();
+    (void)方式;
+    return 存档批次::写入(批次, 存档路径, "背包数据.json", 平台::to_json(数据, 平台::Indent::Pretty),
+                          [自身](bool 成功, const std::string& 原因) {
+                              if (auto* 存储 = 自身.get()) 存储->写入结果(成功, 原因);
+                          });
 }
 
 std::vector<std::shared_ptr<物品>>
@@ -78,7 +63,7 @@ std::vector<std::shared_ptr<物品>>
         存档文件::读取(存档路径, "背包存档文件", [&](const 平台::Json& 根, const std::string& 来源) {
             return 读取条目(根, 来源, 所有物品数据, 结果);
         });
-    if (读到 == 存档文件::读取结果::没有文件) 平台::Log::info("没有找到背包存档文件");
+    if (读到 == 存档文件::读取结果::没有文件) 平台::Log::warn("没有找到背包存档文件");
     if (读到 != 存档文件::读取结果::已使用) return {};
     平台::Log::info("背包数据已加载");
     return 结果;

@@ -107,6 +107,7 @@ void 防御塔脚本::死亡() {
         auto& 数据 = 注册表->建筑物数据;
         const auto 自身 = object().id();
         std::erase_if(数据, [&](const 建筑物信息& 信息) { return 信息.自己.id() == 自身; });
+        注册表->记下变化();
     }
     平台::engine().destroy(&object());
 }

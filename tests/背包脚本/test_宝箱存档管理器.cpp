@@ -145,6 +145,7 @@ TEST_F(宝箱存档测试, 平时松开A和W不存也不读) {
     甲->添加物品(堆("木头", 5), 5);
     ASSERT_TRUE(宝箱存档().保存所有宝箱数据());
     甲->添加物品(堆("肉", 1), 1);
+    step(); // the change's own commit lands first: the keys are what is watched
     const std::string 之前 = 测试::读文件(文件());
     EXPECT_FALSE(宝箱存档().开发者模式);
     for (int i = 0; i < 3; ++i) {

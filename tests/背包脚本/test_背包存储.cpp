@@ -197,7 +197,9 @@ TEST_F(背包存储测试, 连续写入失败只报一次错) {
     std::filesystem::remove_all(平台::Storage::to_path(路径()));
     EXPECT_TRUE(存储->保存背包数据(一堆));
     std::filesystem::create_directories(平台::Storage::to_path(路径() + ".tmp") / "占位");
-    EXPECT_FALSE(存储->保存背包数据(一堆));
+    // Changed stacks: a commit does not rewrite a file whose text is already on disk.
+    const std::vector<std::shared_ptr<物品>> 两堆{std::make_shared<物品>(定义表[0], false, 2)};
+    EXPECT_FALSE(存储->保存背包数据(两堆));
     EXPECT_EQ(log_count("背包数据保存失败"), 2) << "a new run of failures is reported again";
 }
 

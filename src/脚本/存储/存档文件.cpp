@@ -6,7 +6,11 @@
 #include <limits>
 
 #include "平台/Log.h"
+#include "平台/FileSet.h"
 #include "平台/Storage.h"
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace 存档文件 {
 namespace {
@@ -163,47 +167,25 @@ struct 已解析 {
     return {std::move(*解析结果.value), {}};
 }
 
-// The previous version, once the file itself is gone or set aside.
-读取结果 从备份读取(const std::string& 路径, const std::string& 说明, const 使用函数& 使用) {
-    const std::string 备份 = 平台::Storage::backup_path(路径);
-    if (!平台::Storage::exists(备份)) return 读取结果::不可用;
-    auto 内容 = 读入并解析(备份);
-    if (!内容.根) {
-        平台::Log::error(说明 + "的上一版 " + 备份 + " 也无法使用：" + 内容.原因);
-        return 读取结果::不可用;
-    }
-    // Back in the file's place first: whatever 使用 copies aside, and the next autosave's backup,
-    // then start from the restored file. The .bak itself stays until that autosave replaces it.
-    std::string 来源 = 路径;
-    bool 已放回 = false;
-    if (平台::Storage::exists(路径)) {
-        来源 = 备份; // the damaged file could not be moved: leave it, read the backup where it is
-    } else if (auto 文本 = 平台::Storage::read_text(备份); 文本 && 平台::Storage::write_text(路径, *文本)) {
-        已放回 = true;
-    } else {
-        平台::Log::error("无法把 " + 备份 + " 放回 " + 路径 + "（" + 平台::Storage::last_error() +
-                         "），直接读取上一版");
-        来源 = 备份;
-    }
-    if (auto 问题 = 使用(*内容.根, 来源)) {
-        平台::Log::error(说明 + "的上一版 " + 备份 + " 也无法使用：" + *问题);
-        // The .bak still holds the same text; the copy put back would only be read again.
-        std::error_code 错误;
-        if (已放回) std::filesystem::remove(平台::Storage::to_path(路径), 错误);
-        return 读取结果::不可用;
-    }
-    平台::Log::warn(说明 + "已从上一版恢复：" + 备份 +
-                    (已放回 ? " → " + 路径 : std::string("（未能放回原处）")));
-    return 读取结果::已使用;
-}
-
 } // namespace
 
+bool 无权读取(const std::string& 路径) {
+    return ::access(路径.c_str(), R_OK) != 0 && errno == EACCES;
+}
+
+void 报告无权读取(const std::string& 路径, const std::string& 说明) {
+    平台::Log::warn(说明 + " " + 路径 + " 没有读取权限：它不算损坏，留在原处，这次游戏也不会覆盖它");
+    平台::FileSet::hold(路径);
+}
+
 读取结果 读取(const std::string& 路径, const std::string& 说明, const 使用函数& 使用) {
-    if (!平台::Storage::exists(路径)) {
-        if (!平台::Storage::exists(平台::Storage::backup_path(路径))) return 读取结果::没有文件;
-        平台::Log::error(说明 + "不存在，但有上一版：" + 平台::Storage::backup_path(路径));
-        return 从备份读取(路径, 说明, 使用);
+    // The previous version is restored for the whole set before any loader runs (存档集合), never
+    // for one file alone: here a damaged file is only set aside.
+    if (!平台::Storage::exists(路径)) return 读取结果::没有文件;
+    if (平台::FileSet::held(路径)) return 读取结果::不可用; // unreadable: already said so, left alone
+    if (无权读取(路径)) {
+        报告无权读取(路径, 说明);
+        return 读取结果::不可用;
     }
     auto 内容 = 读入并解析(路径);
     std::string 原因 = 内容.原因;
@@ -213,7 +195,7 @@ struct 已解析 {
         原因 = *问题;
     }
     移开损坏文件(路径, 说明, 原因);
-    return 从备份读取(路径, 说明, 使用);
+    return 读取结果::不可用;
 }
 
 } // namespace 存档文件

@@ -34,9 +34,9 @@ bool 保留原文件(const std::string& 路径, const std::string& 说明, const
 
 // What 读取 made of a file.
 enum class 读取结果 {
-    已使用,   // the file, or its previous version restored from .bak, was read in
-    没有文件, // neither the file nor a .bak exists
-    不可用,   // damaged (and set aside) or unreadable, and no usable .bak: the caller falls back
+    已使用,   // the file was read in
+    没有文件, // there is no file
+    不可用,   // damaged (and set aside) or unreadable: the caller falls back
 };
 
 // Reads the top level of the file into the game. Returns what is wrong with its shape (a missing
@@ -45,11 +45,15 @@ enum class 读取结果 {
 using 使用函数 = std::function<std::optional<std::string>(const 平台::Json& 根, const std::string& 来源)>;
 
 // The load every save file shares. A file that cannot be read or parsed, or that 使用 finds of the
-// wrong shape, is moved aside as .corrupt (移开损坏文件); then the previous version, <路径>.bak, is
-// tried the same way and, when usable, put back in the file's place (logged) before 使用 reads it,
-// so the next autosave writes on from it. A missing file with a .bak (a disk without hard links
-// stopped between the autosave's two renames) is restored the same way. When the restore cannot be
-// written (a read-only folder) the backup is read where it is. 说明 names the file in log lines.
+// wrong shape, is moved aside as .corrupt (移开损坏文件). The previous version is never put back
+// for one file alone: 存档集合 restores the whole set before the loaders run. A file without read
+// permission is not damage: it is named in a warning, left in place and never overwritten in this
+// run (平台::FileSet::hold). 说明 names the file in log lines.
 读取结果 读取(const std::string& 路径, const std::string& 说明, const 使用函数& 使用);
+
+// Whether the file exists but may not be read (permissions), and the warning that says so, which
+// also keeps every commit of this run away from it.
+bool 无权读取(const std::string& 路径);
+void 报告无权读取(const std::string& 路径, const std::string& 说明);
 
 } // namespace 存档文件

@@ -12,6 +12,8 @@
 #include "脚本/存储/数据链接.h"
 #include "脚本/存储/新游戏.h"
 #include "脚本/存储/存档文件.h"
+#include "脚本/存储/存档批次.h"
+#include "脚本/存储/存档提交.h"
 #include "脚本/属性/玩家属性/玩家属性.h"
 
 namespace {
@@ -70,28 +72,44 @@ std::string 玩家数据::文件路径() {
     return 平台::Storage::save_dir() + "/玩家数据.json";
 }
 
+bool 玩家数据::有未保存的变化(const 玩家属性& 玩家) {
+    玩家数据 数据 = 复制自(玩家);
+    数据.位置 = 平台::Vec3(0.0f);
+    // While writes fail the file is handed over at every commit, so the news of the first success
+    // arrives; a file someone removed is written again.
+    return 玩家.保存失败 || !同样(玩家.上次保存的数据, 数据) || 文件路径() != 玩家.上次保存的路径 ||
+           !平台::Storage::exists(玩家.上次保存的路径);
+}
+
+void 玩家数据::交出(玩家属性& 玩家, 存档批次& 批次) {
+    玩家数据 数据 = 复制自(玩家);
+    数据.位置 = 平台::Vec3(0.0f);
+    const std::string 路径 = 文件路径();
+    auto 玩家句柄 = 玩家.self();
+    批次.加入(路径, "玩家数据.json", 平台::to_json(数据, 平台::Indent::Compact),
+              [玩家句柄, 路径](bool 成功, const std::string& 原因) {
+                  auto* p = 玩家句柄.get();
+                  if (!p) return;
+                  // Handed over at every commit while it fails: report the first failure of a run.
+                  if (!成功 && !p->保存失败) 平台::Log::error("玩家数据保存失败：" + 路径 + "（" + 原因 + "）");
+                  p->保存失败 = !成功;
+              });
+    玩家.上次保存的数据 = 数据;
+    玩家.上次保存的路径 = 路径;
+}
+
 void 玩家数据::存储玩家属性(玩家属性& 玩家) {
     玩家数据 数据 = 复制自(玩家);
     数据.位置 = 平台::Vec3(0.0f);
     const std::string 路径 = 文件路径();
-    // While writes fail the text is queued every frame, so the news of the first success arrives;
-    // a file someone removed is written again.
     if (!玩家.保存失败 && 同样(玩家.上次保存的数据, 数据) && 路径 == 玩家.上次保存的路径 &&
         平台::Storage::exists(路径))
         return;
-    std::string 文本 = 平台::to_json(数据, 平台::Indent::Compact);
-    // Off the main thread; the file follows within a second, and at once when the scene ends.
+    // The text is taken when the commit goes, with the backpack of the same moment.
     auto 玩家句柄 = 玩家.self();
-    平台::BackgroundWriter::get().write(
-        路径, 文本, 平台::Durability::Fast, [玩家句柄, 路径](bool 成功, const std::string& 原因) {
-            auto* p = 玩家句柄.get();
-            if (!p) return;
-            // Rewritten every frame: report the first failure of a run.
-            if (!成功 && !p->保存失败) 平台::Log::error("玩家数据保存失败：" + 路径 + "（" + 原因 + "）");
-            p->保存失败 = !成功;
-        });
-    玩家.上次保存的数据 = 数据;
-    玩家.上次保存的路径 = 路径;
+    存档提交::标记(路径, [玩家句柄](存档批次& 批次) {
+        if (auto* p = 玩家句柄.get()) 交出(*p, 批次);
+    });
 }
 
 void 玩家数据::加载玩家属性(玩家属性& 玩家) {

@@ -8,6 +8,7 @@
 
 class 玩家属性;
 class 物品;
+class 存档批次;
 
 // The player's attributes as written to "玩家数据.json" every frame (compact, keys in this order).
 struct 玩家数据 {
@@ -29,8 +30,13 @@ struct 玩家数据 {
     LINYE_FIELDS(玩家数据, 位置, 攻击, 最大攻击, 防御, 最大防御, 生命值, 最大生命, 饥饿值, 最大饥饿值,
                  移动速度, 最大移动, 生活点, 恢复, 属性点, 已获得的属性)
 
-    // Writes the file; a frame whose text equals the last one written skips the disk.
+    // Called every frame: when the attributes differ from what the file last got, the file joins
+    // the next commit (存档提交), whose text is taken then.
     void 存储玩家属性(玩家属性& 玩家);
+    // Whether the attributes differ from what was last handed to a commit.
+    static bool 有未保存的变化(const 玩家属性& 玩家);
+    // Hands the file's text, as the attributes are now, to 批次.
+    static void 交出(玩家属性& 玩家, 存档批次& 批次);
     // Reads the file into the player. A missing or damaged file fills the current values from the
     // maxima; a missing or unusable key (not a number a float holds) keeps the value the player
     // already has, and health at or below 0 becomes the maximum.

@@ -19,6 +19,9 @@
 #include "背包脚本/背包存储.h"
 #include "脚本/存储/新游戏.h"
 #include "脚本/存储/存档批次.h"
+#include "脚本/存储/存档提交.h"
+#include "脚本/存储/数据.h"
+#include "平台/FileSet.h"
 #include "脚本/建造系统/建筑物管理器.h"
 #include "脚本/建造系统/建造系统.h"
 #include "脚本/种植/种植.h"
@@ -37,6 +40,19 @@ void 数据链接::on_start() {
         首次存档 = start_routine(游戏的存档(1.0f));
     }
     if (背包) 平台::Log::info("获取背包");
+    // The player's attributes change in many places (equipping, eating, the survival step): each
+    // commit asks whether they did, so they always land with the backpack of the same moment.
+    auto 链接 = self();
+    玩家来源 = 存档提交::登记来源(
+        [链接] {
+            auto* l = 链接.get();
+            auto* 玩家 = l ? l->玩家属性对象() : nullptr;
+            return 玩家 && 玩家数据::有未保存的变化(*玩家);
+        },
+        [链接](存档批次& 批次) {
+            auto* l = 链接.get();
+            if (auto* 玩家 = l ? l->玩家属性对象() : nullptr) 玩家数据::交出(*玩家, 批次);
+        });
 
     // The attribute-point panel.
     auto 自身 = self();
@@ -66,6 +82,9 @@ void 数据链接::on_start() {
 
 void 数据链接::删除旧游戏的备份() {
     // The .bak files belong to the game this one replaces; restored into it, they would mix two games.
+    // So does the record of its generations. What the writer holds lands first.
+    平台::BackgroundWriter::get().flush();
+    平台::FileSet::forget(平台::Storage::save_dir());
     namespace fs = std::filesystem;
     std::error_code 错误;
     fs::directory_iterator it(平台::Storage::to_path(平台::Storage::save_dir()), 错误), 尾;
@@ -86,6 +105,17 @@ void 数据链接::删除旧游戏的备份() {
 void 数据链接::on_destroy() {
     if (应用事件) 平台::engine().remove_app_event_handler(应用事件);
     应用事件 = 0;
+    if (玩家来源) 存档提交::注销来源(玩家来源);
+    玩家来源 = 0;
+}
+
+bool 数据链接::正在放置建筑() {
+    auto* 建造 = 建造系统::单列.get();
+    return 建造 && (建造->是否正在建造() || 建造->当前预览());
+}
+
+void 数据链接::on_after_frame() {
+    if (!正在放置建筑()) 存档提交::每帧();
 }
 
 void 数据链接::注册按钮事件(const std::string& 按钮名称, std::function<void()> 点击事件) {
@@ -164,7 +194,7 @@ void 数据链接::on_frame() {
     if (自动存档已落盘 && !*自动存档已落盘 && ++自动存档等待帧数 >= 落盘期限帧数) 等待自动存档();
     if (自动存档已落盘 && *自动存档已落盘) 自动存档已落盘.reset();
     时间 += 平台::Time::delta();
-    if (时间 < 保存时间) return;
+    if (时间 < 保存时间 || 正在放置建筑()) return;
     自动存档();
     // The surplus over the interval is dropped: the next save is a whole interval away.
     时间 = 0.0f;
@@ -213,6 +243,7 @@ std::vector<std::string> 数据链接::保存全部(bool 作物成长) {
     auto 结果 = std::make_shared<std::vector<std::string>>();
     存档批次 批次([结果](const std::vector<std::string>& 未能写入) { *结果 = 未能写入; });
     交出全部(作物成长, 批次);
+    存档提交::并入(批次);
     批次.封口();
     // Everything the writer holds, this set last, is on disk (or failed) when the flush returns,
     // and the batch has heard of each file.
@@ -241,6 +272,8 @@ void 数据链接::自动存档() {
             平台::Log::error("自动存档失败，未能写入：" + 连接(失败));
     });
     交出全部(true, 批次);
+    // Whatever else changed (the player, the stones) goes in the same commit.
+    存档提交::并入(批次);
     批次.封口();
 }
 
@@ -301,17 +334,16 @@ std::string 数据链接::当前提示文本() const {
 
 平台::Routine 数据链接::游戏的存档(float 延迟时间) {
     co_await 平台::WaitGame(延迟时间);
-    // A new game first writes the files it has not written yet, so that a continue right after the
-    // marker never mixes this game with files left by an earlier one. A disk that refuses is asked
-    // again after 1, 2, 4 … up to 30 seconds, and the log hears of it once, not at every try.
+    // A new game first commits its whole set, so that a continue right after the marker never mixes
+    // this game with files left by an earlier one. A disk that refuses is asked again after 1, 2,
+    // 4 … up to 30 seconds, and the log hears of it once, not at every try.
     float 等待 = 1.0f;
     bool 失败过 = false;
     for (;;) {
-        bool 已写入 = true;
-        if (背包 && 背包->背包存储) 已写入 = 背包->保存背包();
-        if (宝箱存档管理器) 已写入 = 宝箱存档管理器->保存所有宝箱数据() && 已写入;
-        if (时间与季节系统) 已写入 = 时间与季节系统->存储() && 已写入;
-        if (已写入) break;
+        // Not while a building is being placed: its item would be in neither file.
+        while (正在放置建筑())
+            co_await 平台::WaitGame(0.1f);
+        if (保存全部(false).empty()) break;
         if (!失败过) 平台::Log::error("新游戏的首次存档失败，稍后重试");
         失败过 = true;
         co_await 平台::WaitGame(等待);

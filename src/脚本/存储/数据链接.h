@@ -90,7 +90,12 @@ class 数据链接 : public 平台::Behaviour<数据链接> {
     void on_start() override;
     // The autosave timer, in game time; the results of the writes finished since the last frame.
     void on_frame() override;
+    // The commits' rhythm: what changed this frame goes at most once a second (存档提交).
+    void on_after_frame() override;
     void on_destroy() override;
+    // While a building is being placed its item is out of the backpack and not yet a building: a
+    // commit then would lose it, so commits (and the autosave) wait until it stands or goes back.
+    static bool 正在放置建筑();
 
   private:
     平台::Handle<平台::Button> 关闭按钮, 增加攻击按钮, 增加防御按钮, 增加移速按钮, 增加生命按钮, 增加饥饿按钮,
@@ -100,6 +105,7 @@ class 数据链接 : public 平台::Behaviour<数据链接> {
     std::shared_ptr<bool> 自动存档已落盘;
     int 自动存档等待帧数 = 0;
     std::uint64_t 应用事件 = 0;
+    std::uint64_t 玩家来源 = 0;
 
     平台::Routine 延迟隐藏();
     平台::Routine 游戏的存档(float 延迟时间);

@@ -8,6 +8,9 @@
 #include "平台/Serializer.h"
 #include "平台/Storage.h"
 #include "脚本/存储/存档文件.h"
+#include "脚本/存储/存档集合.h"
+#include "脚本/存储/存档批次.h"
+#include "脚本/存储/存档提交.h"
 #include "脚本/存储/数据.h"
 #include "脚本/存储/新游戏.h"
 
@@ -31,6 +34,9 @@ std::string 玩家位置管理::文件路径() const {
 
 void 玩家位置管理::on_start() {
     const bool 是否有存档 = 新游戏::单列 && 新游戏::单列->是否有存档;
+    // The first start of the game scene: the save set is checked (and, when damaged, restored as a
+    // whole) before any part of the game reads it.
+    if (是否有存档) 存档集合::继续前检查();
     平台::Object* 模板 = 平台::Resources::load(角色资源路径);
     if (!模板) {
         // Nothing to follow or control without it; say so once instead of leaving a silent scene.
@@ -73,23 +79,28 @@ void 玩家位置管理::保存玩家位置(平台::Vec3 位置) {
     const std::string 路径 = 文件路径();
     // A file someone removed (or set aside as damaged) is written again.
     if (已写过 && !保存失败 && 位置 == 上次写入的位置 && 平台::Storage::exists(路径)) return;
-    玩家数据 数据;
-    数据.位置 = 位置;
+    // The text is taken when the commit goes.
     auto 自身 = self();
-    平台::BackgroundWriter::get().write(
-        路径, 平台::to_json(数据, 平台::Indent::Compact), 平台::Durability::Fast,
-        [自身, 路径](bool 成功, const std::string& 原因) {
-            auto* 管理 = 自身.get();
-            if (!管理) return;
-            // Rewritten every frame: report the first failure of a run.
-            if (!成功 && !管理->保存失败) 平台::Log::error("玩家位置保存失败：" + 路径 + "（" + 原因 + "）");
-            管理->保存失败 = !成功;
-        });
+    存档提交::标记(路径, [自身, 路径](存档批次& 批次) {
+        auto* 管理 = 自身.get();
+        if (!管理) return;
+        玩家数据 数据;
+        数据.位置 = 管理->上次有效位置;
+        批次.加入(路径, 管理->文件名, 平台::to_json(数据, 平台::Indent::Compact),
+                  [自身, 路径](bool 成功, const std::string& 原因) {
+                      auto* 管理 = 自身.get();
+                      if (!管理) return;
+                      // Handed over at every commit while it fails: report the first failure of a run.
+                      if (!成功 && !管理->保存失败) 平台::Log::error("玩家位置保存失败：" + 路径 + "（" + 原因 + "）");
+                      管理->保存失败 = !成功;
+                  });
+    });
     已写过 = true;
     上次写入的位置 = 位置;
 }
 
 void 玩家位置管理::写完待写的文件() {
+    存档提交::提交();
     平台::BackgroundWriter::get().flush();
 }
 

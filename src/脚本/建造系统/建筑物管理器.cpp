@@ -8,6 +8,7 @@
 #include "背包脚本/宝箱存档管理器.h"
 #include "脚本/存储/存档文件.h"
 #include "脚本/存储/存档批次.h"
+#include "脚本/存储/存档提交.h"
 #include "脚本/存储/数据链接.h"
 #include "脚本/存储/新游戏.h"
 #include "脚本/建造系统/建造系统.h"
@@ -65,6 +66,13 @@ bool 建筑物管理器::保存建筑物数据(存档批次* 批次) {
                           std::move(报告));
 }
 
+void 建筑物管理器::记下变化() {
+    auto 自身 = self();
+    存档提交::标记(文件路径(), [自身](存档批次& 批次) {
+        if (auto* m = 自身.get()) m->保存建筑物数据(&批次);
+    });
+}
+
 void 建筑物管理器::加载建筑物数据() {
     const std::string 路径 = 文件路径();
     // A damaged file is moved aside as .corrupt and its .bak tried; with neither usable it counts
@@ -72,7 +80,7 @@ void 建筑物管理器::加载建筑物数据() {
     const auto 读到 = 存档文件::读取(路径, "建筑物数据", [&](const 平台::Json& 根, const std::string& 来源) {
         return 读取记录(根, 来源);
     });
-    if (读到 == 存档文件::读取结果::没有文件) 平台::Log::info("没有找到建筑物数据！");
+    if (读到 == 存档文件::读取结果::没有文件) 平台::Log::warn("没有找到建筑物数据！");
     if (读到 != 存档文件::读取结果::已使用) return;
     auto* 父物体 = 平台::engine().find_by_name("建筑物父物体名称");
     建筑物父物体 = 平台::Handle<平台::Object>(父物体);

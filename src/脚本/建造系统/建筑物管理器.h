@@ -32,6 +32,8 @@ class 建筑物管理器 : public 平台::Behaviour<建筑物管理器> {
     // autosave) the text is handed to it and the outcome logged once the file has landed or failed; true then
     // means handed over.
     bool 保存建筑物数据(存档批次* 批次 = nullptr);
+    // The list changed (a building placed or gone): the file joins the next commit.
+    void 记下变化();
     // Reads the file (or, when it is damaged, its .bak) and rebuilds its buildings. A missing or
     // unusable file changes nothing.
     void 加载建筑物数据();

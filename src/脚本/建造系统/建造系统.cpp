@@ -242,9 +242,10 @@ void 建造系统::确认放置() {
     const std::string ID = 平台::Uuid::v4();
     if (auto* 箱 = 预览->get_component<宝箱>()) 箱->唯一ID = ID;
     if (auto* 火 = 预览->get_component<火堆>()) 火->火堆ID = ID;
-    if (auto* 管理器 = 建筑物管理器::单列.get())
+    if (auto* 管理器 = 建筑物管理器::单列.get()) {
         管理器->建筑物数据.emplace_back(预览->position(), 预览->name(), ID, 300.0f, 预览);
-    else
+        管理器->记下变化();
+    } else
         平台::Log::warn("没有建筑物管理器，这个建筑不会被保存：" + 预览->name());
     结束建造(*预览);
     平台::Log::info("建筑已放置！");
@@ -272,6 +273,7 @@ void 建造系统::确认种植() {
             种植信息 信息(预览->position(), 名称, 平台::Vec3(种植::初始缩放));
             信息.自己 = 平台::Handle<平台::Object>(预览);
             管理器->种植列表.push_back(std::move(信息));
+            管理器->记下变化();
         } else {
             平台::Log::warn("没有种植管理器，作物不会被保存：" + 名称);
         }

@@ -7,6 +7,7 @@
 #include "平台/Storage.h"
 #include "脚本/存储/存档文件.h"
 #include "脚本/存储/存档批次.h"
+#include "脚本/存储/存档提交.h"
 #include "脚本/存储/新游戏.h"
 #include "脚本/建造系统/建筑物管理器.h"
 #include "脚本/建造系统/建造系统.h"
@@ -178,7 +179,15 @@ bool 种植::移除记录(const 平台::Object* 作物) {
         for (auto it = 列表->begin(); it != 列表->end(); ++it)
             if (it->自己.id() == 作物->id()) {
                 列表->erase(it);
+                记下变化();
                 return true;
             }
     return false;
+}
+
+void 种植::记下变化() {
+    auto 自身 = self();
+    存档提交::标记(文件路径(), [自身](存档批次& 批次) {
+        if (auto* m = 自身.get()) m->保存信息(&批次);
+    });
 }

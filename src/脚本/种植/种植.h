@@ -44,6 +44,8 @@ class 种植 : public 平台::Behaviour<种植> {
     bool 植物成长(存档批次* 批次 = nullptr);
     // A harvested crop's record leaves whichever list holds it, so it does not come back.
     bool 移除记录(const 平台::Object* 作物);
+    // The lists changed (a crop planted or harvested): the file joins the next commit.
+    void 记下变化();
 
     static std::string 文件路径();
     // Where older versions put the file: the directory's path with the name appended, no separator.

@@ -17,11 +17,20 @@
 #include "背包脚本/背包.h"
 #include "背包脚本/背包存储.h"
 #include "背包脚本/物品数据.h"
+#include "脚本/存储/存档提交.h"
 #include "脚本/存储/数据链接.h"
 #include "脚本/存储/新游戏.h"
 #include "脚本/属性/玩家属性/玩家属性.h"
 
 namespace 测试 {
+
+// Makes the save directory look like one an older version left, which recorded no generations: a
+// continue then leaves each damaged or missing file to its own loader (what a loader test watches)
+// instead of restoring the whole set.
+inline void 当作旧版存档() {
+    std::error_code ec;
+    std::filesystem::remove(平台::Storage::to_path(平台::Storage::save_dir() + "/" + 存档提交::代数文件名), ec);
+}
 
 inline std::shared_ptr<const 物品数据> 定义(std::string 名称, 物品类型 类型 = 物品类型::资源,
                                             bool 消耗品 = true, int 叠加上限 = 99) {

@@ -247,7 +247,7 @@ class 离开前存档测试 : public 游戏场景UI测试 {
         包.添加物品("火把", 1);
         包.背包物品.back()->是否装备 = true; // burns from here on
         step();
-        // A felled tree leaves the list at once, the file at the next save.
+        // A felled tree leaves the list at once, and the file with the next commit.
         auto& 树 = *树木生成::单列;
         ASSERT_FALSE(树.生成列表.empty());
         树数 = 树.生成列表.size();
@@ -265,7 +265,7 @@ class 离开前存档测试 : public 游戏场景UI测试 {
 };
 
 TEST_F(离开前存档测试, 确认返回菜单先写下全部) {
-    ASSERT_EQ(文件里的树(), 树数) << "the autosave has not run yet";
+    ASSERT_EQ(文件里的树(), 树数 - 1) << "the felling's own commit, long before any autosave";
     ASSERT_GT(文件里的火把耐久(), 299.9f) << "durability alone is not written every frame";
     按下("返回菜单按钮");
     按下("返回菜单按钮/背景/确认");

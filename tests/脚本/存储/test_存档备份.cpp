@@ -1,5 +1,6 @@
-// The load every save file shares: a damaged file is set aside as .corrupt and the previous
-// version (.bak) restored in its place before anything falls back to defaults.
+// The load every save file shares: a damaged file is set aside as .corrupt, and its previous
+// version (.bak) is never put back for that file alone (restored alone, it would mix two saves: the
+// whole set goes back together, before the loaders run, in 存档集合).
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -40,7 +41,7 @@ class 存档备份测试 : public 测试::EngineTest, public ::testing::WithPara
     }
 };
 
-TEST_P(存档备份测试, 损坏的文件移开后从上一版恢复) {
+TEST_P(存档备份测试, 损坏的文件只移开而不单独从上一版恢复) {
     const 情形& c = GetParam();
     SCOPED_TRACE(c.名);
     放(路径(), c.原文件);
@@ -75,13 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         情形{"完好", 好, 旧的好, 结果::已使用, 好, 好, 没有, ""},
         情形{"都没有", 没有, 没有, 结果::没有文件, 没有, 没有, 没有, ""},
-        情形{"解析失败用备份", 坏文本, 旧的好, 结果::已使用, 旧的好, 旧的好, 坏文本,
-             "测试数据已从上一版恢复"},
-        情形{"形状不对用备份", 坏形状, 旧的好, 结果::已使用, 旧的好, 旧的好, 坏形状,
-             "测试数据已从上一版恢复"},
-        情形{"只剩备份", 没有, 旧的好, 结果::已使用, 旧的好, 旧的好, 没有, "测试数据不存在，但有上一版"},
-        情形{"损坏且无备份", 坏文本, 没有, 结果::不可用, 没有, 没有, 坏文本, "测试数据已损坏，已移至"},
-        情形{"备份也解析失败", 坏形状, 坏文本, 结果::不可用, 没有, 没有, 坏形状, "的上一版"},
-        情形{"备份形状也不对", 坏文本, 坏形状, 结果::不可用, 没有, 没有, 坏文本, "也无法使用：缺少"}));
+        情形{"解析失败只移开", 坏文本, 旧的好, 结果::不可用, 没有, 没有, 坏文本, "测试数据已损坏，已移至"},
+        情形{"形状不对只移开", 坏形状, 旧的好, 结果::不可用, 没有, 没有, 坏形状, "测试数据已损坏，已移至"},
+        情形{"只剩备份算没有文件", 没有, 旧的好, 结果::没有文件, 没有, 没有, 没有, ""},
+        情形{"损坏且无备份", 坏文本, 没有, 结果::不可用, 没有, 没有, 坏文本, "测试数据已损坏，已移至"}));
 
 } // namespace

@@ -120,6 +120,7 @@ TEST_F(玩家位置测试, 继续游戏的出生点) {
         测试::重新启动();
         std::filesystem::remove(平台::Storage::to_path(位置文件()));
         std::filesystem::remove(平台::Storage::to_path(位置文件() + ".corrupt"));
+        测试::当作旧版存档();
         if (c.文件) 写文件(位置文件(), c.文件);
         平台::Log::clear_capture();
         const Vec3 p = 出生点(true);

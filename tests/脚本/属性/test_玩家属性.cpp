@@ -202,6 +202,7 @@ TEST_F(玩家属性测试, 继续游戏读取文件的各种情形) {
         测试::重新启动();
         std::filesystem::remove(平台::Storage::to_path(玩家文件()));
         std::filesystem::remove(平台::Storage::to_path(玩家文件() + ".corrupt"));
+        测试::当作旧版存档();
         if (c.文件) 写文件(玩家文件(), c.文件);
         平台::Log::clear_capture();
         进入游戏(true);

@@ -14,6 +14,7 @@
 #include "平台/terrain/Terrain.h"
 #include "脚本/存储/存档文件.h"
 #include "脚本/存储/存档批次.h"
+#include "脚本/存储/存档提交.h"
 #include "脚本/存储/新游戏.h"
 
 // A placement record: its five properties, read and written through references.
@@ -101,14 +102,23 @@ template <class T位置, class T数据容器> class 生成基类 : public 平台
         return 存档批次::写入(批次, 文件路径(), 文件名, std::move(文本), std::move(报告));
     }
 
-    // Forgets the first record at that position; the file learns of it at the next save.
+    // Forgets the first record at that position; the file joins the next commit, with the goods
+    // the felling gave.
     virtual void 销毁生成(平台::Vec3 位置) {
         for (auto it = 生成列表.begin(); it != 生成列表.end(); ++it) {
             if (平台::MathUtil::approx_equal(it->位置属性(), 位置)) {
                 生成列表.erase(it);
+                记下变化();
                 return;
             }
         }
+    }
+
+    void 记下变化() {
+        auto 自身 = 平台::Handle<生成基类>(this);
+        存档提交::标记(文件路径(), [自身](存档批次& 批次) {
+            if (auto* m = 自身.get()) m->保存数据(&批次);
+        });
     }
 
     std::string 文件路径() const { return 平台::Storage::join(平台::Storage::save_dir(), 文件名); }
