@@ -4,6 +4,9 @@
 #include "平台/Log.h"
 #include "平台/Storage.h"
 #include "脚本/存储/存档文件.h"
+#include "脚本/地图/生成/生成基类.h"
+
+#include <algorithm>
 
 const std::vector<存档集合::文件>& 存档集合::文件表() {
     static const std::vector<文件> 表 = {
@@ -27,6 +30,10 @@ std::string 存档集合::问题(const std::string& 文本, const 文件& 文件
     for (const auto& 键 : 文件.列表键) {
         auto it = 结果.value->find(键);
         if (it == 结果.value->end() || !it->is_array()) return "缺少\"" + 键 + "\"数组";
+        // A placement file none of whose records can be placed is damage to its loader too.
+        if (键 == "生成列表" && !it->empty() &&
+            std::none_of(it->begin(), it->end(), [](const 平台::Json& j) { return 生成文件::位置可用(j); }))
+            return "全部 " + std::to_string(it->size()) + " 条生成记录的位置都无效";
     }
     return {};
 }

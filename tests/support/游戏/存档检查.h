@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "平台/FileSet.h"
 #include "平台/Serializer.h"
+#include "脚本/存储/存档提交.h"
 #include "support/游戏/测试工具.h"
 
 namespace 测试 {
@@ -57,6 +59,38 @@ inline std::vector<std::string> 存档目录问题(const std::string& 目录) {
         if (有存档 && (!std::filesystem::exists(背包) || !文件问题(读文件(背包), {"物品列表"}).empty()))
             问题.push_back("存档 = 1 without a readable backpack");
     }
+    return 问题;
+}
+
+// Whether the save files are one generation: after the commit a kill may have left halfway is
+// finished or undone (the next start does the same first), every file the generation file names is
+// there with its size and checksum, and so is every backup the previous generation names. Empty
+// when they are.
+inline std::vector<std::string> 一代问题(const std::string& 目录) {
+    存档提交::命名();
+    平台::FileSet::recover(目录);
+    std::vector<std::string> 问题;
+    const auto 代 = 平台::FileSet::read_state(目录);
+    if (!代.current) return 问题; // nothing committed yet
+    auto 核对 = [&](const std::string& 路径, const 平台::FileSet::Entry& 应有, const std::string& 哪一代) {
+        if (!std::filesystem::exists(路径)) {
+            问题.push_back(路径 + " missing from " + 哪一代);
+            return;
+        }
+        const std::string 文本 = 读文件(路径);
+        if (文本.size() != 应有.size || 平台::FileSet::checksum(文本) != 应有.checksum)
+            问题.push_back(路径 + " is not the file of " + 哪一代);
+    };
+    for (const auto& [名, 应有] : 代.current->files)
+        核对(目录 + "/" + 名, 应有, "generation " + std::to_string(代.current->number));
+    if (代.previous)
+        for (const auto& [名, 应有] : 代.previous->files) {
+            // The previous generation's copy is the .bak, or the file itself where it did not change.
+            const std::string 备份 = 目录 + "/" + 名 + ".bak";
+            auto 当前 = 代.current->files.find(名);
+            if (当前 != 代.current->files.end() && 当前->second == 应有 && !std::filesystem::exists(备份)) continue;
+            核对(备份, 应有, "previous generation " + std::to_string(代.previous->number));
+        }
     return 问题;
 }
 

@@ -45,7 +45,7 @@ class 日志尾 {
 
 class 存档可靠性 : public 测试::ExecutableTest {};
 
-TEST_F(存档可靠性, 损坏的存档文件从上一版恢复而损坏的留作corrupt) {
+TEST_F(存档可靠性, 损坏的存档文件让整套存档回到上一版而损坏的留作corrupt) {
     测试::TempDir 目录;
     const std::string d = 目录.path();
     auto 文件 = [&](const std::string& 名) { return d + "/" + 名; };
@@ -61,28 +61,30 @@ TEST_F(存档可靠性, 损坏的存档文件从上一版恢复而损坏的留�
     r = 运行(k继续后退出);
     ASSERT_EQ(r.status, 0) << r.output;
 
-    // Each file of the autosave set damaged a different way; its previous version lies beside it.
-    const std::map<std::string, std::pair<std::string, std::string>> 损坏 = {
-        {"背包数据.json", {"{\"物品列表\":[{\"物品名", "背包存档文件已从上一版恢复"}},
-        {"宝箱存档.json", {"[1,2,3]", "宝箱存档文件已从上一版恢复"}},
-        {"建筑物数据.json", {"{\"别的\":[]}", "建筑物数据已从上一版恢复"}},
-        {"种植数据.json", {"", "种植数据已从上一版恢复"}},
-        {"时间数据.json", {"\x01\x02垃圾", "时间数据文件已从上一版恢复"}},
-        {"树木数据.json", {"{\"生成列表\":[{\"位置\":\"无\"}]}", "树木数据.json 已从上一版恢复"}},
+    // Each file of the autosave set damaged a different way; the previous generation lies beside them.
+    const std::map<std::string, std::string> 损坏 = {
+        {"背包数据.json", "{\"物品列表\":[{\"物品名"}, {"宝箱存档.json", "[1,2,3]"},
+        {"建筑物数据.json", "{\"别的\":[]}"},       {"种植数据.json", ""},
+        {"时间数据.json", "\x01\x02垃圾"},          {"树木数据.json", "{\"生成列表\":[{\"位置\":\"无\"}]}"},
     };
     std::map<std::string, std::string> 上一版;
     for (const auto& [名, 内容] : 损坏) {
         ASSERT_TRUE(fs::exists(文件(名 + ".bak"))) << 名 << ": the leaving save kept no previous version";
         上一版[名] = 测试::读文件(文件(名 + ".bak"));
-        测试::写文件(文件(名), 内容.first);
+        测试::写文件(文件(名), 内容);
     }
     const 日志尾 尾(文件("linye.log"));
     r = 运行(k继续后退出);
     ASSERT_EQ(r.status, 0) << r.output;
     const std::string 日志 = 尾.新增();
+    // One warning names every damaged file and says the whole set went back.
+    const auto 行首 = 日志.find("整套存档回到上一次存档");
+    ASSERT_NE(行首, std::string::npos) << 日志;
+    EXPECT_EQ(日志.find("整套存档回到上一次存档", 行首 + 1), std::string::npos) << "one line";
+    const std::string 那一行 = 日志.substr(日志.rfind('\n', 行首) + 1, 日志.find('\n', 行首) - 日志.rfind('\n', 行首));
     for (const auto& [名, 内容] : 损坏) {
-        EXPECT_NE(日志.find(内容.second), std::string::npos) << 名 << "\n" << 日志;
-        EXPECT_EQ(测试::读文件(文件(名 + ".corrupt")), 内容.first) << 名 << ": the damaged file is kept";
+        EXPECT_NE(那一行.find(名 + " 已损坏"), std::string::npos) << 名 << "\n" << 那一行;
+        EXPECT_EQ(测试::读文件(文件(名 + ".corrupt")), 内容) << 名 << ": the damaged file is kept";
     }
     EXPECT_EQ(日志.find("使用默认时间"), std::string::npos) << 日志;
     EXPECT_EQ(日志.find("按新游戏重新生成"), std::string::npos) << 日志;
@@ -140,7 +142,8 @@ void 一条线(int 线, int 轮数, std::uint32_t 种子, 杀死记录& 记录) 
         std::string 方式;
         double 时限 = 0.0;
         if (写入中) {
-            const int 第几次 = 1 + static_cast<int>(随机() % 6);
+            // Commits carry many files each now, so a short run makes only a few durable writes.
+            const int 第几次 = 1 + static_cast<int>(随机() % 3);
             环境 += " LINYE_DEBUG_KILL_AT_WRITE=" + std::to_string(第几次);
             参数 += " --frames " + std::to_string(60 + 随机() % 300);
             时限 = 60.0;
@@ -167,6 +170,7 @@ void 一条线(int 线, int 轮数, std::uint32_t 种子, 杀死记录& 记录) 
         for (const auto& p : 测试::存档目录问题(d))
             记录.问题.push_back(名 + "after the kill: " + p);
         const bool 有临时文件 = !测试::以此结尾(d, ".tmp").empty();
+        const bool 有提交记录 = fs::exists(d + "/存档提交.json");
         const bool 杀死后有存档 = 有存档();
 
         // The next start: cleans up, continues the saved game (or stays in the menu without one).
@@ -181,7 +185,9 @@ void 一条线(int 线, int 轮数, std::uint32_t 种子, 杀死记录& 记录) 
                                 继续.output.substr(0, 600));
         if (有临时文件) {
             ++记录.清理过临时文件;
-            if (日志.find("已删除上次未写完的临时文件") == std::string::npos)
+            // Removed, or renamed into place by the commit they belong to.
+            if (日志.find("已删除上次未写完的临时文件") == std::string::npos &&
+                !(有提交记录 && 日志.find("上次的存档提交") != std::string::npos))
                 记录.问题.push_back(名 + "leftover temp files, but no cleanup line");
         }
         if (!测试::以此结尾(d, ".tmp").empty())
@@ -197,6 +203,8 @@ void 一条线(int 线, int 轮数, std::uint32_t 种子, 杀死记录& 记录) 
                 ++记录.继续进入游戏;
         }
         for (const auto& p : 测试::存档目录问题(d))
+            记录.问题.push_back(名 + "after the continue: " + p);
+        for (const auto& p : 测试::一代问题(d))
             记录.问题.push_back(名 + "after the continue: " + p);
     }
 }
@@ -228,24 +236,22 @@ TEST_F(存档可靠性, 三十次随机时刻杀死进程后存档完好且能�
               << 合计.清理过临时文件 << ", continues into the game " << 合计.继续进入游戏 << "\n";
 }
 
-TEST_F(存档可靠性, 自动存档在后台写到第几个文件时被杀死都不损坏存档) {
-    // A saved game whose every file of the set has a previous version; then a continue whose first
-    // durable writes are the autosave's, on the background writer's thread, in the fixed order.
+TEST_F(存档可靠性, 自动存档的提交在哪一步被杀死都留下完整的一代) {
+    // A saved game, then a continue that runs to an autosave; its commits are killed at each of the
+    // commit's own steps in turn (the write hook's N % 6): half a temp file, the temp files complete,
+    // the record written, one rename done, all renamed, the generation file written.
     测试::TempDir 原局;
     auto r = 测试::run_game({.args = "--headless", .save_dir = 原局.path(), .script = k新游戏后退出});
     ASSERT_EQ(r.status, 0) << r.output;
-    const std::vector<std::string> 顺序 = {"时间数据.json", "建筑物数据.json", "背包数据.json",
-                                           "种植数据.json", "宝箱存档.json",   "树木数据.json"};
-    std::map<std::string, std::string> 之前;
-    for (const auto& 名 : 顺序)
-        之前[名] = 测试::读文件(原局.path() + "/" + 名);
+    ASSERT_EQ(测试::连起来(测试::一代问题(原局.path())), "");
+    const auto 原来 = 平台::FileSet::read_state(原局.path());
+    ASSERT_TRUE(原来.current);
     constexpr const char* 到自动存档 =
         "frames 5\nclick 继续游戏按钮\nframes 30\ndev timescale 10\nframes 400\nquit\n";
-    for (int 第几次 = 1; 第几次 <= static_cast<int>(顺序.size()); ++第几次) {
-        SCOPED_TRACE("killed inside durable write " + std::to_string(第几次) + " (" + 顺序[第几次 - 1] + ")");
+    for (int 第几次 = 1; 第几次 <= 6; ++第几次) {
+        SCOPED_TRACE("killed at durable write " + std::to_string(第几次));
         测试::TempDir 目录;
-        fs::copy(原局.path(), 目录.path(),
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(原局.path(), 目录.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         const std::string d = 目录.path();
         r = 测试::run_game({.args = "--headless --dev",
                             .save_dir = d,
@@ -253,26 +259,24 @@ TEST_F(存档可靠性, 自动存档在后台写到第几个文件时被杀死�
                             .env = "LINYE_DEBUG_KILL_AT_WRITE=" + std::to_string(第几次),
                             .stderr_only = true});
         ASSERT_EQ(r.status, 137) << r.output.substr(0, 1500);
+        EXPECT_NE(r.output.find("LINYE_DEBUG_KILL commit"), std::string::npos) << "killed inside a commit";
         EXPECT_EQ(r.output.find("自动存档完成"), std::string::npos) << "reported before its files were in";
-        // The files before the killed one are this autosave's, each with the previous version kept;
-        // the killed one and those after it are still the previous version, byte for byte.
-        for (int i = 0; i < static_cast<int>(顺序.size()); ++i) {
-            const std::string 文件 = d + "/" + 顺序[i];
-            if (i + 1 < 第几次) {
-                EXPECT_TRUE(测试::读文件(文件 + ".bak") == 之前[顺序[i]])
-                    << 顺序[i] << ": the previous version";
-            } else {
-                EXPECT_TRUE(测试::读文件(文件) == 之前[顺序[i]]) << 顺序[i] << " changed";
-            }
-        }
         EXPECT_EQ(测试::连起来(测试::存档目录问题(d)), "");
+        // After the finish or undo the next start does: the whole of one generation, the one before
+        // the killed commit or the one it made, and its previous generation in the backups.
+        EXPECT_EQ(测试::连起来(测试::一代问题(d)), "");
+        const auto 之后 = 平台::FileSet::read_state(d);
+        ASSERT_TRUE(之后.current);
+        EXPECT_GE(之后.current->number, 原来.current->number);
         const 日志尾 尾(d + "/linye.log");
         auto 继续 =
             测试::run_game({.args = "--headless", .save_dir = d, .script = k继续后退出, .stderr_only = true});
         EXPECT_EQ(继续.status, 0) << 继续.output.substr(0, 1500);
-        EXPECT_NE(尾.新增().find("已删除上次未写完的临时文件"), std::string::npos);
         EXPECT_TRUE(测试::以此结尾(d, ".corrupt").empty());
+        EXPECT_TRUE(测试::以此结尾(d, ".tmp").empty());
+        EXPECT_EQ(尾.新增().find("整套存档回到上一次存档"), std::string::npos) << "nothing was damaged";
         EXPECT_EQ(测试::连起来(测试::存档目录问题(d)), "");
+        EXPECT_EQ(测试::连起来(测试::一代问题(d)), "");
     }
 }
 
