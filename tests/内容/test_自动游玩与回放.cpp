@@ -17,8 +17,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // What the run leaves besides the saves.
+// The generation file counts commits and the backups hold the previous one: both depend on how the
+// background writer happened to group the commits, not on the play.
 bool 不是存档(const std::string& 名) {
-    return 名 == "linye.log";
+    return 名 == "linye.log" || 名 == "存档代数.json" ||
+           (名.size() > 4 && 名.compare(名.size() - 4, 4, ".bak") == 0);
 }
 
 class 自动游玩与回放 : public 测试::ExecutableTest {

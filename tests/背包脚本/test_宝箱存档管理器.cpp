@@ -169,10 +169,11 @@ TEST_F(宝箱存档测试, 开发者模式下W重读不会翻倍) {
     EXPECT_EQ(log_count("宝箱数据已加载"), 2);
     EXPECT_EQ(内容(*甲), (std::vector<std::pair<std::string, int>>{{"木头", 5}, {"肉", 1}}));
 
-    // A reload brings back what the file holds, and only that.
+    // A reload brings back what the file holds, and only that: a change reaches the file with its
+    // own commit, so the reload finds it there.
     甲->添加物品(堆("苹果", 3), 3);
     松开(平台::Key::W);
-    EXPECT_EQ(内容(*甲), (std::vector<std::pair<std::string, int>>{{"木头", 5}, {"肉", 1}}));
+    EXPECT_EQ(内容(*甲), (std::vector<std::pair<std::string, int>>{{"木头", 5}, {"肉", 1}, {"苹果", 3}}));
 }
 
 struct 损坏情形 {
