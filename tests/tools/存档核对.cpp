@@ -6,9 +6,11 @@
 // attack.
 //
 //   linye_save_check DIR [--total 名称=数] [--crafted 名称=木头数] [--weapon-bonus]
-//     --total 苹果=20         apples over the backpack and every chest come to 20
+//     --total 苹果=0/20       apples over the backpack and every chest come to 0 or 20
 //     --crafted 木宝箱=60      wood + 30 × (chests in the backpack, in chests, and built) = 60
+//     --planted 玉米种子=0/3   seeds held + corn crops planted = 0 or 3
 //     --weapon-bonus           攻击 - 最大攻击 = the 攻击 of the equipped weapons (木刀: 5)
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -62,14 +64,30 @@ int main(int argc, char** argv) {
     };
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
-        if ((a == "--total" || a == "--crafted") && i + 1 < argc) {
+        if ((a == "--total" || a == "--crafted" || a == "--planted") && i + 1 < argc) {
             const std::string 参数 = argv[++i];
             const auto 等号 = 参数.find('=');
             const std::string 名 = 参数.substr(0, 等号);
-            const long long 应有 = std::stoll(参数.substr(等号 + 1));
+            // One count, or several a generation may hold ("0/20": before the goods came, or after).
+            std::vector<long long> 可以;
+            for (std::size_t a = 等号 + 1; a <= 参数.size();) {
+                auto b = 参数.find('/', a);
+                if (b == std::string::npos) b = 参数.size();
+                可以.push_back(std::stoll(参数.substr(a, b - a)));
+                a = b + 1;
+            }
             long long 有 = 0;
             if (a == "--total") {
                 有 = 值(名);
+            } else if (a == "--planted") {
+                // Seeds held plus the crops they became (玉米种子 → 玉米苗).
+                const auto 作物 = 读(目录, "种植数据.json");
+                long long 种下 = 0;
+                if (作物.is_object())
+                    for (const char* 列 : {"种植列表", "成熟列表"})
+                        for (const auto& c : 作物.value(列, 平台::Json::array()))
+                            if (c.is_object() && c.value("建筑物类型", "") == "玉米苗(Clone)") ++种下;
+                有 = 值(名) + 种下;
             } else {
                 long long 建成 = 0;
                 if (建筑.is_object())
@@ -77,9 +95,9 @@ int main(int argc, char** argv) {
                         if (b.is_object() && b.value("建筑物类型", "") == 名 + "(Clone)") ++建成;
                 有 = 值("木头") + 30 * (值(名) + 建成);
             }
-            if (有 != 应有)
-                问题.push_back(a + " " + 名 + ": " + std::to_string(有) + " on disk, " + std::to_string(应有) +
-                               " expected (" + std::to_string(值(名)) + " held)");
+            if (std::find(可以.begin(), 可以.end(), 有) == 可以.end())
+                问题.push_back(a + " " + 名 + ": " + std::to_string(有) + " on disk, not " + 参数.substr(等号 + 1) +
+                               " (" + std::to_string(值(名)) + " held)");
         } else if (a == "--weapon-bonus") {
             double 加成 = 0.0;
             if (背包.is_object())
