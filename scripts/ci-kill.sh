@@ -15,7 +15,7 @@ set -uo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 
 main() {
-    rounds="${1:-105}"
+    rounds="${1:-110}"
     seed="${2:-20270104}"
     lanes="${KILL_LANES:-2}"
     bin="${LINYE_BIN:-$here/build/linye}"
@@ -70,7 +70,7 @@ write_scenario() {
     printf 'click 确认种植按钮\nframes 2\n'
     printf 'click 关闭背包按钮\nframes 2\nmouse click 760 430\nframes 2\n'
     local cell='画布/背包背景/背包的子级/宝箱背景/宝箱格子/内容/物品格子(Clone)'
-    for ((i = 0; i < 60; ++i)); do
+    for ((i = 0; i < 150; ++i)); do
         printf 'dev select 苹果\nframes 2\nclick 存入\nframes %d\n' $((10 + i % 4 * 9))
         printf 'dev select 木刀\nframes 2\nclick 装备\nframes %d\n' $((7 + i % 5 * 8))
         printf 'click %s\nframes 2\nclick 取出\nframes %d\n' "$cell" $((12 + i % 3 * 11))
@@ -123,8 +123,8 @@ run_lane() {
             limit=60
             how="写入钩子 第 $n 次持久写入"
         else
-            # Within the scripted game's second and a half, or the random player's first three seconds.
-            local span=1300
+            # Within the scripted game's first two seconds (it plays for about three), or the random player's first three.
+            local span=1800
             [[ "$kind" == 随机 ]] && span=2700
             limit=$(awk -v r="$RANDOM" -v s="$span" 'BEGIN { printf "%.3f", 0.25 + (r % s) / 1000 }')
             how="在 $limit 秒"
