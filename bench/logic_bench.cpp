@@ -30,6 +30,8 @@
 #include "平台/input/Input.h"
 #include "平台/terrain/Terrain.h"
 #include "背包脚本/宝箱.h"
+#include "背包脚本/背包.h"
+#include "脚本/存储/存档提交.h"
 #include "脚本/存储/数据链接.h"
 #include "脚本/存储/新游戏.h"
 #include "脚本/地图/树木生成.h"
@@ -346,5 +348,52 @@ void BM_离开前存档_压力(benchmark::State& state) {
     平台::Engine::reset();
 }
 BENCHMARK(BM_离开前存档_压力)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One commit of the once-a-second rhythm, default world: an apple moved into the backpack and the
+// player's hunger changed (the backpack, the player's file, the position), the texts built on the
+// main thread and handed to the background writer, which writes them afterwards (not timed). With
+// 砍树 a tree was felled in that second too, so the tree file goes with it.
+void 测提交(benchmark::State& state, bool 砍树) {
+    新引擎();
+    存档目录 目录;
+    进入游戏(false, k默认);
+    for (int i = 0; i < 120; ++i)
+        平台::engine().run_frame(1.0 / 60.0);
+    平台::BackgroundWriter::get().flush();
+    auto* 链接 = 数据链接::单列.get();
+    auto* 背包对象 = 链接 ? 链接->背包.get() : nullptr;
+    auto* 树 = 树木生成::单列.get();
+    std::vector<double> 用时表, 处理器表;
+    int 第几次 = 0;
+    for (auto _ : state) {
+        if (背包对象) 背包对象->添加物品("苹果", 1);
+        if (auto* 玩家 = 平台::engine().find_by_tag("玩家"))
+            if (auto* 属性 = 玩家->get_component<玩家属性>()) 属性->饥饿值 -= 0.01f;
+        if (砍树 && 树 && !树->生成列表.empty()) 树->销毁生成(树->生成列表.back().位置);
+        ++第几次;
+        const double 处理器开始 = 线程毫秒();
+        const auto 开始 = Clock::now();
+        存档提交::提交();
+        const auto 用时 = Clock::now() - 开始;
+        处理器表.push_back(线程毫秒() - 处理器开始);
+        用时表.push_back(毫秒(用时));
+        state.SetIterationTime(std::chrono::duration<double>(用时).count());
+        平台::BackgroundWriter::get().flush();
+    }
+    state.counters["p50_ms"] = 分位(用时表, 0.5);
+    state.counters["p99_ms"] = 分位(用时表, 0.99);
+    state.counters["max_ms"] = 分位(用时表, 1.0);
+    // The main thread's own CPU time: on a shared machine the wall time also counts waits for a core.
+    state.counters["cpu_p99_ms"] = 分位(处理器表, 0.99);
+    平台::Engine::reset();
+}
+void BM_提交_无树木(benchmark::State& state) {
+    测提交(state, false);
+}
+void BM_提交_含树木(benchmark::State& state) {
+    测提交(state, true);
+}
+BENCHMARK(BM_提交_无树木)->Iterations(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_提交_含树木)->Iterations(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -79,7 +79,7 @@ void BackgroundWriter::commit(std::string directory, std::vector<FileSet::File> 
             auto same = std::find_if(pending->files.begin(), pending->files.end(),
                                      [&](const FileSet::File& o) { return o.name == f.name; });
             if (same != pending->files.end())
-                same->text = std::move(f.text);
+                *same = std::move(f);
             else
                 pending->files.push_back(std::move(f));
         }

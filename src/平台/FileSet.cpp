@@ -1,5 +1,6 @@
 #include "平台/FileSet.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -362,7 +363,16 @@ void FileSet::forget(std::string_view directory) {
     ::unlink(join(directory, names().generation).c_str());
 }
 
-bool FileSet::commit(std::string_view dir, const std::vector<File>& files, std::string& error) {
+bool FileSet::commit(std::string_view dir, const std::vector<File>& given, std::string& error) {
+    std::vector<File> made;
+    const std::vector<File>* list = &given;
+    if (std::any_of(given.begin(), given.end(), [](const File& f) { return static_cast<bool>(f.make); })) {
+        made = given;
+        for (auto& f : made)
+            if (f.make) f.text = f.make();
+        list = &made;
+    }
+    const std::vector<File>& files = *list;
     const long kill_stage = Storage::kill_stage_of_next_durable_write(6);
     const State state = read_state(dir);
     Generation current = state.current.value_or(Generation{});
@@ -386,9 +396,10 @@ bool FileSet::commit(std::string_view dir, const std::vector<File>& files, std::
         if (same || changed.count(f.name)) continue;
         changed.insert(f.name);
         // What the file holds now becomes its backup: the entry the generation file has for it when
-        // the file is that size, else what it really holds.
-        if (auto size = size_on_disk(path)) {
-            if (old != current.files.end() && old->second.size == *size)
+        // the file is that size, else what it really holds. Only a file of the current generation
+        // belongs to the previous one: one left by an earlier game (the generations forgotten) does not.
+        if (auto size = size_on_disk(path); size && old != current.files.end()) {
+            if (old->second.size == *size)
                 previous.files[f.name] = old->second;
             else if (auto text = read_file(path))
                 previous.files[f.name] = entry_of(*text);

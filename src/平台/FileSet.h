@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -30,6 +31,10 @@ class FileSet {
     struct File {
         std::string name; // within the directory
         std::string text;
+        // When set, the text is made by this on the thread that commits (the background writer's),
+        // from a copy of the data taken on the main thread: a large file's text costs the main
+        // thread nothing. It must touch nothing the main thread changes.
+        std::function<std::string()> make = {};
     };
     struct Entry {
         std::uint64_t size = 0;

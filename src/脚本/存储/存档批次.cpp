@@ -10,6 +10,7 @@
 struct 存档批次::状态 {
     struct 文件 {
         std::string 路径, 文件名, 文本;
+        std::function<std::string()> 生成;
         std::vector<结果回调> 结果;
         bool 失败 = false;
         bool 未交出 = false; // its saver could not hand it over
@@ -45,6 +46,7 @@ void 存档批次::加入(const std::string& 路径, const std::string& 文件�
     for (auto& f : 状态_->文件列表)
         if (!f.未交出 && f.路径 == 路径) {
             f.文本 = std::move(文本);
+            f.生成 = nullptr;
             f.结果.push_back(std::move(结果));
             return;
         }
@@ -54,6 +56,13 @@ void 存档批次::加入(const std::string& 路径, const std::string& 文件�
     f.文本 = std::move(文本);
     f.结果.push_back(std::move(结果));
     状态_->文件列表.push_back(std::move(f));
+}
+
+void 存档批次::加入延后(const std::string& 路径, const std::string& 文件名, std::function<std::string()> 生成,
+                        结果回调 结果) {
+    加入(路径, 文件名, std::string(), std::move(结果));
+    for (auto& f : 状态_->文件列表)
+        if (!f.未交出 && f.路径 == 路径) f.生成 = std::move(生成);
 }
 
 void 存档批次::加入结果(const std::string& 路径, 结果回调 结果) {
@@ -92,7 +101,7 @@ void 存档批次::封口() {
         if (f.未交出) continue;
         const auto p = 平台::Storage::to_path(f.路径);
         按目录[平台::Storage::from_path(p.parent_path())].push_back(
-            {平台::Storage::from_path(p.filename()), std::move(f.文本)});
+            {平台::Storage::from_path(p.filename()), std::move(f.文本), std::move(f.生成)});
         f.文本.clear();
     }
     if (按目录.empty()) {

@@ -23,6 +23,10 @@ class 存档批次 {
     // with its fate before 完成 does. A second text for the same path replaces the first (both
     // callbacks hear of it).
     void 加入(const std::string& 路径, const std::string& 文件名, std::string 文本, 结果回调 结果 = {});
+    // Like 加入, with the text made by 生成 on the background writer's thread (from data it holds
+    // by value): for a large file whose text would cost the main thread milliseconds.
+    void 加入延后(const std::string& 路径, const std::string& 文件名, std::function<std::string()> 生成,
+                  结果回调 结果 = {});
     // One more callback for the file at 路径 already in (its text stays).
     void 加入结果(const std::string& 路径, 结果回调 结果);
     // A file its saver could not even hand over: it counts as not written.

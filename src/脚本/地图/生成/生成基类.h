@@ -92,13 +92,23 @@ template <class T位置, class T数据容器> class 生成基类 : public 平台
     // once the file has landed or failed.
     bool 保存数据(存档批次* 批次 = nullptr) {
         平台::Log::info("生成完成，生成列表数量: " + std::string(T数据容器::类型名称));
-        std::size_t 数量 = 0;
-        std::string 文本 = 存档文本(数量);
-        平台::Log::debug("保存时的生成列表内容: " + 文本);
+        const std::size_t 数量 = 生成列表.size();
         auto 报告 = [名 = 文件名, 数量](bool 成功, const std::string& 原因) {
             if (!成功) 平台::Log::error("写入" + 名 + "失败: " + 原因);
             平台::Log::info("保存时的生成列表数量: " + std::to_string(数量));
         };
+        if (批次 && !平台::Log::verbose()) {
+            // Thousands of records are milliseconds of text: a copy of the list goes to the
+            // background writer, which makes the text there.
+            auto 容器 = std::make_shared<T数据容器>();
+            容器->生成列表 = 生成列表;
+            批次->加入延后(文件路径(), 文件名, [容器] { return 平台::to_json(*容器, 平台::Indent::Pretty); },
+                           std::move(报告));
+            return true;
+        }
+        std::size_t 记录数 = 0;
+        std::string 文本 = 存档文本(记录数);
+        平台::Log::debug("保存时的生成列表内容: " + 文本);
         return 存档批次::写入(批次, 文件路径(), 文件名, std::move(文本), std::move(报告));
     }
 
