@@ -11,17 +11,17 @@
 class 背包UI;
 class 存档批次;
 
-// Writes the backpack to "背包数据.json" when the autosave asks, and reads it back when a saved
-// game is continued.
+// Writes the backpack to "背包数据.json" as part of the save commits, and reads it back when a
+// saved game is continued.
 class 背包存储 : public 平台::Behaviour<背包存储> {
   public:
     平台::Handle<::背包UI> 背包UI;
 
     // True when the file was written; a failed write keeps the old file and logs an error, once for
-    // a run of failures (the backpack retries every frame while it has changes to write). A Fast
-    // (per-frame) save is queued for the background writer: true unless the last write failed.
-    // With a batch (the autosave) the text is handed to it, true returned, and the outcome logged
-    // once the file has landed or failed.
+    // a run of failures (the backpack is handed to every commit while it has changes to write).
+    // Without a batch the text joins the next commit, which is written before this returns. With a
+    // batch (a commit, the autosave) the text is handed to it, true returned, and the outcome logged
+    // once the commit has landed or failed. 方式 is no longer used: every commit is durable.
     bool 保存背包数据(const std::vector<std::shared_ptr<物品>>& 背包物品,
                       平台::Durability 方式 = 平台::Durability::Durable, 存档批次* 批次 = nullptr);
     // A missing or damaged file gives an empty list (a damaged one is moved aside first). Entries

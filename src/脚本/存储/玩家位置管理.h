@@ -16,7 +16,8 @@ class 玩家位置管理 : public 平台::Behaviour<玩家位置管理> {
     // The ground a saved position must lie over; when unset, the scene's terrain is looked up on start.
     平台::Handle<平台::Terrain> 地形;
 
-    // Replaces the file with this position (compact 玩家数据 record, only 位置 filled).
+    // The file (compact 玩家数据 record, only 位置 filled) joins the next commit with this position
+    // when it moved.
     void 保存玩家位置(平台::Vec3 位置);
     // The saved position; (0, 0, 0) when there is no usable file, or when a coordinate is not a
     // number a float holds.
@@ -35,8 +36,8 @@ class 玩家位置管理 : public 平台::Behaviour<玩家位置管理> {
     void on_start() override;
     void on_destroy() override;
 
-    // The per-frame files (position, attributes, backpack) waiting in the background writer go to
-    // disk now: on leaving the scene, quitting and going to the background.
+    // Everything changed (position, attributes, backpack…) is committed and on disk now: on leaving
+    // the scene, quitting and going to the background.
     static void 写完待写的文件();
 
   private:
