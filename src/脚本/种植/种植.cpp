@@ -118,7 +118,7 @@ void 种植::加载种植() {
         // Older versions wrote the file beside the save directory; its crops move in with the next save.
         const std::string 旧路径 = 旧文件路径();
         if (旧路径 == 路径 || 存档文件::读取(旧路径, "种植数据", 使用) != 存档文件::读取结果::已使用) {
-            平台::Log::info("没有找到建筑物数据！");
+            平台::Log::warn("没有找到建筑物数据！");
             return;
         }
         平台::Log::info("种植数据已从旧位置迁移：" + 旧路径 + " → " + 路径);
