@@ -525,7 +525,20 @@ int ScriptPlayer::run(const Line& l) {
                 name += (name.empty() ? "" : " ") + w[k];
         }
         Object* o = find_element(name);
-        if (!o) return fail(kScriptError, l, "找不到活动的界面元素：" + clip_text(name));
+        if (!o) {
+            // A player waits for a button to show: on a loaded machine the menu can take longer than
+            // the script's own wait. The line is tried again each frame until the element is there or
+            // kElementWaitSeconds of real time have passed (the caller has already moved past it).
+            const double now = Time::real_time();
+            if (!element_deadline_) element_deadline_ = now + kElementWaitSeconds;
+            if (now < *element_deadline_) {
+                --pc_;
+                return 1;
+            }
+            element_deadline_.reset();
+            return fail(kScriptError, l, "找不到活动的界面元素：" + clip_text(name));
+        }
+        element_deadline_.reset();
         UiSystem::get().layout();
         glm::vec2 centre = o->get_component<RectTransform>()->world_rect().center();
         press_primary(centre);

@@ -108,6 +108,9 @@ class ScriptPlayer {
     bool replay_ = false;
     long wait_frames_ = 0;
     std::optional<double> wait_until_;
+    // While a click or drag waits for its element to appear: when it gives up.
+    std::optional<double> element_deadline_;
+    static constexpr double kElementWaitSeconds = 10.0;
     std::optional<Deferred> then_; // a registered command's check, once its frames have passed
     std::vector<Deferred> deferred_;
     std::optional<double> next_dt_;
