@@ -82,17 +82,17 @@ namespace {
 
 // The parser's message ends with the token it last read, whole: a 100 MB token would go whole into
 // the log and to stderr. The quote keeps its first 200 characters and says how long it was.
-std::string bounded_error(std::string message) {
+std::string bounded_error(std::string_view message) {
     constexpr std::string_view marker = "last read: '";
     constexpr std::size_t kMaxQuote = 200;
     const auto at = message.find(marker);
-    if (at == std::string::npos) return clip_text(message, 2 * kMaxQuote);
+    if (at == std::string_view::npos) return clip_text(message, 2 * kMaxQuote);
     const std::size_t start = at + marker.size();
-    std::string_view quote = std::string_view(message).substr(start);
+    std::string_view quote = message.substr(start);
     if (!quote.empty() && quote.back() == '\'') quote.remove_suffix(1);
     std::string clipped = clip_text(quote, kMaxQuote);
-    if (clipped.size() == quote.size()) return message;
-    return message.substr(0, start) + clipped + "'（共 " + std::to_string(quote.size()) + " 字节）";
+    if (clipped.size() == quote.size()) return std::string(message);
+    return std::string(message.substr(0, start)) + clipped + "'（共 " + std::to_string(quote.size()) + " 字节）";
 }
 
 // Keys already read in each object still open. A key read twice is damage: the parser would keep the
