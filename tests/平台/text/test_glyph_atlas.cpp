@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/Executable.h"
 #include "support/Harness.h"
 #include "平台/text/Font.h"
 #include "平台/text/GlyphAtlas.h"
@@ -164,6 +165,24 @@ TEST(Font, ABadLinyeFontWarnsAndTheBuiltInFontIsUsed) {
     EXPECT_FALSE(Log::contains("LINYE_FONT"));
     Log::end_capture();
     std::filesystem::remove_all(dir);
+}
+
+// The window opens with the built-in font when LINYE_FONT names no font (/etc/passwd once exited 1).
+TEST(Font, TheWindowedGameStartsWithTheBuiltInFontUnderABadLinyeFont) {
+    if (测试::executable().empty()) GTEST_SKIP() << "LINYE_BINARY not set";
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    for (const std::string bad : {"/etc/passwd", "/tmp", "/dev/zero"}) {
+        SCOPED_TRACE(bad);
+        测试::TempDir save;
+        const auto r = 测试::run_game({.args = "--mute --window 320x240",
+                                       .save_dir = save.path(),
+                                       .script = "frames 3\nquit\n",
+                                       .env = "LINYE_FONT=" + 测试::quote(bad),
+                                       .wrapper = "xvfb-run -a -s '-screen 0 320x240x24'",
+                                       .stderr_only = true});
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find("改用内置字体"), std::string::npos) << r.output;
+    }
 }
 
 } // namespace
