@@ -92,7 +92,8 @@ std::string bounded_error(std::string_view message) {
     if (!quote.empty() && quote.back() == '\'') quote.remove_suffix(1);
     std::string clipped = clip_text(quote, kMaxQuote);
     if (clipped.size() == quote.size()) return std::string(message);
-    return std::string(message.substr(0, start)) + clipped + "'（共 " + std::to_string(quote.size()) + " 字节）";
+    return std::string(message.substr(0, start)) + clipped + "'（共 " + std::to_string(quote.size()) +
+           " 字节）";
 }
 
 // Keys already read in each object still open. A key read twice is damage: the parser would keep the

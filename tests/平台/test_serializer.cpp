@@ -296,8 +296,9 @@ TEST(Serializer, AKeyTwiceInOneObjectFailsTheParse) {
 
 TEST(Serializer, AParseErrorQuotesAtMost200Characters) {
     const std::string huge(1 << 20, 'z');
-    for (const std::string& text : {"[" + huge, "{\"x\": \"" + huge, "{\"" + huge + "\":1,\"" + huge + "\":2}",
-                                    "[\"" + std::string(1 << 20, '\x01') + "\"]"}) {
+    for (const std::string& text :
+         {"[" + huge, "{\"x\": \"" + huge, "{\"" + huge + "\":1,\"" + huge + "\":2}",
+          "[\"" + std::string(1 << 20, '\x01') + "\"]"}) {
         const auto parsed = 平台::parse_json(text);
         ASSERT_FALSE(parsed);
         EXPECT_LT(parsed.error.size(), 600u) << parsed.error.substr(0, 600);

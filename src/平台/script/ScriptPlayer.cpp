@@ -247,8 +247,7 @@ bool ScriptPlayer::load_text(const std::string& text, std::string& error) {
         if (end == std::string::npos) end = src.size();
         const std::size_t next = end + 1;
         ++number;
-        if (end - begin > kMaxLineBytes)
-            return bad("这一行超过 " + std::to_string(kMaxLineBytes) + " 字节");
+        if (end - begin > kMaxLineBytes) return bad("这一行超过 " + std::to_string(kMaxLineBytes) + " 字节");
         if (end > begin && src[end - 1] == '\r') --end;
         // Trimmed of blanks and tabs, as a place in the text.
         while (begin < end && (src[begin] == ' ' || src[begin] == '\t'))
@@ -384,8 +383,8 @@ bool ScriptPlayer::load_text(const std::string& text, std::string& error) {
             return bad("未知的命令：" + clip_text(c));
         }
         if (in_header) header_end_ = lines_.size() + 1;
-        lines_.push_back({static_cast<std::uint32_t>(t_offset), static_cast<std::uint32_t>(t.size()), number,
-                          l.watch});
+        lines_.push_back(
+            {static_cast<std::uint32_t>(t_offset), static_cast<std::uint32_t>(t.size()), number, l.watch});
     }
     text_ = std::move(src);
     return true;

@@ -47,8 +47,8 @@ std::optional<std::string> 预先检查(std::string_view 文本) {
     bool 在记号中 = false;
     auto 太长 = [&](std::size_t i) { return 在记号中 && i - 记号起点 >= k最长记号; };
     auto 过长 = [&] {
-        return std::optional<std::string>("有一段超过 " + std::to_string(k最长记号 >> 20) + " MB 的记号（从第 " +
-                                          std::to_string(记号起点 + 1) + " 个字节起）");
+        return std::optional<std::string>("有一段超过 " + std::to_string(k最长记号 >> 20) +
+                                          " MB 的记号（从第 " + std::to_string(记号起点 + 1) + " 个字节起）");
     };
     for (std::size_t i = 0; i < 文本.size(); ++i) {
         const char c = 文本[i];
@@ -63,8 +63,8 @@ std::optional<std::string> 预先检查(std::string_view 文本) {
         if (c == '"') {
             在字符串中 = 在记号中 = true;
             记号起点 = i;
-        } else if (c == '[' || c == '{' || c == ']' || c == '}' || c == ',' || c == ':' || c == ' ' || c == '\n' ||
-                   c == '\r' || c == '\t') {
+        } else if (c == '[' || c == '{' || c == ']' || c == '}' || c == ',' || c == ':' || c == ' ' ||
+                   c == '\n' || c == '\r' || c == '\t') {
             在记号中 = false;
             if (c == '[' || c == '{') {
                 if (++深度 > k最大嵌套) return "嵌套超过 " + std::to_string(k最大嵌套) + " 层";

@@ -136,7 +136,8 @@ TEST(ScriptNumbers, OversizedOrIrregularScriptsAreRefusedWithOneLine) {
     };
     const Case cases[] = {
         {"larger than 16 MB", big, "", "脚本文件超过 16 MB"},
-        {"a line past 64 KB", "", "frames 1\nlog " + std::string(65536, 'x') + "\n", "脚本第 2 行：这一行超过 65536 字节"},
+        {"a line past 64 KB", "", "frames 1\nlog " + std::string(65536, 'x') + "\n",
+         "脚本第 2 行：这一行超过 65536 字节"},
         {"a directory", dir.path(), "", "脚本不是普通文件"},
         {"a FIFO", fifo, "", "脚本不是普通文件"},
         {"a device", "/dev/zero", "", "脚本不是普通文件"},
@@ -144,12 +145,13 @@ TEST(ScriptNumbers, OversizedOrIrregularScriptsAreRefusedWithOneLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto r = 测试::run_game({.args = "--headless --scene 测试场景" +
-                                               (c.script_path.empty() ? "" : " --script " + 测试::quote(c.script_path)),
-                                       .save_dir = dir.path() + "/存档",
-                                       .script = c.text,
-                                       .wrapper = "timeout 60",
-                                       .stderr_only = true});
+        const auto r =
+            测试::run_game({.args = "--headless --scene 测试场景" +
+                                    (c.script_path.empty() ? "" : " --script " + 测试::quote(c.script_path)),
+                            .save_dir = dir.path() + "/存档",
+                            .script = c.text,
+                            .wrapper = "timeout 60",
+                            .stderr_only = true});
         EXPECT_EQ(r.status, 2) << r.output.substr(0, 500);
         EXPECT_NE(r.output.find(c.line), std::string::npos) << r.output.substr(0, 500);
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output.substr(0, 500);

@@ -126,7 +126,8 @@ TEST(Font, LocatesTheGameFontAndNamesThePackageWhenMissing) {
 TEST(Font, ABadLinyeFontWarnsAndTheBuiltInFontIsUsed) {
     const std::string builtin = Font::locate_game_font();
     ASSERT_FALSE(builtin.empty()) << Font::missing_font_message();
-    const std::string dir = std::filesystem::temp_directory_path().string() + "/字体测试-" + std::to_string(::getpid());
+    const std::string dir =
+        std::filesystem::temp_directory_path().string() + "/字体测试-" + std::to_string(::getpid());
     std::filesystem::create_directories(dir);
     std::ofstream(dir + "/空.ttf").flush();
     std::ofstream(dir + "/半个.ttf", std::ios::binary) << "\x00\x01\x00\x00\x00\x10";
@@ -136,9 +137,12 @@ TEST(Font, ABadLinyeFontWarnsAndTheBuiltInFontIsUsed) {
         const char* why;
     };
     std::vector<Case> cases = {
-        {"/nonexistent/font.ttf", "文件不存在"}, {"/etc/passwd", "不是能读取的字体文件"},
-        {dir, "不是普通文件"},                   {"/dev/zero", "不是普通文件"},
-        {dir + "/管道.ttf", "不是普通文件"},     {dir + "/空.ttf", "不是能读取的字体文件"},
+        {"/nonexistent/font.ttf", "文件不存在"},
+        {"/etc/passwd", "不是能读取的字体文件"},
+        {dir, "不是普通文件"},
+        {"/dev/zero", "不是普通文件"},
+        {dir + "/管道.ttf", "不是普通文件"},
+        {dir + "/空.ttf", "不是能读取的字体文件"},
         {dir + "/半个.ttf", "不是能读取的字体文件"},
     };
     // A font without the game's Chinese glyphs would draw every text as boxes (when one is installed).

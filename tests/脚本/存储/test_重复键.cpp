@@ -77,7 +77,8 @@ TEST_F(重复键, 每个存档文件和偏好设置里的重复键都当作损�
     for (const auto& c : 表) {
         SCOPED_TRACE(c.名 + (c.有上一版 ? "" : "（没有上一版）"));
         测试::TempDir 副本;
-        fs::copy(基础.path(), 副本.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(基础.path(), 副本.path(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         const std::string 路径 = 副本.path() + "/" + c.名;
         ASSERT_TRUE(fs::exists(路径));
         if (c.名 == 偏好) {
