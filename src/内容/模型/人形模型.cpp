@@ -97,8 +97,8 @@ const 人形网格& 幸存者网格() {
                   vec3(-20.0f, 0.0f, 0.0f));
             // The face looks along +z: eyes, brows, nose.
             for (float x : {-0.042f, 0.042f}) {
-                b.add(K::box(vec3(0.03f, 0.032f, 0.02f), 色::眼窝), vec3(x, 0.135f, 0.112f));
-                b.add(K::box(vec3(0.045f, 0.012f, 0.02f), 色::头发), vec3(x, 0.165f, 0.112f));
+                b.add(K::box(vec3(0.026f, 0.028f, 0.02f), 色::眼窝), vec3(x, 0.135f, 0.112f));
+                b.add(K::box(vec3(0.045f, 0.012f, 0.02f), 色::头发), vec3(x, 0.178f, 0.108f));
                 b.add(K::box(vec3(0.025f, 0.05f, 0.04f), 色::肤影), vec3(x * 2.75f, 0.12f, 0.0f));
             }
             b.add(K::box(vec3(0.03f, 0.045f, 0.035f), 色::肤影), vec3(0.0f, 0.1f, 0.12f));

@@ -170,6 +170,11 @@ TEST_F(模型测试, 生物模型站在地面上高度与胶囊相符零件都�
         EXPECT_NEAR(hi.y, 胶囊.高度, 胶囊.高度 * 0.12f);
         auto rs = 根->get_components_in_children<Renderer>(true);
         EXPECT_GE(rs.size(), 8u);
+        std::size_t 三角形 = 0;
+        for (auto* r : rs)
+            三角形 += r->mesh()->indices.size() / 3;
+        // A crowd of them shares the frame with the forest: each stays a low-poly figure.
+        EXPECT_LT(三角形, 800u);
         for (auto* r : rs)
             EXPECT_TRUE(r->has_color("_Color")) << r->object().name();
     }
