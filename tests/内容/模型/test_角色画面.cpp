@@ -180,19 +180,21 @@ TEST_F(角色画面测试, 幸存者的脸头发与穿戴的装备落在画面�
     EXPECT_GT(衣.饱和度(), 0.5f);
     const Vec2 手 = 投影(世界点(人, 模::关节::武器挂点, {}));
 
+    // Worn items are looked for at fixed places on the body (the crown, the chest), held ones at a
+    // point of their own model, which then has to show near the hand.
     struct 情形 {
         const char* 物品;
         const std::string& 挂点;
-        Vec3 局部;      // a point of the worn model, in the model's own frame
+        const std::string* 身体关节; // none: 局部 is a point of the item's model
+        Vec3 局部;
         float 色相, 容差; // the colour it shows
         float 最低饱和;
-        bool 在手上;
     };
     const 情形 表[] = {
-        {"木盔", 模::关节::头部挂点, {0.06f, 0.1f, 0.108f}, 32.0f, 14.0f, 0.3f, false},
-        {"木甲", 模::关节::身体挂点, {0.14f, 0.2f, 0.16f}, 32.0f, 14.0f, 0.3f, false},
-        {"木刀", 模::关节::武器挂点, {0.0f, 0.45f, 0.0f}, 32.0f, 14.0f, 0.3f, true},
-        {"火把", 模::关节::武器挂点, {0.0f, 0.47f, 0.0f}, 28.0f, 20.0f, 0.5f, true},
+        {"木盔", 模::关节::头部挂点, &模::关节::头, {0.03f, 0.27f, 0.03f}, 32.0f, 14.0f, 0.3f},
+        {"木甲", 模::关节::身体挂点, &模::关节::躯干, {0.13f, 0.2f, 0.1f}, 32.0f, 14.0f, 0.3f},
+        {"木刀", 模::关节::武器挂点, nullptr, {0.0f, 0.45f, 0.0f}, 32.0f, 14.0f, 0.3f},
+        {"火把", 模::关节::武器挂点, nullptr, {0.0f, 0.47f, 0.0f}, 28.0f, 20.0f, 0.5f},
     };
     for (const 情形& c : 表) {
         SCOPED_TRACE(c.物品);
@@ -203,22 +205,31 @@ TEST_F(角色画面测试, 幸存者的脸头发与穿戴的装备落在画面�
         });
         留图(c.物品);
         ASSERT_NE(模型, nullptr);
-        const Vec3 点 = Vec3(模型->world_matrix() * Vec4(c.局部, 1.0f));
+        const Vec3 点 = c.身体关节 ? 世界点(人, *c.身体关节, c.局部) : Vec3(模型->world_matrix() * Vec4(c.局部, 1.0f));
         const 像素 p = 取色(点, 0);
-        SCOPED_TRACE(std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b));
+        SCOPED_TRACE(文(p));
         EXPECT_LT(色相差(p.色相(), c.色相), c.容差);
         EXPECT_GT(p.饱和度(), c.最低饱和);
         EXPECT_GT(p.亮度(), 60.0f);
-        // The bare figure showed something else at that pixel: the model is in front, not inside.
+        // The bare figure showed something else at that pixel: the item is in front, not inside.
         const 像素 裸 = 取色(裸帧, 点, 0);
-        EXPECT_GT(std::max({std::fabs(p.r - 裸.r), std::fabs(p.g - 裸.g), std::fabs(p.b - 裸.b)}), 25.0f);
-        if (c.在手上) {
+        EXPECT_GT(std::max({std::fabs(p.r - 裸.r), std::fabs(p.g - 裸.g), std::fabs(p.b - 裸.b)}), 25.0f) << 文(裸);
+        if (c.物品 == std::string("木盔")) {
+            // Over the hair, not over the eyes.
+            const 像素 脸上 = 取色(脸);
+            EXPECT_GT(脸上.r - 脸上.b, 50.0f) << 文(脸上);
+            EXPECT_LT(色相差(脸上.色相(), 25.0f), 20.0f);
+        }
+        if (!c.身体关节) {
             // Held: the shown point is within a forearm's length of the hand on the screen.
             const float 前臂像素 = glm::length(投影(世界点(人, 模::关节::右前臂, {})) - 手);
-            EXPECT_LT(glm::length(投影(点) - 手), 2.5f * 前臂像素);
-            // And the frame there is the item, not the background.
-            Vec2 q = 投影(点);
+            const Vec2 q = 投影(点);
+            EXPECT_LT(glm::length(q - 手), 2.5f * 前臂像素);
             EXPECT_FALSE(是背景(static_cast<int>(q.x), static_cast<int>(q.y)));
+            // A torch burns above the hand that holds it.
+            if (c.物品 == std::string("火把")) {
+                EXPECT_LT(q.y, 手.y - 0.5f * 前臂像素);
+            }
         }
     }
 }
