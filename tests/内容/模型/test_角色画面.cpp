@@ -33,7 +33,9 @@ struct 像素 {
     float 色相() const {
         float mx = std::max({r, g, b}), mn = std::min({r, g, b});
         if (mx - mn < 1e-3f) return 0.0f;
-        float h = mx == r ? (g - b) / (mx - mn) : mx == g ? 2.0f + (b - r) / (mx - mn) : 4.0f + (r - g) / (mx - mn);
+        float h = mx == r   ? (g - b) / (mx - mn)
+                  : mx == g ? 2.0f + (b - r) / (mx - mn)
+                            : 4.0f + (r - g) / (mx - mn);
         h *= 60.0f;
         return h < 0 ? h + 360.0f : h;
     }
@@ -70,9 +72,9 @@ class 角色画面测试 : public 测试::WindowTest<480, 480> {
             太阳->add_component<Light>()->casts_shadows = false;
             Object* 地 = engine().create("地面");
             地->set_position(Vec3(0, -0.05f, 0));
-            地->add_component<Renderer>(std::make_shared<const MeshData>(MeshKit::box(Vec3(60, 0.1f, 60),
-                                                                                       Vec4(0.5f, 0.5f, 0.5f, 1))),
-                                        Material::make("地"));
+            地->add_component<Renderer>(
+                std::make_shared<const MeshData>(MeshKit::box(Vec3(60, 0.1f, 60), Vec4(0.5f, 0.5f, 0.5f, 1))),
+                Material::make("地"));
             摆放();
         });
         step(3);
@@ -205,7 +207,8 @@ TEST_F(角色画面测试, 幸存者的脸头发与穿戴的装备落在画面�
         });
         留图(c.物品);
         ASSERT_NE(模型, nullptr);
-        const Vec3 点 = c.身体关节 ? 世界点(人, *c.身体关节, c.局部) : Vec3(模型->world_matrix() * Vec4(c.局部, 1.0f));
+        const Vec3 点 =
+            c.身体关节 ? 世界点(人, *c.身体关节, c.局部) : Vec3(模型->world_matrix() * Vec4(c.局部, 1.0f));
         const 像素 p = 取色(点, 0);
         SCOPED_TRACE(文(p));
         EXPECT_LT(色相差(p.色相(), c.色相), c.容差);
@@ -213,7 +216,8 @@ TEST_F(角色画面测试, 幸存者的脸头发与穿戴的装备落在画面�
         EXPECT_GT(p.亮度(), 60.0f);
         // The bare figure showed something else at that pixel: the item is in front, not inside.
         const 像素 裸 = 取色(裸帧, 点, 0);
-        EXPECT_GT(std::max({std::fabs(p.r - 裸.r), std::fabs(p.g - 裸.g), std::fabs(p.b - 裸.b)}), 25.0f) << 文(裸);
+        EXPECT_GT(std::max({std::fabs(p.r - 裸.r), std::fabs(p.g - 裸.g), std::fabs(p.b - 裸.b)}), 25.0f)
+            << 文(裸);
         if (c.物品 == std::string("木盔")) {
             // Over the hair, not over the eyes.
             const 像素 脸上 = 取色(脸);
@@ -269,8 +273,8 @@ TEST_F(角色画面测试, 英雄与僵尸首领鹿野猪的颜色和剪影都�
         for (std::size_t j = i + 1; j < n; ++j) {
             SCOPED_TRACE(std::string(表[i].名) + " / " + 表[j].名);
             EXPECT_TRUE(看得出不同(颜色[i], 颜色[j]))
-                << 颜色[i].r << "," << 颜色[i].g << "," << 颜色[i].b << " vs " << 颜色[j].r << "," << 颜色[j].g << ","
-                << 颜色[j].b;
+                << 颜色[i].r << "," << 颜色[i].g << "," << 颜色[i].b << " vs " << 颜色[j].r << ","
+                << 颜色[j].g << "," << 颜色[j].b;
             // Outlines: the share of the two that overlaps stays well below a match.
             long 交 = 0, 并 = 0;
             for (std::size_t k = 0; k < 剪影们[i].size(); ++k) {
@@ -278,7 +282,7 @@ TEST_F(角色画面测试, 英雄与僵尸首领鹿野猪的颜色和剪影都�
                 并 += 剪影们[i][k] || 剪影们[j][k];
             }
             ASSERT_GT(并, 0);
-            EXPECT_LT(static_cast<double>(交) / static_cast<double>(并), 0.75);
+            EXPECT_LT(static_cast<double>(交) / static_cast<double>(并), 0.6);
         }
 }
 
