@@ -12,7 +12,9 @@ namespace 内容::模型 {
 // off a helmet in the backpack) do not flinch.
 class 受伤动作 : public 平台::Behaviour<受伤动作> {
   public:
-    static constexpr float k最小伤害 = 1.0f;
+    // The least blow is 1 (a creature always deals at least that); regeneration in the same frame
+    // takes a little off it.
+    static constexpr float k最小伤害 = 0.5f;
 
     void on_start() override;
     void on_frame() override;

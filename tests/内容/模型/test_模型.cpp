@@ -456,7 +456,7 @@ TEST_F(动画行为测试, 受伤动作只在一次明显掉血时抽身) {
     属性->生命值 -= 0.3f; // hunger-sized
     step(6);
     EXPECT_EQ(动画->current_state(), "待机");
-    属性->受伤(8.0f);
+    属性->受伤(1.0f); // the least a creature deals
     step(6);
     EXPECT_EQ(动画->current_state(), "受伤");
 }
