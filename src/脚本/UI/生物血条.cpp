@@ -139,9 +139,9 @@ void 生物血条::摆放标记(所有的属性* 目标) {
     }
     auto* o = 标记.get();
     平台::Vec2 视口;
-    // Over a creature it sits above its bar; over a tree at head height on the trunk, below the canopy.
+    // Over a creature it sits above its bar; on a tree it points down at the trunk under the canopy.
     const bool 是生物 = 目标 && dynamic_cast<中立生物*>(目标) != nullptr;
-    const float 高 = 目标 ? (是生物 ? 顶高(目标->object()) + 0.25f : std::min(顶高(目标->object()), 1.8f) + 0.2f) : 0.0f;
+    const float 高 = 目标 ? (是生物 ? 顶高(目标->object()) + 0.25f : std::min(顶高(目标->object()), 1.0f) + 0.2f) : 0.0f;
     if (!目标 || !投影(目标->object().position() + 平台::Vec3(0, 高, 0), 视口)) {
         o->set_active(false);
         return;

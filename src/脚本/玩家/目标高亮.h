@@ -9,7 +9,7 @@
 class 目标高亮 : public 平台::Behaviour<目标高亮> {
   public:
     static inline 平台::Handle<目标高亮> 单列;
-    static constexpr 平台::Vec3 k高亮因子{1.5f, 1.45f, 1.3f};
+    static constexpr 平台::Vec3 k高亮因子{1.35f, 1.32f, 1.2f};
 
     所有的属性* 当前目标() const { return 目标.get(); }
 

@@ -307,7 +307,7 @@ TEST_F(反馈与引导测试, 够得着的目标变亮有标记而受伤或被�
     const auto 亮色 = 颜色(野猪->object());
     ASSERT_EQ(亮色.size(), 野猪原色.size());
     for (std::size_t i = 0; i < 亮色.size(); ++i)
-        EXPECT_GT(亮色[i].r, 野猪原色[i].r * 1.2f) << i;
+        EXPECT_GT(亮色[i].r, 野猪原色[i].r * 1.15f) << i;
     EXPECT_NE(血条->血条(*野猪), nullptr) << "aimed at";
     EXPECT_EQ(血条->血条(*鹿), nullptr) << "unhurt and not aimed at";
     EXPECT_TRUE(血条->目标标记()->active_self());
