@@ -26,9 +26,14 @@ void 受击提示::on_create() {
     平台::claim_single(单列, this);
 }
 
+float 受击提示::闪光峰值(float 伤害) {
+    if (!std::isfinite(伤害)) return k闪光峰值;
+    return k闪光峰值 * std::clamp(0.55f + 伤害 / 20.0f, 0.55f, 1.0f);
+}
+
 void 受击提示::受击(float 伤害, const 平台::Object* 来者) {
-    (void)伤害;
     闪光剩余 = k闪光时长;
+    峰值 = 闪光峰值(伤害);
     if (来者) {
         攻击者 = 平台::Handle<平台::Object>(const_cast<平台::Object*>(来者));
         攻击者位置 = 来者->position();
@@ -45,7 +50,7 @@ float 受击提示::闪光强度() const {
     if (闪光剩余 <= 0.0f) return 0.0f;
     // Full at once, then fading out.
     const float 余 = 闪光剩余 / k闪光时长;
-    return k闪光峰值 * 余 * 余;
+    return 峰值 * 余 * 余;
 }
 
 bool 受击提示::标记显示中() const {

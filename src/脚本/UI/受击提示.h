@@ -10,7 +10,9 @@ class 受击提示 : public 平台::Behaviour<受击提示> {
     static inline 平台::Handle<受击提示> 单列;
 
     static constexpr float k闪光时长 = 0.6f;
+    // The flash's strength right after a blow: a graze shows softer than a heavy blow.
     static constexpr float k闪光峰值 = 0.75f;
+    static float 闪光峰值(float 伤害);
     static constexpr float k标记时长 = 2.5f;
     // The marker's centre keeps this far (canvas units) from the screen's edge.
     static constexpr float k标记内缩 = 56.0f;
@@ -38,6 +40,7 @@ class 受击提示 : public 平台::Behaviour<受击提示> {
 
   private:
     float 闪光剩余 = 0.0f;
+    float 峰值 = k闪光峰值;
     float 标记剩余 = 0.0f;
     平台::Handle<平台::Object> 攻击者;
     平台::Vec3 攻击者位置{0.0f};

@@ -219,8 +219,7 @@ void 玩家受击(所有的属性& 玩家, float 伤害, const 平台::Object* �
     if (auto* 提示 = 受击提示::单列.get()) 提示->受击(伤害, 攻击者);
 }
 
-void 落空(const 平台::Object& 挥击者) {
-    (void)挥击者;
+void 落空() {
     if (auto* 音效 = 游戏场景音效管理::单列.get()) 音效->播放反馈音效(k落空音效);
 }
 

@@ -29,7 +29,7 @@ void 命中(所有的属性& 目标, float 伤害, 平台::Vec3 攻击者位置)
 void 玩家受击(所有的属性& 玩家, float 伤害, const 平台::Object* 攻击者);
 
 // The player's swing met nothing: the whiff is heard (the swing itself already played).
-void 落空(const 平台::Object& 挥击者);
+void 落空();
 
 // Hurt and whiff sounds, by their place in the world sound list.
 inline constexpr int k受伤音效 = 6;
