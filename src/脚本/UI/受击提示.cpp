@@ -154,7 +154,8 @@ bool 受击提示::在画面内(平台::Vec3 世界点) {
         for (int x = 0; x < N; ++x) {
             const 平台::Vec2 p(x + 0.5f - N / 2.0f, y + 0.5f - N / 2.0f);
             // Inside the dart 尖-左-凹-右 (counter-clockwise): the smallest signed distance to its sides.
-            const float d = std::min({边距(p, 右, 尖), 边距(p, 尖, 左), std::max(边距(p, 左, 凹), 边距(p, 凹, 右))});
+            const float d =
+                std::min({边距(p, 右, 尖), 边距(p, 尖, 左), std::max(边距(p, 左, 凹), 边距(p, 凹, 右))});
             const float 覆盖 = std::clamp(d + 0.5f, 0.0f, 1.0f);
             const float 内 = std::clamp(d - 2.5f, 0.0f, 1.0f);
             std::uint8_t* q = &像素[(y * N + x) * 4];

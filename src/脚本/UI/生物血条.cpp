@@ -61,7 +61,8 @@ void 放到(平台::Object& o, 平台::Vec2 视口, 平台::Vec2 偏移) {
 
 平台::Vec4 生物血条::填充颜色(float 比例) {
     比例 = std::clamp(std::isfinite(比例) ? 比例 : 0.0f, 0.0f, 1.0f);
-    const 平台::Vec4 红{0.86f, 0.16f, 0.12f, 1.0f}, 黄{0.95f, 0.78f, 0.15f, 1.0f}, 绿{0.35f, 0.82f, 0.25f, 1.0f};
+    const 平台::Vec4 红{0.86f, 0.16f, 0.12f, 1.0f}, 黄{0.95f, 0.78f, 0.15f, 1.0f},
+        绿{0.35f, 0.82f, 0.25f, 1.0f};
     return 比例 < 0.5f ? glm::mix(红, 黄, 比例 * 2.0f) : glm::mix(黄, 绿, (比例 - 0.5f) * 2.0f);
 }
 
@@ -141,7 +142,8 @@ void 生物血条::摆放标记(所有的属性* 目标) {
     平台::Vec2 视口;
     // Over a creature it sits above its bar; on a tree it points down at the trunk under the canopy.
     const bool 是生物 = 目标 && dynamic_cast<中立生物*>(目标) != nullptr;
-    const float 高 = 目标 ? (是生物 ? 顶高(目标->object()) + 0.25f : std::min(顶高(目标->object()), 1.0f) + 0.2f) : 0.0f;
+    const float 高 =
+        目标 ? (是生物 ? 顶高(目标->object()) + 0.25f : std::min(顶高(目标->object()), 1.0f) + 0.2f) : 0.0f;
     if (!目标 || !投影(目标->object().position() + 平台::Vec3(0, 高, 0), 视口)) {
         o->set_active(false);
         return;

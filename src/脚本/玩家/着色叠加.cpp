@@ -39,14 +39,16 @@ void 着色叠加::应用() {
     const 平台::Vec3 积 = 总因子();
     // Parts added since the last write (a newly worn helmet) are taken in as they are now.
     for (auto* r : object().get_components_in_children<平台::Renderer>()) {
-        auto 项 = std::find_if(原样表.begin(), 原样表.end(), [r](const 原样& o) { return o.渲染器.get() == r; });
+        auto 项 =
+            std::find_if(原样表.begin(), 原样表.end(), [r](const 原样& o) { return o.渲染器.get() == r; });
         if (项 == 原样表.end()) {
             原样表.push_back({平台::Handle<平台::Renderer>(r), r->shared_material(), r->owns_material(),
                               r->get_color(), nullptr});
             项 = 原样表.end() - 1;
         } else if (r->shared_material() != 项->写后) {
             // Someone else gave it another material meanwhile: that is its look now.
-            *项 = {平台::Handle<平台::Renderer>(r), r->shared_material(), r->owns_material(), r->get_color(), nullptr};
+            *项 = {平台::Handle<平台::Renderer>(r), r->shared_material(), r->owns_material(), r->get_color(),
+                   nullptr};
         }
         r->set_color({平台::Vec3(项->颜色) * 积, 项->颜色.a});
         项->写后 = r->shared_material();

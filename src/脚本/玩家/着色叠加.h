@@ -31,7 +31,7 @@ class 着色叠加 : public 平台::Behaviour<着色叠加> {
     struct 原样 {
         平台::Handle<平台::Renderer> 渲染器;
         平台::MaterialPtr 材质; // what it drew with before
-        bool 自有 = false;       // it already had a material of its own: write its colour back
+        bool 自有 = false;      // it already had a material of its own: write its colour back
         平台::Vec4 颜色{1.0f};
         平台::MaterialPtr 写后; // what the last write left on it
     };

@@ -71,7 +71,8 @@ class 打击反馈画面测试 : public 测试::WindowTest<960, 540> {
         return p;
     }
     void 存(const 画面& p, const std::string& 名) {
-        if (const char* d = std::getenv("LINYE_SHOT_DIR")) 平台::ImageFile::write_png(std::string(d) + "/" + 名, p.宽, p.高, p.像素);
+        if (const char* d = std::getenv("LINYE_SHOT_DIR"))
+            平台::ImageFile::write_png(std::string(d) + "/" + 名, p.宽, p.高, p.像素);
     }
     // The world point in frame pixels from the top left.
     glm::ivec2 屏(Vec3 点) const {
@@ -80,10 +81,14 @@ class 打击反馈画面测试 : public 测试::WindowTest<960, 540> {
     }
     // A creature of the game's template at 位置, standing still (no brain, no legs).
     中立生物* 放生物(const char* 名, Vec3 位置) {
-        auto* o = engine().instantiate(平台::Resources::load(std::string("生物/") + 名), 位置, 平台::Quat(1, 0, 0, 0));
-        for (auto* c : o->get_components<主动生物控制器>()) c->set_enabled(false);
-        for (auto* c : o->get_components<中立生物控制器>()) c->set_enabled(false);
-        for (auto* c : o->get_components<平台::NavAgent>()) c->set_enabled(false);
+        auto* o = engine().instantiate(平台::Resources::load(std::string("生物/") + 名), 位置,
+                                       平台::Quat(1, 0, 0, 0));
+        for (auto* c : o->get_components<主动生物控制器>())
+            c->set_enabled(false);
+        for (auto* c : o->get_components<中立生物控制器>())
+            c->set_enabled(false);
+        for (auto* c : o->get_components<平台::NavAgent>())
+            c->set_enabled(false);
         return o->get_component<中立生物>();
     }
     // The camera's right along the ground.
@@ -107,7 +112,8 @@ TEST_F(打击反馈画面测试, 受击时边缘泛红数字在头旁标记在�
 
     const float 生命 = 玩家->get_component<玩家属性>()->生命值;
     ASSERT_TRUE(生物目标::命中(*玩家, 12.0f, &僵尸->object()));
-    EXPECT_FLOAT_EQ(玩家->get_component<玩家属性>()->生命值, 生命 - (12.0f - 1.0f)) << "the blow's rule is kept";
+    EXPECT_FLOAT_EQ(玩家->get_component<玩家属性>()->生命值, 生命 - (12.0f - 1.0f))
+        << "the blow's rule is kept";
     step(3);
     const 画面 受击 = 拍();
     存(受击, "受击.png");
@@ -120,7 +126,8 @@ TEST_F(打击反馈画面测试, 受击时边缘泛红数字在头旁标记在�
     for (const auto& e : 边)
         EXPECT_GT(红度(受击.取(e.x, e.y)), 红度(之前.取(e.x, e.y)) + 40) << e.边 << "边";
     const glm::ivec2 中 = {kW / 2, kH / 2 - 60};
-    EXPECT_LT(std::abs(红度(受击.取(中.x, 中.y)) - 红度(之前.取(中.x, 中.y))), 12) << "the middle stays clear";
+    EXPECT_LT(std::abs(红度(受击.取(中.x, 中.y)) - 红度(之前.取(中.x, 中.y))), 12)
+        << "the middle stays clear";
 
     // The number: new red pixels beside the hero's head, within a head's height of it.
     const glm::ivec2 头 = 屏(玩家->position() + Vec3(0, 1.9f, 0));
@@ -133,8 +140,10 @@ TEST_F(打击反馈画面测试, 受击时边缘泛红数字在头旁标记在�
             }
         return n;
     };
-    EXPECT_GT(新红(头.x, 头.y - 60, 头.x + 90, 头.y + 30), 30) << "a red number right of the head at " << 头.x << "," << 头.y;
-    EXPECT_LT(新红(kW / 2 - 250, kH / 2 - 40, kW / 2 - 150, kH / 2 + 40), 5) << "nothing red far from the hero";
+    EXPECT_GT(新红(头.x, 头.y - 60, 头.x + 90, 头.y + 30), 30)
+        << "a red number right of the head at " << 头.x << "," << 头.y;
+    EXPECT_LT(新红(kW / 2 - 250, kH / 2 - 40, kW / 2 - 150, kH / 2 + 40), 5)
+        << "nothing red far from the hero";
 
     // Once the flash has faded, the marker alone stays, at the left edge where the zombie is.
     step_seconds(1.0);
