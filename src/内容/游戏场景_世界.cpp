@@ -178,9 +178,10 @@ void 构建音效() {
     auto* 世界 = 引擎.create("游戏场景音效管理");
     auto* 世界音效 = 世界->add_component<游戏场景音效管理>();
     世界音效->主音效 = {新音源(世界), 新音源(世界), 新音源(世界)};
-    // The five the world's sounds are numbered by, then the pickup's.
-    世界音效->音效列表 = {声音::挥砍(), 声音::敲击(), 声音::生物攻击(),
-                          声音::发射(), 声音::拒绝(), 声音::拾取()};
+    // The five the world's sounds are numbered by, then the pickup's, the hurt cry and the whiff.
+    世界音效->音效列表 = {声音::挥砍(), 声音::敲击(), 声音::生物攻击(), 声音::发射(),
+                          声音::拒绝(), 声音::拾取(), 声音::受伤(),     声音::落空()};
+    世界音效->反馈音源 = 新音源(世界);
 }
 
 // The HUD's pickup list and toast parent. The rest of the HUD is built in 游戏场景_HUD.cpp.

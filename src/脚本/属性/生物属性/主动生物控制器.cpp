@@ -57,7 +57,7 @@ void 主动生物控制器::攻击() {
         if (auto* 代理 = 导航.get()) 代理->set_stopped(false);
     } else {
         // A target without an attribute holder (a bare building) takes nothing and says nothing.
-        if (属性) 生物目标::命中(*目标, 属性->攻击);
+        if (属性) 生物目标::命中(*目标, 属性->攻击, &object());
         正在攻击 = true;
         if (auto* 代理 = 导航.get()) 代理->set_stopped(true);
         if (auto* 动画 = 动画控制器.get()) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "脚本/属性/所有的属性.h"
+#include "脚本/玩家/打击反馈.h"
 
 namespace 生物目标 {
 
@@ -30,10 +31,13 @@ float 距离(const 平台::Object& a, const 平台::Object& b) {
     return glm::length(a.position() - b.position());
 }
 
-bool 命中(平台::Object& 目标, float 攻击) {
+bool 命中(平台::Object& 目标, float 攻击, const 平台::Object* 攻击者) {
     auto* h = 目标.get_component<所有的属性>();
     if (!h) return false;
-    h->受伤(std::max(攻击 - h->防御, 1.0f));
+    const float 伤害 = std::max(攻击 - h->防御, 1.0f);
+    const bool 已死 = h->是否已死亡();
+    h->受伤(伤害);
+    if (!已死 && 目标.tag() == "玩家") 打击反馈::玩家受击(*h, 伤害, 攻击者);
     return true;
 }
 

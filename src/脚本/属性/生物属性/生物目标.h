@@ -12,7 +12,7 @@ namespace 生物目标 {
 // The straight-line distance in three dimensions.
 float 距离(const 平台::Object& a, const 平台::Object& b);
 // The hit of a creature on the target's attribute holder: max(攻击 − 防御, 1). False (nothing
-// dealt) when the target carries no holder.
-bool 命中(平台::Object& 目标, float 攻击);
+// dealt) when the target carries no holder. A blow on the hero is shown and heard (打击反馈).
+bool 命中(平台::Object& 目标, float 攻击, const 平台::Object* 攻击者 = nullptr);
 
 } // namespace 生物目标
