@@ -25,6 +25,8 @@ void 构建角色与操控(游戏场景上下文& 上下文);
 // The clock, its HUD texts and the sun; the creature spawner (游戏场景_生物.cpp).
 void 构建时间与生物(游戏场景上下文& 上下文);
 void 构建HUD(游戏场景上下文& 上下文);
+// The dusk warning and the night's first-arrival banner (游戏场景_入夜提醒.cpp), after the HUD.
+void 构建入夜提醒(游戏场景上下文& 上下文);
 // The keys and the controller on the HUD's buttons, and the desktop key hint (游戏场景_按键提示.cpp).
 void 构建按键提示(游戏场景上下文& 上下文);
 void 构建背包窗口(游戏场景上下文& 上下文);
