@@ -3,6 +3,9 @@
 #include "平台/Object.h"
 
 class 数据链接;
+namespace 平台 {
+class Terrain;
+}
 class 背包;
 
 namespace 内容 {
@@ -21,6 +24,9 @@ struct 游戏场景上下文 {
 };
 
 void 构建世界(游戏场景上下文& 上下文);
+// The world's ground as it is drawn, generated and coloured the same in every scene that shows it
+// (the game's world and the menu's backdrop): the object "地形" with its chunks, nothing else.
+平台::Terrain* 构建地形画面();
 void 构建角色与操控(游戏场景上下文& 上下文);
 // The clock, its HUD texts and the sun; the creature spawner (游戏场景_生物.cpp).
 void 构建时间与生物(游戏场景上下文& 上下文);

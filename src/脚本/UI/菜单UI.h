@@ -36,7 +36,7 @@ class 菜单UI : public 平台::Behaviour<菜单UI> {
     static constexpr const char* k没有存档提示 = "没有可以继续的存档";
     // The look of 继续游戏 with nothing to continue: a grey button with a dim label that does not
     // light up under the pointer. It still takes presses, to say why nothing happens.
-    static constexpr glm::vec4 k不可用底色{0.26f, 0.27f, 0.26f, 0.85f};
+    static constexpr glm::vec4 k不可用底色{0.30f, 0.31f, 0.30f, 1.0f};
     static constexpr glm::vec4 k不可用字色{0.62f, 0.62f, 0.60f, 1.0f};
 
   private:
