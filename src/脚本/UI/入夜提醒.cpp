@@ -82,7 +82,7 @@ void 入夜提醒::on_start() {
     if (横幅) 横幅->set_active(false);
 }
 
-void 入夜提醒::开始显示(内容 什么, float 秒数) {
+void 入夜提醒::开始显示(种类 什么, float 秒数) {
     显示 = 什么;
     剩余 = 秒数;
     if (横幅) 横幅->set_active(true);
@@ -95,16 +95,16 @@ void 入夜提醒::有敌人来了(平台::Object& 来的) {
     敌人 = 平台::Handle<平台::Object>(&来的);
     敌人名称 = 去掉克隆后缀(来的.name());
     平台::Log::info("夜里的第一个敌人来了：" + 敌人名称);
-    开始显示(内容::来敌, k来敌显示秒数);
+    开始显示(种类::来敌, k来敌显示秒数);
 }
 
 void 入夜提醒::更新文本() {
     if (!文本) return;
     平台::Vec3 从, 朝前;
     if (!观察者(从, 朝前)) return;
-    if (显示 == 内容::黄昏) {
+    if (显示 == 种类::黄昏) {
         文本->set_text(黄昏文本(从, 朝前));
-    } else if (显示 == 内容::来敌) {
+    } else if (显示 == 种类::来敌) {
         // A creature gone back to the pool keeps the words it was announced with.
         if (敌人 && 敌人->active_in_hierarchy())
             文本->set_text(来敌文本(敌人名称, 从, 敌人->position(), 朝前));
@@ -120,13 +120,13 @@ void 入夜提醒::on_frame() {
         if (黄昏 && 今天 != 提醒过的日) {
             提醒过的日 = 今天;
             平台::Log::info("天快黑了的提醒已显示");
-            开始显示(内容::黄昏, k黄昏显示秒数);
+            开始显示(种类::黄昏, k黄昏显示秒数);
         }
     }
-    if (显示 == 内容::无) return;
+    if (显示 == 种类::无) return;
     剩余 -= 平台::Time::real_delta();
     if (剩余 <= 0.0f) {
-        显示 = 内容::无;
+        显示 = 种类::无;
         if (横幅) 横幅->set_active(false);
         return;
     }

@@ -20,7 +20,7 @@ class 入夜提醒 : public 平台::Behaviour<入夜提醒> {
     // Closer than this, the campfire is "here".
     static constexpr float k身边距离 = 4.0f;
 
-    enum class 内容 { 无, 黄昏, 来敌 };
+    enum class 种类 { 无, 黄昏, 来敌 };
 
     // The banner, shown and hidden; its text.
     平台::Handle<平台::Object> 横幅;
@@ -39,13 +39,13 @@ class 入夜提醒 : public 平台::Behaviour<入夜提醒> {
 
     // A hostile creature came (the creature manager tells): the first of a night is announced.
     void 有敌人来了(平台::Object& 敌人);
-    内容 正在显示() const { return 显示; }
+    种类 正在显示() const { return 显示; }
 
     void on_start() override;
     void on_frame() override;
 
   private:
-    内容 显示 = 内容::无;
+    种类 显示 = 种类::无;
     float 剩余 = 0.0f;
     // Year, month and day of the last dusk warning, as one number.
     long long 提醒过的日 = -1;
@@ -53,6 +53,6 @@ class 入夜提醒 : public 平台::Behaviour<入夜提醒> {
     平台::Handle<平台::Object> 敌人;
     std::string 敌人名称;
 
-    void 开始显示(内容 什么, float 秒数);
+    void 开始显示(种类 什么, float 秒数);
     void 更新文本();
 };

@@ -127,7 +127,7 @@ TEST_F(入夜准备测试, 五点半提醒天快黑并指向最近的火堆) {
     EXPECT_FALSE(横幅显示());
     step_seconds(1.5);
     ASSERT_TRUE(横幅显示());
-    EXPECT_EQ(提醒().正在显示(), 入夜提醒::内容::黄昏);
+    EXPECT_EQ(提醒().正在显示(), 入夜提醒::种类::黄昏);
     EXPECT_EQ(横幅文本(), "天快黑了！还没有火堆：快做一个木火堆放下");
     step_seconds(入夜提醒::k黄昏显示秒数);
     EXPECT_FALSE(横幅显示()) << "it goes after a while";
@@ -157,7 +157,7 @@ TEST_F(入夜准备测试, 每夜第一个来的敌人报一次) {
     设时间(1, 20, 0);
     step_seconds(20);
     ASSERT_TRUE(横幅显示());
-    EXPECT_EQ(提醒().正在显示(), 入夜提醒::内容::来敌);
+    EXPECT_EQ(提醒().正在显示(), 入夜提醒::种类::来敌);
     EXPECT_EQ(横幅文本().rfind("僵尸来了！在你", 0), 0u) << 横幅文本();
     EXPECT_NE(横幅文本().find(" 米"), std::string::npos);
     step_seconds(30);
@@ -176,7 +176,7 @@ TEST_F(入夜准备测试, 每夜第一个来的敌人报一次) {
     for (int 秒 = 0; 秒 < 20 && log_count("夜里的第一个敌人来了") < 2; ++秒)
         step_seconds(1);
     EXPECT_EQ(log_count("夜里的第一个敌人来了"), 2);
-    EXPECT_EQ(提醒().正在显示(), 入夜提醒::内容::来敌);
+    EXPECT_EQ(提醒().正在显示(), 入夜提醒::种类::来敌);
 }
 
 } // namespace
