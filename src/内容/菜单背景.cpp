@@ -34,8 +34,7 @@ void 散布(平台::Terrain& 地形, std::mt19937& 随机, const 环& 圈, int �
     std::uniform_real_distribution<float> 角(0.0f, 6.2831853f), 份(0.0f, 1.0f);
     for (int i = 0; i < 数量; ++i) {
         // Even over the ring's area: the radius from the square root of a uniform share.
-        const float r =
-            std::sqrt(圈.最近 * 圈.最近 + 份(随机) * (圈.最远 * 圈.最远 - 圈.最近 * 圈.最近));
+        const float r = std::sqrt(圈.最近 * 圈.最近 + 份(随机) * (圈.最远 * 圈.最远 - 圈.最近 * 圈.最近));
         const float a = 角(随机);
         const float x = std::cos(a) * r, z = std::sin(a) * r;
         auto* o = 引擎.create(名称, 父);

@@ -103,7 +103,9 @@ template <int W, int H> class 画面测试 : public 测试::WindowTest<W, H> {
         EXPECT_EQ(f.高, H);
         return f;
     }
-    static bool 在屏内(const UiRect& r) { return r.min.x >= 0 && r.min.y >= 0 && r.max.x <= W && r.max.y <= H; }
+    static bool 在屏内(const UiRect& r) {
+        return r.min.x >= 0 && r.min.y >= 0 && r.max.x <= W && r.max.y <= H;
+    }
     static bool 相交(const UiRect& a, const UiRect& b) {
         return std::min(a.max.x, b.max.x) > std::max(a.min.x, b.min.x) &&
                std::min(a.max.y, b.max.y) > std::max(a.min.y, b.min.y);
@@ -124,7 +126,8 @@ template <int W, int H> class 画面测试 : public 测试::WindowTest<W, H> {
         钟->设置时间(1, 3, 1, 17, 29);
         this->step(2);
         const UiRect 横幅 = this->矩形("入夜提醒/横幅"), 目标 = this->矩形("首个目标提示");
-        ASSERT_TRUE(this->在屏内(横幅)) << 横幅.min.x << "," << 横幅.min.y << " " << 横幅.max.x << "," << 横幅.max.y;
+        ASSERT_TRUE(this->在屏内(横幅))
+            << 横幅.min.x << "," << 横幅.min.y << " " << 横幅.max.x << "," << 横幅.max.y;
         EXPECT_FALSE(this->相交(横幅, 目标));
         EXPECT_GT(目标.min.y, 横幅.max.y) << "the banner hangs below the goal line";
         const auto 之前 = this->拍();
@@ -189,8 +192,9 @@ TEST_F(宽屏, 没有存档时继续游戏是灰的按下说没有可以继续�
     const UiRect 提示 = 矩形("游戏提示"), 提示字 = 矩形("游戏提示/文本");
     EXPECT_TRUE(在屏内(提示));
     画面 = 拍();
-    EXPECT_GT(画面.比例(提示, [](颜色 c) { return (c.r <= 26 && c.g <= 26 && c.b <= 26) || c.r > 100 || 绿钮(c); }),
-              0.97f)
+    EXPECT_GT(
+        画面.比例(提示, [](颜色 c) { return (c.r <= 26 && c.g <= 26 && c.b <= 26) || c.r > 100 || 绿钮(c); }),
+        0.97f)
         << "the prompt box stands over the menu";
     EXPECT_GT(画面.个数(提示字, 白字), 300) << "its words are drawn";
     EXPECT_FALSE(找("背景")->active_self()) << "nothing loads";

@@ -195,8 +195,8 @@ TEST_P(界面排布, HUD的顶栏拾取列表和触控按钮互不遮挡) {
     for (const auto& 行 : 首个目标提示::步骤文本())
         放得下(找("首个目标提示/文本"), 行);
     找("入夜提醒/横幅")->set_active(true);
-    for (const char* 行 : {"天快黑了！最近的火堆在你右后方 188 米，快回去", "天快黑了！还没有火堆：快做一个木火堆放下",
-                           "暗黑骑士来了！在你右后方 20 米"})
+    for (const char* 行 : {"天快黑了！最近的火堆在你右后方 188 米，快回去",
+                           "天快黑了！还没有火堆：快做一个木火堆放下", "暗黑骑士来了！在你右后方 20 米"})
         放得下(找("入夜提醒/横幅/文本"), 行);
 
     // With the backpack window open the hint moves into the top row and still fits there.

@@ -193,11 +193,12 @@ TEST_F(首个目标测试, 饿死后倒计时回到没有存档的菜单) {
     玩家["饥饿值"] = 0.0;
     玩家["生命值"] = 0.3;
     测试::写文件(存档.path() + "/玩家数据.json", 玩家.dump());
-    const std::string 脚本 = "frames 5\nclick 继续游戏按钮\nframes 150\n"
-                             "expect-log 死亡\nexpect-active 游戏结束界面 yes\n"
-                             "expect-text 倒计时文本 秒将回到主界面了哦\n"
-                             "frames 720\nexpect-active 开始游戏按钮 yes\n"
-                             "click 继续游戏按钮\nframes 2\nexpect-text 画布/游戏提示/文本 没有可以继续的存档\nquit\n";
+    const std::string 脚本 =
+        "frames 5\nclick 继续游戏按钮\nframes 150\n"
+        "expect-log 死亡\nexpect-active 游戏结束界面 yes\n"
+        "expect-text 倒计时文本 秒将回到主界面了哦\n"
+        "frames 720\nexpect-active 开始游戏按钮 yes\n"
+        "click 继续游戏按钮\nframes 2\nexpect-text 画布/游戏提示/文本 没有可以继续的存档\nquit\n";
     ASSERT_EQ(运行(存档, 脚本), 0) << 输出;
     EXPECT_EQ(读(存档, "偏好设置.prefs.json")["int"]["存档"], 0);
     const auto 背包 = 读(存档, "背包数据.json");

@@ -44,7 +44,8 @@ std::string 入夜提醒::方位(平台::Vec3 从, 平台::Vec3 到, 平台::Vec
     const 平台::Vec2 右(前.y, -前.x);
     const 平台::Vec2 向(到.x - 从.x, 到.z - 从.z);
     const float 角 = std::atan2(glm::dot(向, 右), glm::dot(向, 前)) * 180.0f / 3.14159265f;
-    static const char* const 八方[] = {"前方", "右前方", "右侧", "右后方", "后方", "左后方", "左侧", "左前方"};
+    static const char* const 八方[] = {"前方", "右前方", "右侧", "右后方",
+                                       "后方", "左后方", "左侧", "左前方"};
     const int 格 = static_cast<int>(std::floor((角 + 360.0f + 22.5f) / 45.0f)) % 8;
     return 八方[格];
 }

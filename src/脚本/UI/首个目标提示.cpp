@@ -24,7 +24,7 @@ std::string 模板名(std::string 类型) {
         类型.erase(i, 后缀.size());
     return 类型;
 }
-}
+} // namespace
 
 const std::vector<std::string>& 首个目标提示::步骤文本() {
     static const std::vector<std::string> 文本 = {
