@@ -90,7 +90,9 @@ class 拾取列表外框 : public 平台::Behaviour<拾取列表外框> {
     return s;
 }
 
-平台::Terrain* 构建地形() {
+} // namespace
+
+平台::Terrain* 构建地形画面() {
     auto& 引擎 = 平台::engine();
     auto* 地形对象 = 引擎.create("地形");
     地形对象->set_layer(层::地面层);
@@ -109,6 +111,15 @@ class 拾取列表外框 : public 平台::Behaviour<拾取列表外框> {
     地形->colours.speckle = 0.06f;
     // Drawn in chunks with coarser far levels, so the view culls and thins the ground like the rest.
     地形->add_chunk_renderers(平台::Material::make("地形"));
+    return 地形;
+}
+
+namespace {
+
+平台::Terrain* 构建地形() {
+    auto* 地形 = 构建地形画面();
+    auto* 地形对象 = &地形->object();
+    auto& 引擎 = 平台::engine();
     地形对象->add_component<地图生成>();
     地形对象->add_component<导航烘焙>();
 

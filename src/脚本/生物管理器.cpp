@@ -81,9 +81,10 @@ void 生物管理器::主动生物刷新() {
         // The early window: a few of the first kind on the first two nights of the year's first months.
         if (是否可以出敌人) {
             链接.主动生物最大数量 = 3;
-            if (!主动生物.empty() && 从池生成(主动生物.front(), p)) {
+            if (auto* o = 主动生物.empty() ? nullptr : 从池生成(主动生物.front(), p)) {
                 链接.主动生物当前数量 += 1;
                 链接.主动生物已经刷新的数量 += 1;
+                if (主动生物出现) 主动生物出现(*o);
             }
             if (链接.主动生物已经刷新的数量 >= 链接.主动生物最大数量) {
                 是否可以出敌人 = false;
@@ -94,7 +95,10 @@ void 生物管理器::主动生物刷新() {
         生物生成间隔 = 30.0f;
         if (!主动生物.empty()) {
             const int i = 平台::Random::range_int(0, static_cast<int>(主动生物.size()));
-            if (从池生成(主动生物[static_cast<std::size_t>(i)], p)) 链接.主动生物当前数量 += 1;
+            if (auto* o = 从池生成(主动生物[static_cast<std::size_t>(i)], p)) {
+                链接.主动生物当前数量 += 1;
+                if (主动生物出现) 主动生物出现(*o);
+            }
         }
     }
     上次生成时间 = 平台::Time::time();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "平台/Engine.h"
@@ -30,6 +31,9 @@ class 生物管理器 : public 平台::Behaviour<生物管理器> {
 
   public:
     平台::Handle<平台::Object> 玩家;
+    // Told of every hostile creature that came (the night's announcement listens); spawning does
+    // not depend on it.
+    std::function<void(平台::Object&)> 主动生物出现;
 
     void on_start() override;
     void on_frame() override;

@@ -177,7 +177,7 @@ TEST_F(反馈与引导测试, 制作栏显示拥有数量可做的配方变亮�
     EXPECT_TRUE(对象(区 + "制作详细信息/制作")->active_self());
 }
 
-TEST_F(反馈与引导测试, 首个目标一步步走完后不再出现) {
+TEST_F(反馈与引导测试, 首个目标一步步走到木刀后接着准备过夜) {
     auto* 提示对象 = 对象("首个目标提示");
     auto* 提示 = 提示对象->get_component<首个目标提示>();
     ASSERT_TRUE(提示对象->active_self());
@@ -205,15 +205,15 @@ TEST_F(反馈与引导测试, 首个目标一步步走完后不再出现) {
     EXPECT_EQ(提示->当前步骤(), 4);
     格("木刀")->是否装备 = true;
     step();
+    // The knife done, the goal goes on to the night's preparation, and a new start resumes there.
     EXPECT_EQ(提示->当前步骤(), 5);
-    EXPECT_EQ(平台::Preferences::get_int(首个目标提示::k偏好键, -1), 首个目标提示::k已完成);
-    EXPECT_TRUE(提示对象->active_self()) << "the closing words stay a moment";
-    step_seconds(首个目标提示::k完成显示秒数 + 0.5);
-    EXPECT_FALSE(提示对象->active_self());
+    EXPECT_EQ(平台::Preferences::get_int(首个目标提示::k偏好键, -1), 5);
+    EXPECT_EQ(文字("首个目标提示/文本"), 首个目标提示::步骤文本()[5]);
 
     进入游戏(false);
     step();
-    EXPECT_FALSE(对象("首个目标提示")->active_self()) << "never again";
+    ASSERT_TRUE(对象("首个目标提示")->active_self());
+    EXPECT_EQ(对象("首个目标提示")->get_component<首个目标提示>()->当前步骤(), 5);
 }
 
 TEST_F(反馈与引导测试, 首个目标点叉就永远关掉) {
