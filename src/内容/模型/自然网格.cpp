@@ -42,15 +42,15 @@ float 落地前高度(const 平台::MeshData& m) {
 }
 
 // Three tiers of foliage, each a little lighter than the one below. The lowest hangs above the
-// character's head (1.8 m even on the smallest tree, scaled 0.85): one standing at the trunk to fell
-// it is seen from the camera, not hidden in the leaves.
+// character's head (1.8 m) and the camera pulled in beside it, even on the smallest tree (scaled
+// 0.85): one standing at the trunk to fell it is seen, not hidden in the leaves.
 struct 树叶层 {
     float y, r, h;
     vec4 c;
 };
 const 树叶层 树叶层们[] = {
-    {2.3f, 1.6f, 2.2f, 色::暗树叶}, {3.4f, 1.25f, 1.9f, 色::树叶}, {4.4f, 0.85f, 1.8f, 色::亮树叶}};
-constexpr float k树干高 = 3.4f;
+    {2.5f, 1.6f, 2.2f, 色::暗树叶}, {3.6f, 1.25f, 1.9f, 色::树叶}, {4.6f, 0.85f, 1.8f, 色::亮树叶}};
+constexpr float k树干高 = 3.6f;
 
 // The same tree from a distance: the tiers without their skirts and with fewer sides, no roots.
 // Beyond the shadow's reach, where a tree is a hundred pixels tall or less, the silhouette and

@@ -27,7 +27,7 @@ constexpr float k起始朝向步长 = 30.0f;
 // (the obstacle fades instead).
 constexpr float k视线球半径 = 0.2f;
 constexpr float k视线余量 = 0.05f;
-constexpr float k最近视距 = 0.6f;
+constexpr float k最近视距 = 0.7f;
 } // namespace
 
 void 手机摄像机控制::on_start() {
@@ -273,9 +273,10 @@ bool 手机摄像机控制::朝向通畅(float 水平角) const {
 
 void 手机摄像机控制::计算目标位置() {
     目标旋转 = MathUtil::euler_to_quat({当前垂直角, 当前水平角, 0.0f});
-    const float 比例 =
-        拉近时降低 && 初始默认距离 > 0.0f ? MathUtil::clamp01(当前有效距离 / 初始默认距离) : 1.0f;
-    平台::Vec3 目标点 = 玩家->position() + 目标旋转 * 平台::Vec3(0.0f, 高度偏移 * 比例, -当前有效距离);
+    float 高度 = 高度偏移;
+    if (近处高度偏移 >= 0.0f && 初始默认距离 > 0.0f)
+        高度 = MathUtil::lerp_clamped(近处高度偏移, 高度偏移, MathUtil::clamp01(当前有效距离 / 初始默认距离));
+    平台::Vec3 目标点 = 玩家->position() + 目标旋转 * 平台::Vec3(0.0f, 高度, -当前有效距离);
     const auto 地面 = 平台::Physics::get().raycast(目标点 + 平台::Vec3(0.0f, k地面射线起点高度, 0.0f),
                                                    平台::Vec3(0.0f, -1.0f, 0.0f), k地面射线长度, 地面检测层);
     if (地面) 目标点.y = std::max(目标点.y, 地面->point.y + 最低高度);

@@ -27,10 +27,11 @@ class 手机摄像机控制 : public 平台::Behaviour<手机摄像机控制> {
     float 手柄每秒角度 = 150.0f;
     // The game sets these two: looking up further than 最小垂直角 lifts the camera over the
     // character (it keeps above the ground and the character), so the character would leave the
-    // frame at the bottom; with 拉近时降低 a camera pulled in comes down with the distance instead of
-    // hanging over the character's head (in the canopy that made it pull in). Off by default.
+    // frame at the bottom; with 近处高度偏移 at 0 or more, the height offset goes from 高度偏移 at
+    // the full distance to it at none, so a camera pulled in comes down to the character's head
+    // instead of hanging over it (in the canopy that made it pull in). Both off by default.
     float 最小垂直角 = -90.0f;
-    bool 拉近时降低 = false;
+    float 近处高度偏移 = -1.0f;
     // The points of the character that must stay in view: head and chest, above its feet.
     float 头部高度 = 1.6f;
     float 胸口高度 = 1.2f;
