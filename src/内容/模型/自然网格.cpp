@@ -49,7 +49,7 @@ struct 树叶层 {
     vec4 c;
 };
 const 树叶层 树叶层们[] = {
-    {2.5f, 1.6f, 2.2f, 色::暗树叶}, {3.6f, 1.25f, 1.9f, 色::树叶}, {4.6f, 0.85f, 1.8f, 色::亮树叶}};
+    {2.5f, 1.6f, 2.2f, 色::暗树叶}, {3.6f, 1.25f, 1.9f, 色::树叶}, {4.6f, 0.85f, 1.5f, 色::亮树叶}};
 constexpr float k树干高 = 3.6f;
 
 // The same tree from a distance: the tiers without their skirts and with fewer sides, no roots.
