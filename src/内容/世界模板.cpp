@@ -10,8 +10,10 @@
 #include "平台/Resources.h"
 #include "平台/physics/BoxCollider.h"
 #include "平台/physics/CapsuleCollider.h"
+#include "平台/physics/MeshCollider.h"
 #include "平台/physics/Rigidbody.h"
 #include "平台/physics/SphereCollider.h"
+#include "平台/render/Renderer.h"
 #include "平台/ui/Button.h"
 #include "平台/ui/CanvasGroup.h"
 #include "平台/ui/Image.h"
@@ -64,6 +66,18 @@ void 创建拾取物(const 拾取物配置& 配置) {
     平台::Resources::register_template(std::string("掉落物/") + 配置.模板名, t);
 }
 
+// The drawn mesh's own triangles as a shape only the camera sees: the canopy reaches far past the
+// trunk's capsule, and the camera must pull in (and test its view) against what the player sees.
+// A trigger that listens to nothing: walking, drops and strikes never meet it. It sits on the
+// model, so it takes the model's size, lean and turn.
+void 添加遮挡形状(平台::Object* 模型部件) {
+    模型部件->set_layer(层::遮挡层);
+    auto* 形状 = 模型部件->add_component<平台::MeshCollider>();
+    形状->set_mesh(模型部件->get_component<平台::Renderer>()->mesh());
+    形状->set_trigger(true);
+    形状->set_trigger_layers(0);
+}
+
 void 创建大树() {
     auto* t = 平台::engine().create_template("大树");
     t->set_tag("敌人");
@@ -77,7 +91,7 @@ void 创建大树() {
     属性->最大生命 = 30.0f;
     属性->掉落物列表 = {掉("掉落_木头", 1.0f, 2, 4), 掉("掉落_橡胶", 0.5f, 1, 2),
                         掉("掉落_树苗", 0.25f, 1, 1), 掉("掉落_苹果", 0.3f, 1, 2)};
-    模型::添加部件(t, "模型", 模型::大树网格());
+    添加遮挡形状(模型::添加部件(t, "模型", 模型::大树网格()));
     auto* 变化 = t->add_component<模型::自然变化>();
     for (int i = 0; i < 模型::自然变体数; ++i)
         变化->变体.push_back(模型::大树网格变体(i));
@@ -96,7 +110,7 @@ void 创建岩石() {
     属性->最大生命 = 40.0f;
     属性->掉落物列表 = {掉("掉落_碎石", 1.0f, 2, 4), 掉("掉落_石头种子", 0.1f, 1, 1),
                         掉("掉落_地狱石", 0.03f, 1, 1)};
-    模型::添加部件(t, "模型", 模型::岩石网格());
+    添加遮挡形状(模型::添加部件(t, "模型", 模型::岩石网格()));
     auto* 变化 = t->add_component<模型::自然变化>();
     for (int i = 0; i < 模型::自然变体数; ++i)
         变化->变体.push_back(模型::岩石网格变体(i));

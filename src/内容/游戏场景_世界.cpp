@@ -146,6 +146,9 @@ namespace {
     return 地形;
 }
 
+// Wider than a canopy (1.6 m) plus the camera's orbit (5 m): the first view is open from any side.
+constexpr float 出生空地半径 = 7.0f;
+
 void 构建生成器(平台::Terrain* 地形) {
     auto& 引擎 = 平台::engine();
     auto* 树木 = 引擎.create("树木生成")->add_component<树木生成>();
@@ -153,12 +156,14 @@ void 构建生成器(平台::Terrain* 地形) {
     树木->预制体 = 平台::Handle<平台::Object>(世界模板::大树());
     树木->父物体 = 平台::Handle<平台::Object>(引擎.create("树木父物体"));
     树木->生成数量 = 压力世界() ? 2000 : 树木数量;
+    树木->出生空地半径 = 出生空地半径;
 
     auto* 石头 = 引擎.create("石头生成")->add_component<石头生成>();
     石头->地形 = 平台::Handle<平台::Terrain>(地形);
     石头->预制体 = 平台::Handle<平台::Object>(世界模板::岩石());
     石头->父物体 = 平台::Handle<平台::Object>(引擎.create("石头父物体"));
     石头->生成数量 = 压力世界() ? 2000 : 石头数量;
+    石头->出生空地半径 = 出生空地半径;
 }
 
 void 构建对象池() {
