@@ -28,8 +28,9 @@ class 物品交互 : public 平台::Behaviour<物品交互>, public I可池化 {
     // What giving the item to a player came to.
     enum class 领取结果 { 已领取, 背包已满, 失败 };
 
-    // The button out for this pickup now (none while idle).
-    平台::Button* 当前按钮() const { return 生成的按钮.get(); }
+    // The button out for this pickup now (none while idle: after a leave 生成的按钮 still names the
+    // button it gave back, which the pool may have handed to another kind since).
+    平台::Button* 当前按钮() const { return 玩家已在区域内 ? 生成的按钮.get() : nullptr; }
     // It lies on the ground (false only while nothing was found below it).
     bool 已落地() const { return 落地; }
 
