@@ -14,6 +14,8 @@ namespace {
 constexpr float k两派 = 2.0f * std::numbers::pi_v<float>;
 // tan 60°: how much higher the ground may be per metre out from the source.
 constexpr float k坡度 = 1.7321f;
+// No two drops closer than this, whichever ring they are on.
+constexpr float k最近 = 0.5f;
 // Half the width of the column checked for obstacles at a spot.
 constexpr float k检查半宽 = 0.25f;
 
@@ -38,7 +40,9 @@ float 掉落环::占地半径(const 平台::Object& 来源) {
         else if (auto* 球 = dynamic_cast<const 平台::SphereCollider*>(c))
             r = 球->radius() * std::max(横, s.y);
         else if (auto* 盒 = dynamic_cast<const 平台::BoxCollider*>(c))
-            r = 0.5f * std::hypot(盒->size().x * s.x, 盒->size().z * s.z);
+            // A rock's box is wider than the rock it stands for: its inner circle, so drops lie at
+            // the rock's edge whichever way the box is turned.
+            r = 0.5f * std::min(盒->size().x * s.x, 盒->size().z * s.z);
         else {
             const 平台::Bounds b = c->world_bounds();
             r = 0.5f * std::max(b.size().x, b.size().z);
@@ -86,6 +90,10 @@ std::vector<平台::Vec3> 掉落环::落点(const 平台::Object& 来源, int �
         int 放下 = 0;
         for (std::size_t i = 0; i < 角度.size() && 放下 < 本环; ++i) {
             const 平台::Vec3 p = 放在(半径, 角度[i]);
+            const bool 挨着 = std::any_of(点.begin(), 点.end(), [&](const 平台::Vec3& q) {
+                return std::hypot(p.x - q.x, p.z - q.z) < k最近;
+            });
+            if (挨着) continue;
             if (空着(p, 半径)) {
                 点.push_back(p);
                 ++放下;

@@ -16,7 +16,7 @@ class 掉落环 {
     // Between neighbours on a ring, and from one ring to the next.
     static constexpr float 间距 = 0.6f;
     // From the footprint's edge to the first ring, and the bounds of the first ring's radius.
-    static constexpr float 边距 = 0.5f;
+    static constexpr float 边距 = 0.3f;
     static constexpr float 最小半径 = 0.8f;
     static constexpr float 首环最大半径 = 1.6f;
     // No ring lies further out: on the steepest hillside a drop stays within 3 m of its source.
@@ -25,6 +25,7 @@ class 掉落环 {
     // 数量 spots round 来源, the first at the angle 相位 (radians, from +x towards +z). Each lies high
     // enough above the source's foot that the ground below it is under it on any slope up to 60°.
     static std::vector<平台::Vec3> 落点(const 平台::Object& 来源, int 数量, float 相位);
-    // The radius of the source's footprint: its widest solid collider, seen from above.
+    // The radius of the source's footprint seen from above: its widest solid collider (a box by
+    // its inner circle).
     static float 占地半径(const 平台::Object& 来源);
 };

@@ -117,7 +117,7 @@ class 树木石头测试 : public 测试::EngineTest {
             落点.push_back(at);
             EXPECT_NEAR(at.y, 0.2f, 1e-3f) << p->物品名称 << " lies on the ground";
             const float 离 = glm::length(Vec3(at.x - 3, 0, at.z - 3));
-            EXPECT_GE(离, 0.8f) << "clear of the foot";
+            EXPECT_GE(离, 0.8f - 1e-4f) << "clear of the foot";
             EXPECT_LE(离, 掉落环::最大半径 + 1e-3f);
         }
         for (std::size_t i = 0; i < 落点.size(); ++i)
@@ -212,20 +212,20 @@ TEST_F(树木石头测试, 掉落环均匀排开并避开墙树干和岩石) {
         树->set_local_scale({1, 1, 1});
     step();
     const float 首环 = 掉落环::占地半径(*空地树) + 掉落环::边距;
-    EXPECT_NEAR(首环, 1.0f, 1e-4f) << "a trunk of radius 0.5";
+    EXPECT_NEAR(首环, 0.8f, 1e-4f) << "a trunk of radius 0.5";
     auto 平距 = [](Vec3 a, Vec3 b) { return glm::length(Vec3(a.x - b.x, 0, a.z - b.z)); };
-    for (const int n : {1, 6, 10, 14, 26, 40}) {
+    for (const int n : {1, 6, 8, 14, 22, 40}) {
         SCOPED_TRACE(n);
         const auto 空 = 掉落环::落点(*空地树, n, 0.3f);
         ASSERT_EQ(空.size(), static_cast<std::size_t>(n));
-        // The first ring holds 10 (2π · 1.0 / 0.6), the second 16.
-        for (int i = 0; i < std::min(n, 10); ++i)
-            EXPECT_NEAR(平距(空[i], {10, 0, 10}), 1.0f, 1e-4f);
-        for (int i = 10; i < std::min(n, 26); ++i)
-            EXPECT_NEAR(平距(空[i], {10, 0, 10}), 1.6f, 1e-4f);
-        for (int i = 0; i < std::min(n, 26); ++i) {
+        // The first ring holds 8 (2π · 0.8 / 0.6), the second 14.
+        for (int i = 0; i < std::min(n, 8); ++i)
+            EXPECT_NEAR(平距(空[i], {10, 0, 10}), 0.8f, 1e-4f);
+        for (int i = 8; i < std::min(n, 22); ++i)
+            EXPECT_NEAR(平距(空[i], {10, 0, 10}), 1.4f, 1e-4f);
+        for (int i = 0; i < std::min(n, 22); ++i) {
             EXPECT_GT(空[i].y, 0.5f) << "above the ground of any slope";
-            for (int j = i + 1; j < std::min(n, 26); ++j)
+            for (int j = i + 1; j < std::min(n, 22); ++j)
                 EXPECT_GE(平距(空[i], 空[j]), 0.55f) << i << " and " << j;
         }
         if (n == 1) {
