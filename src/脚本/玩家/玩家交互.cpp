@@ -99,7 +99,7 @@ void 玩家交互::离开拾取(物品交互& 拾取物) {
     }
 }
 
-void 玩家交互::领取(const std::string& 名称) {
+void 玩家交互::领取(std::string 名称) {
     auto* 组 = 找组(名称);
     if (!组) return;
     // A copy: each collected pickup leaves the group.

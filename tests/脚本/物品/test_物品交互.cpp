@@ -131,22 +131,30 @@ TEST_F(物品交互测试, 同种拾取物共用一个按钮显示总数并一�
     EXPECT_EQ(按钮->object().find_child("名称")->get_component<平台::Text>()->text(), "木头 ×3");
     EXPECT_EQ(石->当前按钮()->object().find_child("名称")->get_component<平台::Text>()->text(), "碎石");
 
-    按钮->click();
-    EXPECT_EQ(计数("木头"), 3);
-    for (auto* w : 木)
-        EXPECT_FALSE(w->object().active_self());
-    EXPECT_EQ(s.按钮数(), 1);
-    ASSERT_EQ(s.提示父物体->child_count(), 1u) << "one toast for the three";
-    EXPECT_EQ(s.提示父物体->child(0)->get_component<平台::Text>()->text(), "获得 <color=red>木头</color> *3");
-
-    // E takes the kind at the top of the list.
+    // E takes the kind at the top of the list (the gravel, first in reach), with a toast that names
+    // it; the wood's button stays.
     auto& 输入 = 平台::Input::get();
     输入.inject_key(平台::Key::E, true);
     step(1, 0.02);
     输入.inject_key(平台::Key::E, false);
     step(1, 0.02);
     EXPECT_EQ(计数("碎石"), 1);
+    EXPECT_EQ(计数("木头"), 0);
+    EXPECT_FALSE(石->object().active_self());
+    EXPECT_EQ(s.按钮数(), 1);
+    ASSERT_EQ(s.提示父物体->child_count(), 1u);
+    EXPECT_EQ(s.提示父物体->child(0)->get_component<平台::Text>()->text(), "获得 <color=red>碎石</color> *1");
+    EXPECT_TRUE(logged("拾取 碎石 ×1"));
+
+    // A click on the shared button takes all three, with one toast.
+    ASSERT_EQ(木[0]->当前按钮(), 按钮);
+    按钮->click();
+    EXPECT_EQ(计数("木头"), 3);
+    for (auto* w : 木)
+        EXPECT_FALSE(w->object().active_self());
     EXPECT_EQ(s.按钮数(), 0);
+    ASSERT_EQ(s.提示父物体->child_count(), 2u) << "one toast for the three";
+    EXPECT_EQ(s.提示父物体->child(1)->get_component<平台::Text>()->text(), "获得 <color=red>木头</color> *3");
     EXPECT_EQ(s.池->空闲按钮数量(), 10u);
 }
 
