@@ -164,6 +164,7 @@ void 确保已创建() {
     // Drops are laid round a felled tree or broken stone, never inside a building, a chest, a trunk,
     // a rock or a crop.
     掉落环::阻挡层 = 层::位(层::建筑层) | 层::位(层::宝箱层) | 层::位(层::资源层) | 层::位(层::作物层);
+    掉落环::地面层 = 层::位(层::地面层);
     if (资源("世界/大树")) return;
     for (const auto& 配置 : 拾取物表())
         创建拾取物(配置);

@@ -16,8 +16,9 @@ constexpr float k两派 = 2.0f * std::numbers::pi_v<float>;
 constexpr float k坡度 = 1.7321f;
 // No two drops closer than this, whichever ring they are on.
 constexpr float k最近 = 0.5f;
-// Half the width of the column checked for obstacles at a spot.
+// The column checked for obstacles at a spot: half its width, and its height above the ground.
 constexpr float k检查半宽 = 0.25f;
+constexpr float k检查高度 = 1.2f;
 
 bool 属于(const 平台::Collider* c, const 平台::Object& 来源) {
     const 平台::Object* o = c->object_ptr();
@@ -52,19 +53,29 @@ float 掉落环::占地半径(const 平台::Object& 来源) {
     return 半径;
 }
 
+bool 掉落环::空地(const 平台::Object& 来源, float x, float z) {
+    if (阻挡层 == 0) return true;
+    auto& 物理 = 平台::Physics::get();
+    const 平台::Vec3 中 = 来源.position();
+    // Where the ground could be at that distance on a steep slope; with the ground found, the
+    // stretch a drop lies in just above it (a crown overhead does not count).
+    const float 高 = std::hypot(x - 中.x, z - 中.z) * k坡度 + 1.0f;
+    float 底 = 中.y - 高, 顶 = 中.y + 高;
+    if (地面层 != 0)
+        if (const auto 地 = 物理.raycast({x, 顶, z}, {0, -1, 0}, 2.0f * 高, 地面层, false)) {
+            底 = 地->point.y;
+            顶 = 底 + k检查高度;
+        }
+    const auto 碰到 = 物理.overlap_box({x, 0.5f * (底 + 顶), z}, {k检查半宽, 0.5f * (顶 - 底), k检查半宽},
+                                        平台::Quat(1, 0, 0, 0), 阻挡层, false);
+    return std::all_of(碰到.begin(), 碰到.end(), [&](const 平台::Collider* c) { return 属于(c, 来源); });
+}
+
 std::vector<平台::Vec3> 掉落环::落点(const 平台::Object& 来源, int 数量, float 相位) {
     std::vector<平台::Vec3> 点;
     if (数量 <= 0) return 点;
     const 平台::Vec3 中 = 来源.position();
     const float 首环 = std::clamp(占地半径(来源) + 边距, 最小半径, 首环最大半径);
-    auto 空着 = [&](平台::Vec3 p, float 半径) {
-        if (阻挡层 == 0) return true;
-        // The whole column the ground could be in at that distance on a steep slope.
-        const float 高 = 半径 * k坡度 + 1.0f;
-        const auto 碰到 = 平台::Physics::get().overlap_box({p.x, 中.y, p.z}, {k检查半宽, 高, k检查半宽},
-                                                           平台::Quat(1, 0, 0, 0), 阻挡层, false);
-        return std::all_of(碰到.begin(), 碰到.end(), [&](const 平台::Collider* c) { return 属于(c, 来源); });
-    };
     auto 放在 = [&](float 半径, float 角) {
         return 平台::Vec3(中.x + 半径 * std::cos(角), 中.y + 半径 * k坡度 + 0.5f, 中.z + 半径 * std::sin(角));
     };
@@ -94,7 +105,7 @@ std::vector<平台::Vec3> 掉落环::落点(const 平台::Object& 来源, int �
                 return std::hypot(p.x - q.x, p.z - q.z) < k最近;
             });
             if (挨着) continue;
-            if (空着(p, 半径)) {
+            if (空地(来源, p.x, p.z)) {
                 点.push_back(p);
                 ++放下;
             } else if (i < static_cast<std::size_t>(本环)) {

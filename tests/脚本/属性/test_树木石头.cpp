@@ -197,7 +197,7 @@ TEST_F(树木石头测试, 放大的树掉得更多而手放的树不动列表) 
 }
 
 // The ring on its own: evenly round a trunk, clear of its foot, further rings for what the first
-// cannot hold, and no spot where a wall, another trunk or a rock stands.
+// cannot hold, and no spot where a wall, another trunk or a rock stands (a crown overhead is fine).
 TEST_F(树木石头测试, 掉落环均匀排开并避开墙树干和岩石) {
     场景<树木生成>("树木数据.json", "");
     auto* 空地树 = engine().instantiate(内容::世界模板::大树(), {10, 0, 10}, 平台::Quat(1, 0, 0, 0));
@@ -208,11 +208,21 @@ TEST_F(树木石头测试, 掉落环均匀排开并避开墙树干和岩石) {
     墙->add_component<平台::BoxCollider>()->set_size({0.4f, 2, 5});
     engine().instantiate(内容::世界模板::大树(), {-10, 0, -11.2f}, 平台::Quat(1, 0, 0, 0));
     engine().instantiate(内容::世界模板::岩石(), {-11.3f, 0, -9.2f}, 平台::Quat(1, 0, 0, 0));
+    // A neighbour's crown overhead (on the trees' layer) does not take a spot below it.
+    auto* 树冠 = engine().create("树冠");
+    树冠->set_layer(内容::层::资源层);
+    树冠->set_position({10, 2.5f, 10});
+    树冠->add_component<平台::BoxCollider>()->set_size({6, 2, 6});
     for (auto* 树 : {空地树, 挤的树})
         树->set_local_scale({1, 1, 1});
     step();
     const float 首环 = 掉落环::占地半径(*空地树) + 掉落环::边距;
     EXPECT_NEAR(首环, 0.8f, 1e-4f) << "a trunk of radius 0.5";
+    EXPECT_TRUE(掉落环::空地(*空地树, 11.4f, 10)) << "under the crown";
+    EXPECT_FALSE(掉落环::空地(*挤的树, -8.9f, -10)) << "in the wall";
+    EXPECT_FALSE(掉落环::空地(*挤的树, -10, -11.2f)) << "on the other trunk";
+    EXPECT_FALSE(掉落环::空地(*挤的树, -11.3f, -9.2f)) << "on the rock";
+    EXPECT_TRUE(掉落环::空地(*挤的树, -10, -10)) << "its own foot";
     auto 平距 = [](Vec3 a, Vec3 b) { return glm::length(Vec3(a.x - b.x, 0, a.z - b.z)); };
     for (const int n : {1, 6, 8, 14, 22, 40}) {
         SCOPED_TRACE(n);
