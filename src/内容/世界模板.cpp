@@ -23,6 +23,7 @@
 #include "脚本/UI/获得物品提示.h"
 #include "脚本/物品/物品交互.h"
 #include "脚本/属性/掉落物数据.h"
+#include "脚本/属性/掉落环.h"
 #include "脚本/属性/树木属性.h"
 #include "脚本/属性/石头属性.h"
 
@@ -50,16 +51,14 @@ void 创建拾取物(const 拾取物配置& 配置) {
     交互->图标 = 物品图标("图标/" + std::string(配置.物品名称));
     交互->玩家已在区域内 = false;
     交互->销毁时间 = 90.0f;
-    auto* 体 = t->add_component<平台::Rigidbody>();
-    体->set_mass(0.2f);
-    体->set_freeze_rotation(true);
-    // All pickups of one death start at the same point; without damping the bodies pushing apart
-    // can shoot one through the terrain.
-    体->set_damping(0.5f, 0.4f);
-    // The small solid sphere lands it on the ground; the wide trigger is the pickup volume.
-    t->add_component<平台::SphereCollider>()->set_radius(0.2f);
+    // It lies on the ground, or on what stands on the ground; it is never simulated.
+    交互->地面层 = 层::位(层::地面层) | 层::位(层::建筑层) | 层::位(层::宝箱层);
+    交互->落地半径 = 0.2f;
+    // The pickup volume, and nothing solid: the character walks over pickups instead of stumbling
+    // on them, and nothing can shove one away. Wide enough that the drops round a trunk the player
+    // has just felled are mostly in reach from where the player stood.
     auto* 范围 = t->add_component<平台::SphereCollider>();
-    范围->set_radius(1.5f);
+    范围->set_radius(k拾取半径);
     范围->set_trigger(true);
     范围->set_trigger_layers(层::位(层::玩家层));
     模型::添加部件(t, "模型", 模型::掉落物网格(配置.物品名称));
@@ -177,6 +176,10 @@ const std::vector<拾取物配置>& 拾取物表() {
 }
 
 void 确保已创建() {
+    // Drops are laid round a felled tree or broken stone, never inside a building, a chest, a trunk,
+    // a rock or a crop.
+    掉落环::阻挡层 = 层::位(层::建筑层) | 层::位(层::宝箱层) | 层::位(层::资源层) | 层::位(层::作物层);
+    掉落环::地面层 = 层::位(层::地面层);
     if (资源("世界/大树")) return;
     for (const auto& 配置 : 拾取物表())
         创建拾取物(配置);
