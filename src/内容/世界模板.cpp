@@ -11,7 +11,6 @@
 #include "平台/physics/BoxCollider.h"
 #include "平台/physics/CapsuleCollider.h"
 #include "平台/physics/MeshCollider.h"
-#include "平台/physics/Rigidbody.h"
 #include "平台/physics/SphereCollider.h"
 #include "平台/render/Renderer.h"
 #include "平台/ui/Button.h"
