@@ -265,3 +265,42 @@ TEST_F(物品交互测试, 没有画布组的提示会补上一个并淡出) {
 }
 
 } // namespace
+
+namespace {
+
+// Goods picked up one after another: each toast starts a line below the one still rising above its
+// start point, so no two cover each other; a burst goes no lower than three lines, and once the
+// others have gone a toast starts at the parent's point again.
+TEST_F(物品交互测试, 接连拾取的提示排成一列不重叠) {
+    auto 新提示 = [&] {
+        auto* o = engine().create("提示", s.提示父物体);
+        o->add_component<平台::Text>();
+        o->add_component<获得物品提示>()->持续时间 = 2.0f;
+        return o;
+    };
+    auto* 一 = 新提示();
+    step();
+    EXPECT_NEAR(一->local_position().y, 0.0f, 5.0f) << "alone, it starts at the parent's point";
+    step_seconds(0.2);
+    auto* 二 = 新提示();
+    auto* 三 = 新提示();
+    step();
+    const float 行 = 获得物品提示::k行高;
+    EXPECT_LE(二->local_position().y, 一->local_position().y - 行 + 1.0f);
+    EXPECT_LE(三->local_position().y, 二->local_position().y - 行 + 1.0f);
+    step_seconds(1.0);
+    EXPECT_LE(三->local_position().y, 二->local_position().y - 行 + 1.0f) << "they rise together";
+    std::vector<Object*> 一串;
+    for (int i = 0; i < 5; ++i)
+        一串.push_back(新提示());
+    step();
+    for (auto* o : 一串)
+        EXPECT_GE(o->local_position().y, -获得物品提示::k最多下移 - 1.0f);
+    step_seconds(2.2);
+    EXPECT_EQ(s.提示父物体->child_count(), 0u);
+    auto* 后来 = 新提示();
+    step();
+    EXPECT_NEAR(后来->local_position().y, 0.0f, 5.0f);
+}
+
+} // namespace
