@@ -11,8 +11,8 @@
 #include "脚本/脚本优化/对象池.h"
 
 namespace {
-// Draws of a spawn point before a refresh gives up for this interval; the steep flanks around the
-// home clearing are the only ground without a mesh, a few percent of any square.
+// Draws of a spawn point before a refresh gives up for this interval. The steep flanks round the
+// home clearing have no mesh; elsewhere nearly every draw finds it.
 constexpr int k生成点抽取次数 = 10;
 // How far a drawn point may lie from the mesh and still be taken (the nearest mesh point is used).
 constexpr float k贴网距离 = 2.0f;

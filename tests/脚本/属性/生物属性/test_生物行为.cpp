@@ -278,7 +278,7 @@ TEST_F(生物行为测试, 主动生物只找它能伤到的建筑且更近的�
     EXPECT_FLOAT_EQ(组件<测试::木桩>(有属性的墙)->受到的伤害, 8.0f - 3.0f);
     EXPECT_EQ(生命(), 100.0f);
 
-    // Destroyed (its health gone), it is no target any more: the player is.
+    // Once it is gone the player is the target.
     平台::engine().destroy(有属性的墙);
     ASSERT_TRUE(直到([&] { return 控制->目标.get() == 玩家对象; }, 3));
     ASSERT_TRUE(直到([&] { return 生命() < 100.0f; }, 10));
