@@ -40,8 +40,10 @@ void 显示(const 平台::Handle<平台::Object>& 对象, bool 是) {
     if (对象) 对象->set_active(是);
 }
 
-// Half the height of the placement column: more than the whole rise of the land.
-constexpr float k足迹柱半高 = 100.0f;
+// How far the placement box reaches above and below the building: more than the height two
+// buildings sharing ground can be snapped apart on the steepest slope. (A far taller box loses the
+// precision of the overlap test at its thin sides.)
+constexpr float k上下余量 = 3.0f;
 
 void 显示(const 平台::Handle<平台::Button>& 按钮, bool 是) {
     if (按钮) 按钮->object().set_active(是);
@@ -144,7 +146,7 @@ bool 建造系统::检测建筑是否可以放置(平台::Vec3 位置) const {
     // The box stands over the collider's own centre, not the pivot at its base: from the pivot it
     // would test only the lower part of the building. Heights are snapped to the grid, so on a slope
     // two buildings on the same ground can stand a cell apart in height; the box therefore reaches
-    // through the whole column, and anything tagged as a building on the footprint is in the way.
+    // well above and below, and anything tagged as a building on the footprint is in the way.
     平台::Vec3 中心 = 位置;
     平台::Vec3 半尺寸(0.0f);
     if (auto* 碰撞体 = 预览->get_component<平台::Collider>()) {
@@ -152,10 +154,11 @@ bool 建造系统::检测建筑是否可以放置(平台::Vec3 位置) const {
         const auto 盒 = 碰撞体->world_bounds();
         中心 += 盒.center() - 预览->position();
         半尺寸 = 盒.size() * (1.0f - 检测偏移) * 0.5f;
+        半尺寸.y = 盒.size().y * 0.5f;
     } else {
         平台::Log::warn("预览建筑没有碰撞体，只检测放置点：" + 预览->name());
     }
-    半尺寸.y = k足迹柱半高;
+    半尺寸.y += k上下余量;
     const auto 碰到 = 平台::Physics::get().overlap_box(中心, 半尺寸, 平台::Quat(1, 0, 0, 0), 平台::kAllLayers, true);
     for (auto* 碰撞体 : 碰到) {
         auto& 对象 = 碰撞体->object();
