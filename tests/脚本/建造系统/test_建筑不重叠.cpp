@@ -53,7 +53,8 @@ class 建筑不重叠测试 : public 测试::建造测试 {
     }
     // The preview of the item led to the point: it must be red, and confirming it must be refused
     // with the occupied message, build mode staying on. Build mode is cancelled afterwards.
-    void 预期拒绝(const std::string& 名称, Vec3 点, Vec3 期望位置, const std::string& 说明) {
+    void 预期拒绝(const std::string& 名称, Vec3 点, Vec3 期望位置, const std::string& 说明,
+                  const char* 确认 = "确认建造按钮") {
         开始建造(名称);
         auto* 预览 = 建造().当前预览();
         指向地面(点);
@@ -61,7 +62,7 @@ class 建筑不重叠测试 : public 测试::建造测试 {
         EXPECT_TRUE(全是(预览, k红)) << 说明;
         const int 之前 = log_count("无法放置建筑，位置被占用！");
         const auto 记录数 = 注册表().建筑物数据.size();
-        按(建造面板("确认建造按钮"));
+        按(建造面板(确认));
         step();
         EXPECT_EQ(log_count("无法放置建筑，位置被占用！"), 之前 + 1) << 说明;
         EXPECT_TRUE(建造().是否正在建造()) << 说明;
@@ -125,6 +126,12 @@ TEST_F(建筑不重叠测试, 每种建筑在已有建筑的占地上都被拒�
         engine().destroy(第一);
         step();
     }
+
+    // Crops are not planted into a building either, however thin the sapling's preview is.
+    auto* 墙 = 指着放置("木墙", 点);
+    for (const char* 种子 : {"树苗", "玉米种子", "石头种子"})
+        预期拒绝(种子, 点, 格, std::string(种子) + " in a wall", "确认种植按钮");
+    engine().destroy(墙);
 }
 
 TEST_F(建筑不重叠测试, 坡上高度对齐差一格的同一格也被拒绝) {
