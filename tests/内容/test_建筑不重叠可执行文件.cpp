@@ -27,8 +27,8 @@ TEST_F(建筑不重叠可执行文件测试, 第二面墙在同一格被拒绝�
                              "dev select 木墙\nframes 2\nclick 建造\nframes 2\n" +
                              建造("640 430") + "expect-log 建筑已放置！\n" +
                              "dev select 木墙\nframes 2\nclick 建造\nframes 2\n" + 建造("640 430") +
-                             "expect-log 无法放置建筑，位置被占用！\nexpect-active 建造按钮 yes\n" + 建造("700 430") +
-                             "quit\n";
+                             "expect-log 无法放置建筑，位置被占用！\nexpect-active 建造按钮 yes\n" +
+                             建造("700 430") + "quit\n";
     auto r = 测试::run_game({.args = "--headless --dev --seed 7", .save_dir = 目录.path(), .script = 脚本});
     ASSERT_EQ(r.status, 0) << r.output;
 

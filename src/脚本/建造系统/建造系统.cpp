@@ -159,7 +159,8 @@ bool 建造系统::检测建筑是否可以放置(平台::Vec3 位置) const {
         平台::Log::warn("预览建筑没有碰撞体，只检测放置点：" + 预览->name());
     }
     半尺寸.y += k上下余量;
-    const auto 碰到 = 平台::Physics::get().overlap_box(中心, 半尺寸, 平台::Quat(1, 0, 0, 0), 平台::kAllLayers, true);
+    const auto 碰到 =
+        平台::Physics::get().overlap_box(中心, 半尺寸, 平台::Quat(1, 0, 0, 0), 平台::kAllLayers, true);
     for (auto* 碰撞体 : 碰到) {
         auto& 对象 = 碰撞体->object();
         if (&对象 == 预览 || 对象.is_descendant_of(预览)) continue;

@@ -72,7 +72,8 @@ void 放置格线::显示在(Vec3 位置, float 网格大小) {
         for (int j = -半; j <= 半; ++j)
             高[static_cast<std::size_t>((i + 半) * 边 + (j + 半))] = 地面高度(2 * 列 + i, 2 * 行 + j, 位置.y);
     auto 点 = [&](int i, int j) {
-        return Vec3(static_cast<float>(i) * 半格, 高[static_cast<std::size_t>((i + 半) * 边 + (j + 半))] + 离地,
+        return Vec3(static_cast<float>(i) * 半格,
+                    高[static_cast<std::size_t>((i + 半) * 边 + (j + 半))] + 离地,
                     static_cast<float>(j) * 半格) -
                Vec3(0.0f, 中心_.y, 0.0f);
     };

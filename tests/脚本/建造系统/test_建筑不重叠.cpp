@@ -73,7 +73,7 @@ class 建筑不重叠测试 : public 测试::建造测试 {
     // A cell on a slope where two ground points in it snap to heights a cell apart (each at least
     // 0.1 from the rounding boundary, so the pointer's pixel cannot flip them).
     struct 坡格 {
-        Vec3 低, 高; // ground points in the cell
+        Vec3 低, 高;     // ground points in the cell
         Vec3 低位, 高位; // where a building snaps at each
     };
     std::optional<坡格> 找坡格() {
@@ -113,11 +113,11 @@ TEST_F(建筑不重叠测试, 每种建筑在已有建筑的占地上都被拒�
 
     // One cell off, where the footprints still overlap (a furnace is 1.5 wide, a chest 0.7 deep).
     struct 情形 {
-        const char* 先, *后;
+        const char *先, *后;
         Vec3 偏移;
     };
     const 情形 表[] = {
-        {"熔炉", "熔炉", {1, 0, 0}}, {"熔炉", "木墙", {1, 0, 0}},  {"木墙", "熔炉", {-1, 0, 0}},
+        {"熔炉", "熔炉", {1, 0, 0}},   {"熔炉", "木墙", {1, 0, 0}},   {"木墙", "熔炉", {-1, 0, 0}},
         {"熔炉", "木宝箱", {0, 0, 1}}, {"照明塔", "熔炉", {0, 0, 1}}, {"熔炉", "木火堆", {1, 0, 1}},
     };
     for (const auto& c : 表) {
@@ -215,7 +215,8 @@ TEST_F(建筑不重叠测试, 格线在预览周围的格边上并随建造结�
         for (const auto& 局部 : m->positions) {
             const Vec3 p = 局部 + 线->object().position();
             // Every vertex is on a cell edge line (x or z at a half cell), give or take the width.
-            const float dx = std::abs(p.x - std::floor(p.x) - 0.5f), dz = std::abs(p.z - std::floor(p.z) - 0.5f);
+            const float dx = std::abs(p.x - std::floor(p.x) - 0.5f),
+                        dz = std::abs(p.z - std::floor(p.z) - 0.5f);
             EXPECT_TRUE(dx <= 线->线宽 || dz <= 线->线宽) << p.x << "," << p.z;
             EXPECT_LE(std::max(std::abs(p.x - 中心.x), std::abs(p.z - 中心.z)), 线->格数 + 0.5f + 线->线宽);
             const auto g = 地面(p.x, p.z);

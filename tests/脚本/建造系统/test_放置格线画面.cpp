@@ -37,7 +37,8 @@ int 最多变亮(const 画面& 后, const 画面& 前, glm::ivec2 p) {
     int 最多 = -765;
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
-            const glm::ivec2 q = glm::clamp(p + glm::ivec2(dx, dy), glm::ivec2(0), glm::ivec2(后.宽 - 1, 后.高 - 1));
+            const glm::ivec2 q =
+                glm::clamp(p + glm::ivec2(dx, dy), glm::ivec2(0), glm::ivec2(后.宽 - 1, 后.高 - 1));
             最多 = std::max(最多, 后.亮(q) - 前.亮(q));
         }
     return 最多;
@@ -59,8 +60,8 @@ class 放置格线画面测试 : public 测试::WindowTest<960, 540> {
         画面 p;
         p.像素 = module_->read_frame(p.宽, p.高);
         if (const char* d = std::getenv("LINYE_SHOT_DIR"))
-            平台::ImageFile::write_png(std::string(d) + "/放置格线" + std::to_string(++拍数) + ".png", p.宽, p.高,
-                                       p.像素);
+            平台::ImageFile::write_png(std::string(d) + "/放置格线" + std::to_string(++拍数) + ".png", p.宽,
+                                       p.高, p.像素);
         return p;
     }
     // Frame pixels from the top left; none off the frame or behind the camera.
@@ -121,7 +122,9 @@ TEST_F(放置格线画面测试, 预览周围的格边在画面上变亮而格�
             盒大 = glm::max(盒大, *p + 6);
         }
     }
-    auto 被挡 = [&](glm::ivec2 p) { return glm::all(glm::greaterThanEqual(p, 盒小)) && glm::all(glm::lessThanEqual(p, 盒大)); };
+    auto 被挡 = [&](glm::ivec2 p) {
+        return glm::all(glm::greaterThanEqual(p, 盒小)) && glm::all(glm::lessThanEqual(p, 盒大));
+    };
     // The build panel at the bottom of the screen covers the ground there.
     auto 可用 = [&](std::optional<glm::ivec2> p) { return p && !被挡(*p) && p->y < kH - 200; };
 
