@@ -8,7 +8,9 @@ namespace 生物目标 {
 平台::Handle<平台::Object> 玩家();
 // Every active object tagged "玩家", then every one tagged "建筑物", the nearest to 位置 first; at
 // equal distance players come first, then the engine's listing order. None without a candidate.
-平台::Handle<平台::Object> 最近的目标(平台::Vec3 位置);
+// 只要能受伤的建筑 passes over buildings without a living attribute holder (a campfire, a chest):
+// a creature that cannot hurt them would strike them for good.
+平台::Handle<平台::Object> 最近的目标(平台::Vec3 位置, bool 只要能受伤的建筑 = false);
 // The straight-line distance in three dimensions.
 float 距离(const 平台::Object& a, const 平台::Object& b);
 // The hit of a creature on the target's attribute holder: max(攻击 − 防御, 1). False (nothing
