@@ -147,7 +147,7 @@ TEST_F(入夜准备测试, 五点半提醒天快黑并指向最近的火堆) {
     // Beside the fire.
     engine().find_by_tag("玩家")->set_position(脚下 + 平台::Vec3(-18, 0, 1));
     step();
-    EXPECT_EQ(横幅文本(), "天快黑了！守在火堆旁，夜里会有敌人");
+    EXPECT_EQ(横幅文本(), "天快黑了！守在火堆旁，敌人来了就打退它们");
     EXPECT_EQ(log_count("天快黑了的提醒已显示"), 2);
 }
 
