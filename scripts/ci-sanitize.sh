@@ -11,9 +11,4 @@ if [ "${CI:-}" = "true" ]; then extra+=(-DLINYE_WERROR=ON); fi
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Release -DLINYE_SANITIZE=address -DLINYE_BENCH=OFF "${extra[@]}" >/dev/null
 cmake --build build-asan -j "$jobs"
 cd build-asan
-# The GL driver's on-disk shader cache keeps a worker thread and mapped files to the end of the
-# process; with a warm cache the leak checker's stop-the-world at exit then crashes in its tracer
-# ("Tracer caught signal 11") and fails a windowed test though nothing leaked. Sanitized runs
-# compile their shaders afresh instead.
-export MESA_SHADER_CACHE_DISABLE=true
 ctest --output-on-failure -j "$jobs"

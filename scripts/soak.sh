@@ -144,7 +144,9 @@ main() {
     # Counters: for each key, the peak during the warm-up and after it.
     # Caps well above what the game keeps (10 + 10 creatures, pickups that expire after 90 s, pools
     # that start near a hundred) and far below what a leak reaches in two hours.
-    declare -A cap=([生物]=40 [BOSS]=1 [中立计数]=40 [主动计数]=40 [拾取物]=200 [池空闲]=400 [池按钮]=100 [池文本]=100)
+    # No creature may stand off the navigation mesh for more than 5 s, not once in the run.
+    declare -A cap=([生物]=40 [BOSS]=1 [中立计数]=40 [主动计数]=40 [拾取物]=200 [池空闲]=400 [池按钮]=100 [池文本]=100
+        [离网超5秒]=0)
     summary=$(awk -v w="$warmup" '
         {
             m = -1

@@ -24,8 +24,11 @@ inline constexpr int 默认 = 平台::kDefaultHookPriority;
 inline constexpr int 小提示 = 10;
 // The menu's automatic start presses buttons after the menu has wired them.
 inline constexpr int 菜单自动开始 = 100;
+// Counts what the camera shows once it has moved for the frame.
+inline constexpr int 视线统计 = 200;
 
 static_assert(新游戏 < 玩家位置管理 && 玩家位置管理 < 背包 && 背包 < 建筑物管理器 &&
-              建筑物管理器 < 游戏场景UI && 游戏场景UI < 默认 && 默认 < 小提示 && 小提示 < 菜单自动开始);
+              建筑物管理器 < 游戏场景UI && 游戏场景UI < 默认 && 默认 < 小提示 && 小提示 < 菜单自动开始 &&
+              菜单自动开始 < 视线统计);
 
 } // namespace 执行顺序

@@ -24,6 +24,22 @@ void 游戏场景音效管理::播放音效(int 音效索引, int 音源) {
     start_routine(检查音效播放完毕(音源));
 }
 
+void 游戏场景音效管理::播放反馈音效(int 音效索引) {
+    if (音效索引 < 0 || 音效索引 >= static_cast<int>(音效列表.size())) {
+        平台::Log::warn("音效索引无效或没有设置音效源");
+        return;
+    }
+    auto* 源 = 反馈音源.get();
+    if (!源) {
+        if (!已警告无反馈音源) 平台::Log::warn("没有反馈音源，受伤和落空的声音不播放");
+        已警告无反馈音源 = true;
+        return;
+    }
+    源->stop();
+    源->set_clip(音效列表[音效索引]);
+    源->play();
+}
+
 平台::Routine 游戏场景音效管理::检查音效播放完毕(int 音源) {
     const auto 片段 = 主音效[音源]->clip();
     co_await 平台::WaitGame(片段 ? 片段->length() : 0.0);

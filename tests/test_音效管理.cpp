@@ -93,3 +93,25 @@ TEST_F(音效管理测试, 第二个实例销毁自己) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(音效管理测试, 反馈音效在自己的源上播放不打断零号源而缺源时只警告一次) {
+    游戏场景音效管理* p = nullptr;
+    load("游戏", [&] { p = 建<游戏场景音效管理>("游戏场景音效管理", 3, 8); });
+    p->播放反馈音效(6);
+    p->播放反馈音效(7);
+    EXPECT_EQ(log_count("没有反馈音源，受伤和落空的声音不播放"), 1);
+
+    p->反馈音源 = 平台::Handle<平台::AudioSource>(p->object().add_component<平台::AudioSource>());
+    p->播放音效(0, 0);
+    p->播放反馈音效(6);
+    EXPECT_TRUE(p->主音效[0]->playing()) << "the swing goes on under the cry";
+    EXPECT_EQ(p->反馈音源->clip(), p->音效列表[6]);
+    EXPECT_TRUE(p->反馈音源->playing());
+    p->播放反馈音效(8);
+    EXPECT_TRUE(logged("音效索引无效或没有设置音效源"));
+    EXPECT_EQ(p->反馈音源->clip(), p->音效列表[6]);
+}
+
+} // namespace

@@ -10,8 +10,9 @@
 #include "平台/Resources.h"
 #include "平台/physics/BoxCollider.h"
 #include "平台/physics/CapsuleCollider.h"
-#include "平台/physics/Rigidbody.h"
+#include "平台/physics/MeshCollider.h"
 #include "平台/physics/SphereCollider.h"
+#include "平台/render/Renderer.h"
 #include "平台/ui/Button.h"
 #include "平台/ui/CanvasGroup.h"
 #include "平台/ui/Image.h"
@@ -21,6 +22,7 @@
 #include "脚本/UI/获得物品提示.h"
 #include "脚本/物品/物品交互.h"
 #include "脚本/属性/掉落物数据.h"
+#include "脚本/属性/掉落环.h"
 #include "脚本/属性/树木属性.h"
 #include "脚本/属性/石头属性.h"
 
@@ -48,20 +50,30 @@ void 创建拾取物(const 拾取物配置& 配置) {
     交互->图标 = 物品图标("图标/" + std::string(配置.物品名称));
     交互->玩家已在区域内 = false;
     交互->销毁时间 = 90.0f;
-    auto* 体 = t->add_component<平台::Rigidbody>();
-    体->set_mass(0.2f);
-    体->set_freeze_rotation(true);
-    // All pickups of one death start at the same point; without damping the bodies pushing apart
-    // can shoot one through the terrain.
-    体->set_damping(0.5f, 0.4f);
-    // The small solid sphere lands it on the ground; the wide trigger is the pickup volume.
-    t->add_component<平台::SphereCollider>()->set_radius(0.2f);
+    // It lies on the ground, or on what stands on the ground; it is never simulated.
+    交互->地面层 = 层::位(层::地面层) | 层::位(层::建筑层) | 层::位(层::宝箱层);
+    交互->落地半径 = 0.2f;
+    // The pickup volume, and nothing solid: the character walks over pickups instead of stumbling
+    // on them, and nothing can shove one away. Wide enough that the drops round a trunk the player
+    // has just felled are mostly in reach from where the player stood.
     auto* 范围 = t->add_component<平台::SphereCollider>();
-    范围->set_radius(1.5f);
+    范围->set_radius(k拾取半径);
     范围->set_trigger(true);
     范围->set_trigger_layers(层::位(层::玩家层));
     模型::添加部件(t, "模型", 模型::掉落物网格(配置.物品名称));
     平台::Resources::register_template(std::string("掉落物/") + 配置.模板名, t);
+}
+
+// The drawn mesh's own triangles as a shape only the camera sees: the canopy reaches far past the
+// trunk's capsule, and the camera must pull in (and test its view) against what the player sees.
+// A trigger that listens to nothing: walking, drops and strikes never meet it. It sits on the
+// model, so it takes the model's size, lean and turn.
+void 添加遮挡形状(平台::Object* 模型部件) {
+    模型部件->set_layer(层::遮挡层);
+    auto* 形状 = 模型部件->add_component<平台::MeshCollider>();
+    形状->set_mesh(模型部件->get_component<平台::Renderer>()->mesh());
+    形状->set_trigger(true);
+    形状->set_trigger_layers(0);
 }
 
 void 创建大树() {
@@ -77,7 +89,7 @@ void 创建大树() {
     属性->最大生命 = 30.0f;
     属性->掉落物列表 = {掉("掉落_木头", 1.0f, 2, 4), 掉("掉落_橡胶", 0.5f, 1, 2),
                         掉("掉落_树苗", 0.25f, 1, 1), 掉("掉落_苹果", 0.3f, 1, 2)};
-    模型::添加部件(t, "模型", 模型::大树网格());
+    添加遮挡形状(模型::添加部件(t, "模型", 模型::大树网格()));
     auto* 变化 = t->add_component<模型::自然变化>();
     for (int i = 0; i < 模型::自然变体数; ++i)
         变化->变体.push_back(模型::大树网格变体(i));
@@ -96,7 +108,7 @@ void 创建岩石() {
     属性->最大生命 = 40.0f;
     属性->掉落物列表 = {掉("掉落_碎石", 1.0f, 2, 4), 掉("掉落_石头种子", 0.1f, 1, 1),
                         掉("掉落_地狱石", 0.03f, 1, 1)};
-    模型::添加部件(t, "模型", 模型::岩石网格());
+    添加遮挡形状(模型::添加部件(t, "模型", 模型::岩石网格()));
     auto* 变化 = t->add_component<模型::自然变化>();
     for (int i = 0; i < 模型::自然变体数; ++i)
         变化->变体.push_back(模型::岩石网格变体(i));
@@ -163,6 +175,10 @@ const std::vector<拾取物配置>& 拾取物表() {
 }
 
 void 确保已创建() {
+    // Drops are laid round a felled tree or broken stone, never inside a building, a chest, a trunk,
+    // a rock or a crop.
+    掉落环::阻挡层 = 层::位(层::建筑层) | 层::位(层::宝箱层) | 层::位(层::资源层) | 层::位(层::作物层);
+    掉落环::地面层 = 层::位(层::地面层);
     if (资源("世界/大树")) return;
     for (const auto& 配置 : 拾取物表())
         创建拾取物(配置);

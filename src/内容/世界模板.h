@@ -12,6 +12,10 @@ struct 拾取物配置 {
     int 池初始数量;
 };
 
+// The radius of a pickup's volume: the pickup is offered while the character's capsule reaches
+// into it.
+constexpr float k拾取半径 = 2.0f;
+
 // The fourteen pickups every drop list draws from, with their pool counts.
 const std::vector<拾取物配置>& 拾取物表();
 

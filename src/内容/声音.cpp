@@ -64,7 +64,7 @@ float 响度(const 平台::AudioClip& 片段) {
 
 const std::vector<平台::AudioClipPtr>& 全部() {
     static const std::vector<平台::AudioClipPtr> 表 = {点击(), 挥砍(), 敲击(), 生物攻击(),
-                                                       发射(), 拒绝(), 拾取()};
+                                                       发射(), 拒绝(), 拾取(), 受伤(), 落空()};
     return 表;
 }
 
@@ -128,6 +128,26 @@ const std::vector<平台::AudioClipPtr>& 全部() {
     static const auto 片段 = 生成("拒绝", 0.3f, [](float t) {
         const float 嗡 = std::sin(二派 * 140.0f * t) + 0.5f * std::sin(二派 * 147.0f * t);
         return 0.3f * 包络(t, 0.3f, 4.0f) * 嗡;
+    });
+    return 片段;
+}
+
+平台::AudioClipPtr 受伤() {
+    static const auto 片段 = 生成("受伤", 0.3f, [](float t) {
+        // A dull body thump under a short falling grunt.
+        const float 闷 = std::sin(二派 * (95.0f - 60.0f * t) * t) * std::exp(-18.0f * t);
+        const float 哼 = std::sin(二派 * (330.0f - 260.0f * t) * t) + 0.35f * std::sin(二派 * 2.0f * (330.0f - 260.0f * t) * t);
+        return 包络(t, 0.3f, 9.0f) * (0.8f * 闷 + 0.45f * 哼 + 0.25f * 噪声(t) * std::exp(-40.0f * t));
+    });
+    return 片段;
+}
+
+平台::AudioClipPtr 落空() {
+    static const auto 片段 = 生成("落空", 0.25f, [](float t) {
+        // Thin air whose pitch rises and trails off: nothing was in the way.
+        const float 扫 = std::sin(二派 * (700.0f + 1400.0f * t) * t);
+        const float 形 = std::sin(3.14159265f * t / 0.25f);
+        return 0.3f * 形 * 形 * (0.75f * 噪声(t) * 扫 + 0.25f * 扫);
     });
     return 片段;
 }

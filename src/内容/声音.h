@@ -13,6 +13,8 @@ namespace 内容::声音 {
 平台::AudioClipPtr 发射();     // 0.2 s twang: a tower fires
 平台::AudioClipPtr 拒绝();     // 0.3 s low buzz: a refusal
 平台::AudioClipPtr 拾取();     // 0.18 s two rising notes: a pickup went into the backpack
+平台::AudioClipPtr 受伤();     // 0.3 s thump and grunt: the hero is struck
+平台::AudioClipPtr 落空();     // 0.25 s thin rising swish: a swing that met nothing
 
 // Every clip above, in the order declared; each is brought to one loudness when it is made.
 const std::vector<平台::AudioClipPtr>& 全部();

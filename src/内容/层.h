@@ -18,6 +18,7 @@ constexpr int 生物层 = 13;   // creatures and the boss
 constexpr int 玩家层 = 14;   // the character
 constexpr int 掉落物层 = 15; // pickups
 constexpr int 触发器层 = 16; // tower range, cooking zones
+constexpr int 遮挡层 = 17;   // the exact shapes of trees and rocks, seen by the camera alone
 
 constexpr 掩码 位(int 层号) {
     return 掩码{1} << 层号;
@@ -26,8 +27,11 @@ constexpr 掩码 位(int 层号) {
 // The masks the components query with. Pickups, crops, creatures and the player are in none.
 constexpr 掩码 可建造层 = 位(地面层);
 constexpr 掩码 地面检测层 = 位(地面层);
-// What blocks the follow camera: trees and stones too, so it pulls in in front of a trunk.
-constexpr 掩码 碰撞检测层 = 位(地面层) | 位(建筑层) | 位(宝箱层) | 位(资源层);
+// What blocks the follow camera: trees and stones too, so it pulls in in front of a trunk, and their
+// drawn shapes (canopies) on 遮挡层, which nothing else collides with.
+constexpr 掩码 碰撞检测层 = 位(地面层) | 位(建筑层) | 位(宝箱层) | 位(资源层) | 位(遮挡层);
 constexpr 掩码 可检测层 = 位(宝箱层);
+// What fades while it stands between the camera and the character: all that blocks it but the ground.
+constexpr 掩码 淡化层 = 碰撞检测层 & ~位(地面层);
 
 } // namespace 内容::层

@@ -45,11 +45,11 @@ void 盒(Object* t, Vec3 尺寸, Vec3 中心) {
 }
 
 // What a tower's range reports: every layer but those whose colliders it never targets (ground,
-// buildings, chests, trees, stones, crops, the player, pickups, other zones); those are most of
-// what a 12 m volume reaches.
+// buildings, chests, trees, stones and their drawn shapes, crops, the player, pickups, other
+// zones); those are most of what a 12 m volume reaches.
 constexpr 层::掩码 k塔范围听的层 =
     ~(层::位(层::地面层) | 层::位(层::建筑层) | 层::位(层::宝箱层) | 层::位(层::资源层) | 层::位(层::作物层) |
-      层::位(层::玩家层) | 层::位(层::掉落物层) | 层::位(层::触发器层));
+      层::位(层::玩家层) | 层::位(层::掉落物层) | 层::位(层::触发器层) | 层::位(层::遮挡层));
 
 // A trigger volume on a child with no tag (a tower's range, a cooking zone), reporting only the
 // layers its script can react to.

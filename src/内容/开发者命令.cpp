@@ -6,6 +6,7 @@
 
 #include "内容/层.h"
 #include "内容/物品目录.h"
+#include "内容/视线统计.h"
 #include "平台/Engine.h"
 #include "平台/Format.h"
 #include "平台/Log.h"
@@ -355,6 +356,7 @@ long long 整数(const std::string& s) {
 
 void 注册开发者命令() {
     平台::ScriptPlayer::register_command("dev", {检查, 运行});
+    注册视线命令();
 }
 
 void 设置时钟设定器(时钟设定器 设定器) {

@@ -90,7 +90,9 @@ class 拾取列表外框 : public 平台::Behaviour<拾取列表外框> {
     return s;
 }
 
-平台::Terrain* 构建地形() {
+} // namespace
+
+平台::Terrain* 构建地形画面() {
     auto& 引擎 = 平台::engine();
     auto* 地形对象 = 引擎.create("地形");
     地形对象->set_layer(层::地面层);
@@ -109,6 +111,15 @@ class 拾取列表外框 : public 平台::Behaviour<拾取列表外框> {
     地形->colours.speckle = 0.06f;
     // Drawn in chunks with coarser far levels, so the view culls and thins the ground like the rest.
     地形->add_chunk_renderers(平台::Material::make("地形"));
+    return 地形;
+}
+
+namespace {
+
+平台::Terrain* 构建地形() {
+    auto* 地形 = 构建地形画面();
+    auto* 地形对象 = &地形->object();
+    auto& 引擎 = 平台::engine();
     地形对象->add_component<地图生成>();
     地形对象->add_component<导航烘焙>();
 
@@ -135,6 +146,9 @@ class 拾取列表外框 : public 平台::Behaviour<拾取列表外框> {
     return 地形;
 }
 
+// Wider than a canopy (1.6 m) plus the camera's orbit (5 m): the first view is open from any side.
+constexpr float 出生空地半径 = 7.0f;
+
 void 构建生成器(平台::Terrain* 地形) {
     auto& 引擎 = 平台::engine();
     auto* 树木 = 引擎.create("树木生成")->add_component<树木生成>();
@@ -142,12 +156,14 @@ void 构建生成器(平台::Terrain* 地形) {
     树木->预制体 = 平台::Handle<平台::Object>(世界模板::大树());
     树木->父物体 = 平台::Handle<平台::Object>(引擎.create("树木父物体"));
     树木->生成数量 = 压力世界() ? 2000 : 树木数量;
+    树木->出生空地半径 = 出生空地半径;
 
     auto* 石头 = 引擎.create("石头生成")->add_component<石头生成>();
     石头->地形 = 平台::Handle<平台::Terrain>(地形);
     石头->预制体 = 平台::Handle<平台::Object>(世界模板::岩石());
     石头->父物体 = 平台::Handle<平台::Object>(引擎.create("石头父物体"));
     石头->生成数量 = 压力世界() ? 2000 : 石头数量;
+    石头->出生空地半径 = 出生空地半径;
 }
 
 void 构建对象池() {
@@ -178,9 +194,10 @@ void 构建音效() {
     auto* 世界 = 引擎.create("游戏场景音效管理");
     auto* 世界音效 = 世界->add_component<游戏场景音效管理>();
     世界音效->主音效 = {新音源(世界), 新音源(世界), 新音源(世界)};
-    // The five the world's sounds are numbered by, then the pickup's.
-    世界音效->音效列表 = {声音::挥砍(), 声音::敲击(), 声音::生物攻击(),
-                          声音::发射(), 声音::拒绝(), 声音::拾取()};
+    // The five the world's sounds are numbered by, then the pickup's, the hurt cry and the whiff.
+    世界音效->音效列表 = {声音::挥砍(), 声音::敲击(), 声音::生物攻击(), 声音::发射(),
+                          声音::拒绝(), 声音::拾取(), 声音::受伤(),     声音::落空()};
+    世界音效->反馈音源 = 新音源(世界);
 }
 
 // The HUD's pickup list and toast parent. The rest of the HUD is built in 游戏场景_HUD.cpp.

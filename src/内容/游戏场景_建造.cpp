@@ -68,6 +68,12 @@ void 构建建造(游戏场景上下文& 上下文) {
     建造->可建造层 = 层::可建造层;
     建造->网格大小 = 1.0f;
     建造->检测偏移 = 0.1f;
+    // The grid lines on the ground around the preview, hidden until build mode shows them.
+    auto* 格线对象 = 引擎.create("放置格线");
+    auto* 格线 = 格线对象->add_component<放置格线>();
+    格线->贴合层 = 层::可建造层;
+    格线对象->set_active(false);
+    建造->格线 = 平台::Handle<放置格线>(格线);
     if (上下文.画布) {
         if (auto* 界面 = 上下文.画布->get_component<游戏场景UI>())
             建造->游戏场景ui = 平台::Handle<游戏场景UI>(界面);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "平台/Engine.h"
+#include "平台/nav/Navigation.h"
 #include "平台/script/AutoPlayer.h"
 #include "脚本/存储/数据链接.h"
 #include "脚本/属性/生物属性/中立生物.h"
@@ -83,6 +84,9 @@ void 配置自动游玩() {
         加("生物", 生物);
         加("BOSS", BOSS);
         加("拾取物", 平台::engine().find_components<物品交互>().size());
+        // Every time a creature stood off the navigation mesh for more than 5 s since the run began:
+        // such a creature is frozen where it stands.
+        加("离网超5秒", static_cast<std::size_t>(平台::Navigation::get().stranded_total()));
         if (auto* 池 = 对象池::单列.get()) {
             std::size_t 空闲 = 0;
             for (const auto& 配置 : 池->所有池配置)

@@ -6,6 +6,7 @@
 
 #include "全局UI音效管理.h"
 #include "内容/声音.h"
+#include "内容/菜单背景.h"
 #include "平台/Engine.h"
 #include "平台/Log.h"
 #include "平台/audio/AudioSource.h"
@@ -71,10 +72,14 @@ void 构建菜单场景() {
     界面音效->主音效 = {平台::Handle<平台::AudioSource>(界面音效对象->add_component<平台::AudioSource>())};
     界面音效->音效列表 = {声音::点击()};
 
+    // Behind the buttons, the world itself, slowly orbited.
+    菜单背景::构建();
     auto* 画布 = 界面::画布();
-    图片(铺满("底图", 画布), {0.10f, 0.16f, 0.11f, 1});
-
-    文字(元素("标题", 画布, {0.5f, 1.0f}, {0, -130}, {680, 100}), "林野求生", 72);
+    // The title drawn large, with a dark shadow under it.
+    文字(元素("标题阴影", 画布, {0.5f, 1.0f}, {5, -129}, {640, 150}), "林野求生", 120,
+         平台::TextAlign::MiddleCenter, {0.05f, 0.08f, 0.04f, 0.85f});
+    文字(元素("标题", 画布, {0.5f, 1.0f}, {0, -124}, {640, 150}), "林野求生", 120,
+         平台::TextAlign::MiddleCenter, {1.0f, 0.95f, 0.78f, 1.0f});
     auto* 开始 = 按钮("开始游戏按钮", 画布, {0, 60}, {320, 70}, "开始游戏");
     auto* 继续 = 按钮("继续游戏按钮", 画布, {0, -30}, {320, 70}, "继续游戏");
     auto* 设置 = 按钮("游戏设置按钮", 画布, {0, -120}, {320, 70}, "游戏设置");

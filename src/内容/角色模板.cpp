@@ -2,6 +2,7 @@
 
 #include "内容/世界模板.h"
 #include "内容/层.h"
+#include "内容/模型/受伤动作.h"
 #include "内容/模型/模型动画.h"
 #include "内容/模型/生物模型.h"
 #include "平台/App.h"
@@ -67,6 +68,7 @@ bool 使用触控操控() {
 
     模型::装上动画(根, "骷髅");
     设置属性(*根->add_component<玩家属性>());
+    根->add_component<模型::受伤动作>();
 
     if (触控) {
         auto* 控制 = 根->add_component<手机玩家控制>();
@@ -90,7 +92,7 @@ bool 使用触控操控() {
     if (auto* 按钮模板 = 世界模板::拾取按钮())
         交互->物品按钮 = 平台::Handle<平台::Button>(按钮模板->get_component<平台::Button>());
 
-    模型::构建骷髅模型(根);
+    模型::构建幸存者模型(根);
     平台::Resources::register_template(k资源路径, 根);
     return 根;
 }

@@ -1,10 +1,13 @@
 #include "平台/Log.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include <sys/statvfs.h>
 
@@ -30,11 +33,55 @@ struct LogState {
     std::map<int, Log::Sink> sinks;
     int next_sink = 1;
     std::string pending; // lines written before the file was opened
+    bool unflushed = false; // lines in the buffer that the file does not hold yet
+    bool exiting = false;   // the process is ending: the flusher leaves the file alone
 };
 
+void close_stream(LogState& s);
+
+// Never destroyed: the flusher thread below may still look at it while the process exits.
 LogState& state() {
-    static LogState s;
-    return s;
+    static LogState* s = new LogState;
+    return *s;
+}
+
+// Info and warning lines sit in the buffer until it fills; a killed process would lose them all.
+// This thread writes what is buffered twice a second, so at most the last second of lines is lost.
+constexpr auto kFlushEvery = std::chrono::milliseconds(500);
+
+void flush_buffered(LogState& s) {
+    if (!s.file || !s.unflushed || s.exiting) return;
+    s.unflushed = false;
+    if (std::fflush(s.file) != 0) {
+        close_stream(s);
+        s.stopped = true;
+        s.pending.clear();
+        const std::string line = std::string("[错误] 日志停止写入文件（写入失败）：") + s.path + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+    }
+}
+
+void start_flusher() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Before the C library's own flush at exit, which takes no lock: from then on only it
+        // touches the file.
+        std::atexit([] {
+            auto& s = state();
+            std::lock_guard lock(s.mutex);
+            if (s.file) std::fflush(s.file);
+            s.exiting = true;
+        });
+        std::thread([] {
+            for (;;) {
+                std::this_thread::sleep_for(kFlushEvery);
+                auto& s = state();
+                std::lock_guard lock(s.mutex);
+                if (s.exiting) return;
+                flush_buffered(s);
+            }
+        }).detach();
+    });
 }
 
 const char* prefix(LogLevel level) {
@@ -123,8 +170,14 @@ std::string write_file(LogState& s, const std::string& line, LogLevel level) {
     if (std::fwrite(line.data(), 1, line.size(), s.file) != line.size()) return stop_file(s, "写入失败");
     s.bytes += line.size();
     s.unchecked += line.size();
-    // Errors are rare and worth having on disk if the process dies right after.
-    if (level == LogLevel::Error && std::fflush(s.file) != 0) return stop_file(s, "写入失败");
+    // Errors are rare and worth having on disk if the process dies right after; the rest follows
+    // within a second (the flusher).
+    if (level == LogLevel::Error) {
+        s.unflushed = false;
+        if (std::fflush(s.file) != 0) return stop_file(s, "写入失败");
+    } else {
+        s.unflushed = true;
+    }
     return {};
 }
 
@@ -199,9 +252,11 @@ void Log::open_file(const std::string& path) {
                     notice = stop_file(s, "写入失败");
             }
         }
+        if (s.file) s.unflushed = true;
         s.pending.clear();
         sinks = s.sinks;
     }
+    start_flusher();
     if (!notice.empty())
         for (auto& [id, sink] : sinks)
             sink(LogLevel::Error, notice);

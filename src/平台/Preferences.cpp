@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "平台/Log.h"
+#include "平台/Serializer.h"
 #include "平台/Storage.h"
 
 namespace 平台 {
@@ -45,13 +46,14 @@ double float_to_json_number(float f) {
 }
 
 bool parse_into(const std::string& text, std::map<std::string, Value, std::less<>>& out, std::string& error) {
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::exception& e) {
-        error = e.what();
+    // The shared parse: a duplicate key (a second "存档" would silently decide whether the game can
+    // be continued) is damage, and the error quotes only a little of the text.
+    JsonParse parsed = parse_json(text);
+    if (!parsed) {
+        error = std::move(parsed.error);
         return false;
     }
+    json doc = std::move(*parsed.value);
     if (!doc.is_object()) {
         error = "顶层不是对象";
         return false;

@@ -3,8 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_set>
+#include <vector>
 
 #include "平台/Log.h"
+#include "平台/script/StrictParse.h"
 
 namespace 平台 {
 namespace detail {
@@ -75,12 +78,87 @@ std::string dump_json(const Json& j, Indent indent) {
     return j.dump(indent == Indent::Pretty ? 4 : -1, ' ', false, Json::error_handler_t::replace);
 }
 
+namespace {
+
+// The parser's message ends with the token it last read, whole: a 100 MB token would go whole into
+// the log and to stderr. The quote keeps its first 200 characters and says how long it was.
+std::string bounded_error(std::string_view message) {
+    constexpr std::string_view marker = "last read: '";
+    constexpr std::size_t kMaxQuote = 200;
+    const auto at = message.find(marker);
+    if (at == std::string_view::npos) return clip_text(message, 2 * kMaxQuote);
+    const std::size_t start = at + marker.size();
+    std::string_view quote = message.substr(start);
+    if (!quote.empty() && quote.back() == '\'') quote.remove_suffix(1);
+    std::string clipped = clip_text(quote, kMaxQuote);
+    if (clipped.size() == quote.size()) return std::string(message);
+    return std::string(message.substr(0, start)) + clipped + "'（共 " + std::to_string(quote.size()) +
+           " 字节）";
+}
+
+// Keys already read in each object still open. A key read twice is damage: the parser would keep the
+// last value without a word (a second "物品列表": [] would empty a backpack).
+class DuplicateKeys {
+  public:
+    void open() {
+        if (depth_ == sets_.size()) sets_.emplace_back();
+        auto& keys = sets_[depth_++];
+        // A huge object's bucket array would make every later clear at this depth slow.
+        if (keys.bucket_count() > 1024)
+            keys = {};
+        else
+            keys.clear();
+    }
+    void close() {
+        if (depth_ > 0) --depth_;
+    }
+    void key(const std::string& name) {
+        if (found_ || depth_ == 0) return;
+        if (!sets_[depth_ - 1].insert(name).second) {
+            found_ = true;
+            name_ = name;
+        }
+    }
+    bool found() const { return found_; }
+    const std::string& name() const { return name_; }
+
+  private:
+    std::vector<std::unordered_set<std::string>> sets_;
+    std::size_t depth_ = 0;
+    bool found_ = false;
+    std::string name_;
+};
+
+} // namespace
+
 JsonParse parse_json(std::string_view text) {
     JsonParse result;
+    DuplicateKeys keys;
+    auto watch = [&keys](int, Json::parse_event_t event, Json& parsed) {
+        switch (event) {
+        case Json::parse_event_t::object_start:
+            keys.open();
+            break;
+        case Json::parse_event_t::object_end:
+            keys.close();
+            break;
+        case Json::parse_event_t::key:
+            if (parsed.is_string()) keys.key(parsed.get_ref<const std::string&>());
+            break;
+        default:
+            break;
+        }
+        return true;
+    };
     try {
-        result.value = Json::parse(text.begin(), text.end());
+        result.value = Json::parse(text.begin(), text.end(), watch);
     } catch (const Json::exception& e) {
-        result.error = e.what();
+        result.error = bounded_error(e.what());
+        result.value.reset();
+        return result;
+    }
+    if (keys.found()) {
+        result.error = "键 \"" + clip_text(keys.name()) + "\" 在同一个对象里出现了不止一次";
         result.value.reset();
     }
     return result;

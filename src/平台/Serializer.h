@@ -275,7 +275,8 @@ struct JsonParse {
     std::string error;
     explicit operator bool() const { return value.has_value(); }
 };
-// Parses text without throwing; the error says where it failed.
+// Parses text without throwing; the error says where it failed and quotes at most 200 characters of
+// the text. A key that appears twice in one object fails the parse: no file we write has one.
 JsonParse parse_json(std::string_view text);
 
 template <class T> struct ReadResult {

@@ -169,6 +169,22 @@ std::optional<std::string> 宝箱存档管理器::读取宝箱(const 平台::Jso
 void 宝箱存档管理器::on_frame() {
     if (!开发者模式) return;
     auto& 输入 = 平台::Input::get();
-    if (输入.key_released(平台::Key::A)) 保存所有宝箱数据();
-    if (输入.key_released(平台::Key::W)) 加载所有宝箱数据();
+    const bool 保存 = 输入.key_released(平台::Key::F5);
+    const bool 重读 = 输入.key_released(平台::Key::F9);
+    if (!保存 && !重读) return;
+    // The whole set, never the chest file alone: a chest saved or reloaded apart from the backpack
+    // it traded with would lose or double what went between them. A reload therefore saves first,
+    // so it can only bring back what is in the chests now.
+    auto* 链接 = 数据链接::单列.get();
+    if (链接) {
+        const auto 失败 = 链接->保存全部(false);
+        if (!失败.empty()) {
+            平台::Log::error("开发者存档失败，不重读宝箱");
+            return;
+        }
+        平台::Log::info("开发者存档完成");
+    } else if (保存) {
+        保存所有宝箱数据();
+    }
+    if (重读 && 链接) 加载所有宝箱数据();
 }

@@ -43,8 +43,8 @@ class 宝箱存档表 {
 class 宝箱存档管理器 : public 平台::Behaviour<宝箱存档管理器> {
   public:
     宝箱存档表 宝箱存档字典;
-    // The keys A (save) and W (reload) work only in developer mode (--dev): they are the walking
-    // keys, and ordinary play must never save or reload chests with them.
+    // Developer mode (--dev) only: F5 saves the whole set, F9 saves it and then reloads the chests
+    // from the file. Neither is a walking key, and neither can move goods between chest and backpack.
     bool 开发者模式 = false;
 
     // A chest's current stacks become its record, and the file joins the next commit.

@@ -424,6 +424,9 @@ void 背包UI::增加属性(const 物品& 格) {
     if (!属性 || !格.物品数据) return;
     属性->攻击 += 格.物品数据->攻击;
     属性->防御 += 格.物品数据->防御;
+    // The health bonus raises the maximum with it: health is held at the maximum every frame, so a
+    // bonus on current health alone was lost at full health and taken away again on unequip.
+    属性->最大生命 += 格.物品数据->生命;
     属性->生命值 += 格.物品数据->生命;
 }
 
@@ -435,8 +438,10 @@ void 背包UI::更新属性(const 物品& 格) {
     // A weapon gave only its attack, so only that goes back.
     if (数据.装备类型 == 装备部位::武器) return;
     属性->防御 -= 数据.防御;
+    属性->最大生命 -= 数据.生命;
     // Taking a helmet or armour off never kills: health stays at 1 at least (or where it was, if lower).
     if (属性->生命值 >= 1.0f) 属性->生命值 = std::max(1.0f, 属性->生命值 - 数据.生命);
+    属性->生命值 = std::min(属性->生命值, std::max(属性->最大生命, 1.0f));
 }
 
 template <class F> 背包UI::穿戴结果 背包UI::穿戴(const 物品& 格, const char* 动作, F&& 穿上前) {

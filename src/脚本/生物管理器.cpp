@@ -4,10 +4,19 @@
 #include "平台/Preferences.h"
 #include "平台/Random.h"
 #include "平台/Time.h"
+#include "平台/nav/Navigation.h"
 #include "脚本/存储/数据链接.h"
 #include "脚本/手机操控/手机摄像机控制.h"
 #include "脚本/时间与季节系统/时间与季节系统.h"
 #include "脚本/脚本优化/对象池.h"
+
+namespace {
+// Draws of a spawn point before a refresh gives up for this interval. The steep flanks round the
+// home clearing have no mesh; elsewhere nearly every draw finds it.
+constexpr int k生成点抽取次数 = 10;
+// How far a drawn point may lie from the mesh and still be taken (the nearest mesh point is used).
+constexpr float k贴网距离 = 2.0f;
+} // namespace
 
 void 生物管理器::on_start() {
     是否已经出现.assign(BOSS.size(), false);
@@ -65,36 +74,42 @@ void 生物管理器::中立生物刷新() {
     const int c = 链接.中立生物当前数量;
     生物生成间隔 = c >= 15 && c < 链接.中立生物最大数量 ? 30.0f : 10.0f;
     上次生成时间 = 平台::Time::time();
-    const 平台::Vec3 p = 获取家周围的随机位置();
-    if (中立生物.empty()) return;
+    const auto p = 网格上的生成点();
+    if (中立生物.empty() || !p) return;
     const int i = 平台::Random::range_int(0, static_cast<int>(中立生物.size()));
     // The counter follows the living creatures: it rises only for a creature that came.
-    if (从池生成(中立生物[static_cast<std::size_t>(i)], p)) 链接.中立生物当前数量 += 1;
+    if (从池生成(中立生物[static_cast<std::size_t>(i)], *p)) 链接.中立生物当前数量 += 1;
 }
 
 void 生物管理器::主动生物刷新() {
     auto& 链接 = *数据链接::单列;
     if (平台::Time::time() - 上次生成时间 < 生物生成间隔) return;
-    const 平台::Vec3 p = 获取家周围的随机位置();
+    const auto p = 网格上的生成点();
     const auto& 钟 = *时间;
     if (钟.年 >= 1 && 钟.月 <= 3 && 钟.日 <= 2) {
         // The early window: a few of the first kind on the first two nights of the year's first months.
         if (是否可以出敌人) {
             链接.主动生物最大数量 = 3;
-            if (!主动生物.empty() && 从池生成(主动生物.front(), p)) {
+            if (auto* o = 主动生物.empty() || !p ? nullptr : 从池生成(主动生物.front(), *p)) {
                 链接.主动生物当前数量 += 1;
                 链接.主动生物已经刷新的数量 += 1;
+                if (主动生物出现) 主动生物出现(*o);
             }
             if (链接.主动生物已经刷新的数量 >= 链接.主动生物最大数量) {
                 是否可以出敌人 = false;
                 平台::Log::info("已达到最大数量，不能再生成敌人");
             }
         }
-    } else if (链接.主动生物当前数量 >= 10) {
+    } else {
+        // Every other night: one of any hostile kind per interval, up to the maximum the frame step
+        // already checked.
         生物生成间隔 = 30.0f;
-        if (!主动生物.empty()) {
+        if (!主动生物.empty() && p) {
             const int i = 平台::Random::range_int(0, static_cast<int>(主动生物.size()));
-            if (从池生成(主动生物[static_cast<std::size_t>(i)], p)) 链接.主动生物当前数量 += 1;
+            if (auto* o = 从池生成(主动生物[static_cast<std::size_t>(i)], *p)) {
+                链接.主动生物当前数量 += 1;
+                if (主动生物出现) 主动生物出现(*o);
+            }
         }
     }
     上次生成时间 = 平台::Time::time();
@@ -109,9 +124,11 @@ void 生物管理器::BOSS刷新(int 索引) {
     const auto& 钟 = *时间;
     // Each counter on its own: 13:00 or later, on the 4th or a later day, of March or later.
     if (钟.年 < 1 || 钟.月 < 3 || 钟.日 < 4 || 钟.小时 < 13) return;
-    const 平台::Vec3 p = 获取家周围的随机位置();
+    // No ground with a mesh around the player this frame: the boss tries again the next one.
+    const auto p = 网格上的生成点();
+    if (!p) return;
     if (auto* 模板 = BOSS[static_cast<std::size_t>(索引)].get()) {
-        平台::engine().instantiate(模板, p, 平台::Quat(1, 0, 0, 0), 中立生物父物体.get());
+        平台::engine().instantiate(模板, *p, 平台::Quat(1, 0, 0, 0), 中立生物父物体.get());
         平台::Log::info("BOSS出现了：" + 模板->name());
     } else {
         平台::Log::warn("BOSS模板缺失，BOSS不会出现");
@@ -133,4 +150,15 @@ void 生物管理器::BOSS刷新(int 索引) {
     // Measured from the terrain's own base: the game's terrain lies at height 0.
     const float y = 地形 ? 地形->sample_height(x, z) : o.y;
     return {x, y, z};
+}
+
+std::optional<平台::Vec3> 生物管理器::网格上的生成点() {
+    // A creature put down off the mesh could never walk: its agent would stand for good.
+    auto& 导航 = 平台::Navigation::get();
+    if (导航.baked())
+        for (int i = 0; i < k生成点抽取次数; ++i)
+            if (auto 点 = 导航.nearest_point(获取家周围的随机位置(), k贴网距离)) return 点;
+    if (!报告过没有生成点) 平台::Log::warn("玩家周围找不到有导航网格的生成点，这次不生成生物");
+    报告过没有生成点 = true;
+    return std::nullopt;
 }

@@ -1,5 +1,6 @@
 // The real executable's log: a new game and three autosaves leave a small file; the per-record lines
 // and the whole-list dumps appear only with --verbose, as do information lines on stderr.
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -45,6 +46,20 @@ TEST_F(日志可执行文件测试, 加上verbose时写出调试行并在stderr�
     EXPECT_NE(文本.find("[调试] 已添加生成项: 生成799"), std::string::npos);
     EXPECT_NE(文本.find("[调试] 保存时的生成列表内容: {"), std::string::npos);
     EXPECT_NE(错误输出().find("[信息] 场景已加载：游戏场景"), std::string::npos);
+}
+
+// Info and warning lines wait in the buffer at most a second: a process killed 1.5 s after writing
+// one (nothing after it flushes the file: no error, far from a full buffer) still has it in the log.
+TEST_F(日志可执行文件测试, 被杀死的进程一秒前写的信息行已在日志里) {
+    const std::string 脚本 = 目录.path() + "/脚本.txt";
+    测试::写文件(脚本, "frames 2\nlog 杀死前的信息行\nframes 100000000\n");
+    const std::string 命令 = 测试::quote(测试::executable()) + " --headless --scene 测试场景 --save-dir " +
+                             测试::quote(目录.path()) + " --script " + 测试::quote(脚本) +
+                             " > /dev/null 2>&1 & p=$!; sleep 1.5; kill -9 $p; wait $p; exit 0";
+    ASSERT_EQ(std::system(命令.c_str()), 0);
+    const std::string 文本 = 日志();
+    EXPECT_NE(文本.find("[信息] 杀死前的信息行"), std::string::npos) << 文本;
+    EXPECT_EQ(文本.find("[错误]"), std::string::npos) << "no error line flushed it: " << 文本;
 }
 
 } // namespace

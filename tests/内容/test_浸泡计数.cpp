@@ -1,6 +1,7 @@
 // The random player's once-a-minute counter line through the real executable: what
 // scripts/soak.sh reads to tell bounded from growing. Its keys and numbers are parsed here the way
 // the script parses them, and the creature counters are held against the creatures that live.
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
@@ -48,7 +49,7 @@ TEST_F(浸泡计数, 每分钟一行计数且生物计数与活着的生物相�
         const auto 值 = 计数行(日志, 分钟);
         ASSERT_FALSE(值.empty()) << "minute " << 分钟 << "\n" << 日志.substr(0, 2000);
         for (const char* 键 : {"局", "动作", "对象", "协程", "中立计数", "主动计数", "生物", "BOSS", "拾取物",
-                               "池空闲", "池按钮", "池文本"}) {
+                               "离网超5秒", "池空闲", "池按钮", "池文本"}) {
             ASSERT_TRUE(值.count(键)) << 键;
             EXPECT_TRUE(是非负整数(值.at(键))) << 键 << "=" << 值.at(键);
         }
@@ -61,6 +62,31 @@ TEST_F(浸泡计数, 每分钟一行计数且生物计数与活着的生物相�
     }
     EXPECT_NE(日志.find("自动游玩结束："), std::string::npos);
     EXPECT_NE(日志.find("进入游戏 "), std::string::npos);
+}
+
+// The first day of a new game around the home clearing, whose steep flanks have no navigation
+// mesh: on these seeds a creature used to come out there and stand frozen for good. Now no
+// creature stands off the mesh for more than 5 s, and none comes where there is no mesh.
+TEST_F(浸泡计数, 几个种子的头几分钟里没有生物离开导航网格) {
+    for (int 种子 : {2, 4, 6}) {
+        SCOPED_TRACE(种子);
+        测试::TempDir 存档;
+        auto r = 测试::run_game({.args = "--headless --mute --autoplay " + std::to_string(种子) + " --seconds 240",
+                                 .save_dir = 存档.path(),
+                                 .env = "LINYE_AUTOSTART=new",
+                                 .stderr_only = true});
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(r.output.find("附近没有导航网格"), std::string::npos) << r.output;
+        const std::string 日志 = 测试::读文件(存档.path() + "/linye.log");
+        int 生物 = 0;
+        for (int 分钟 = 1; 分钟 <= 4; ++分钟) {
+            const auto 值 = 计数行(日志, 分钟);
+            ASSERT_TRUE(值.count("离网超5秒")) << "minute " << 分钟;
+            EXPECT_EQ(值.at("离网超5秒"), "0") << "minute " << 分钟;
+            生物 = std::max(生物, std::stoi(值.at("生物")));
+        }
+        EXPECT_GE(生物, 3) << "creatures came";
+    }
 }
 
 } // namespace

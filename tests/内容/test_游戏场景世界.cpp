@@ -5,6 +5,7 @@
 #include "平台/nav/Navigation.h"
 #include "全局UI音效管理.h"
 #include "游戏场景音效管理.h"
+#include "脚本/玩家/打击反馈.h"
 #include "support/游戏/世界测试工具.h"
 #include "脚本/地图/树木生成.h"
 #include "脚本/地图/生成/石头生成.h"
@@ -53,9 +54,12 @@ TEST_F(游戏场景世界测试, 新游戏撒下树木和石头并写出两个�
     EXPECT_EQ(池.空闲按钮数量(), 10u);
     EXPECT_EQ(池.空闲文本数量(), 10u);
     EXPECT_EQ(游戏场景音效管理::单列->主音效.size(), 3u);
-    // The five numbered world sounds and the pickup's.
-    ASSERT_EQ(游戏场景音效管理::单列->音效列表.size(), 6u);
+    // The five numbered world sounds, the pickup's, the hurt cry and the whiff on their own source.
+    ASSERT_EQ(游戏场景音效管理::单列->音效列表.size(), 8u);
     EXPECT_EQ(游戏场景音效管理::单列->音效列表[5]->name, "拾取");
+    EXPECT_EQ(游戏场景音效管理::单列->音效列表[打击反馈::k受伤音效]->name, "受伤");
+    EXPECT_EQ(游戏场景音效管理::单列->音效列表[打击反馈::k落空音效]->name, "落空");
+    EXPECT_TRUE(游戏场景音效管理::单列->反馈音源);
     EXPECT_EQ(全局UI音效管理::单列->音效列表.size(), 1u);
     EXPECT_NE(engine().find_by_tag("获得物品提示父物体"), nullptr);
     EXPECT_EQ(数据链接::单列->对象池的显示父级->name(), "获得提示父物体");

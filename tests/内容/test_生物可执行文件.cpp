@@ -1,5 +1,5 @@
 // The real executable, headless: the clock in the first save of a new game and in the autosave,
-// and a continued game at night in which a zombie comes and strikes the player.
+// and nights, continued or set by the developer, in which a zombie comes and strikes the player.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -59,20 +59,27 @@ TEST_F(生物可执行文件测试, 时间随存档写下而继续的夜里僵�
 }
 
 TEST_F(生物可执行文件测试, 开发者把时间设到夜里后僵尸出现并打玩家) {
-    // The menu, a new game, then the developer's clock: 22:00 on 1 March, the early window.
-    const auto r =
-        测试::run_game({.args = "--headless --seed 11 --dev",
-                        .save_dir = 目录.path(),
-                        .script = "frames 5\nclick 开始游戏按钮\nframes 60\ndev time 1 3 1 22 0\n"
-                                  "expect-log 时间已设置为 1年 3月 1日 22:00:00\nframes 1700\ndev save\n"});
-    ASSERT_EQ(r.status, 0) << 日志().substr(日志().size() > 2000 ? 日志().size() - 2000 : 0);
-    const auto 时间 = 读("时间数据.json");
-    EXPECT_EQ(时间["日"], 1);
-    EXPECT_EQ(时间["小时"], 22);
-    EXPECT_GE(时间["分钟"].get<int>(), 28);
-    const float 生命 = 读("玩家数据.json")["生命值"].get<float>();
-    EXPECT_LT(生命, 100.0f - 5.0f) << "struck by the night's zombie";
-    EXPECT_GT(生命, 0.0f);
+    // The menu, a new game, then the developer's clock at 22:00: 1 March lies in the early window,
+    // 3 March after it.
+    for (const char* 日 : {"1", "3"}) {
+        SCOPED_TRACE(std::string("3月") + 日 + "日");
+        测试::TempDir 存档;
+        const std::string 设定 = std::string("1 3 ") + 日 + " 22 0";
+        const auto r = 测试::run_game({.args = "--headless --seed 11 --dev",
+                                       .save_dir = 存档.path(),
+                                       .script = "frames 5\nclick 开始游戏按钮\nframes 60\ndev time " + 设定 +
+                                                 "\nexpect-log 时间已设置为 1年 3月 " + 日 +
+                                                 "日 22:00:00\nframes 1700\ndev save\n"});
+        const std::string 记录 = 读文件(存档.path() + "/linye.log");
+        ASSERT_EQ(r.status, 0) << 记录.substr(记录.size() > 2000 ? 记录.size() - 2000 : 0);
+        const auto 时间 = 平台::Json::parse(读文件(存档.path() + "/时间数据.json"));
+        EXPECT_EQ(时间["日"], std::stoi(日));
+        EXPECT_EQ(时间["小时"], 22);
+        EXPECT_GE(时间["分钟"].get<int>(), 28);
+        const float 生命 = 平台::Json::parse(读文件(存档.path() + "/玩家数据.json"))["生命值"].get<float>();
+        EXPECT_LT(生命, 100.0f - 5.0f) << "struck by the night's zombie";
+        EXPECT_GT(生命, 0.0f);
+    }
 }
 
 } // namespace

@@ -185,6 +185,7 @@ TEST_P(界面排布, HUD的顶栏拾取列表和触控按钮互不遮挡) {
               {"返回菜单按钮"},
               {"打开工作台按钮"},
               {"首个目标提示", false},
+              {"入夜提醒", false},
               {"物品显示"},
               {"摇杆"},
               {"攻击按钮"},
@@ -193,6 +194,10 @@ TEST_P(界面排布, HUD的顶栏拾取列表和触控按钮互不遮挡) {
         EXPECT_TRUE(在内(矩形(找(std::string("时间面板/") + 名)), 矩形(找("时间面板")))) << 名;
     for (const auto& 行 : 首个目标提示::步骤文本())
         放得下(找("首个目标提示/文本"), 行);
+    找("入夜提醒/横幅")->set_active(true);
+    for (const char* 行 : {"天快黑了！最近的火堆在你右后方 188 米，快回去",
+                           "天快黑了！还没有火堆：快做一个木火堆放下", "暗黑骑士来了！在你右后方 20 米"})
+        放得下(找("入夜提醒/横幅/文本"), 行);
 
     // With the backpack window open the hint moves into the top row and still fits there.
     找("打开背包按钮")->get_component<平台::Button>()->click();

@@ -169,10 +169,10 @@ TEST_F(首个目标测试, 砍树捡木头做木刀装备后存档继续) {
     };
     EXPECT_TRUE(刀已装备()) << 测试::读文件(存档.path() + "/背包数据.json");
     EXPECT_FLOAT_EQ(读(存档, "玩家数据.json")["攻击"].get<float>(), 10.0f) << "攻击 5 + the knife's 5";
-    // The hint line followed the goal step by step and, done, is kept as done.
+    // The hint line followed the goal step by step and went on to the night's preparation.
     for (int 步 = 1; 步 <= 5; ++步)
         EXPECT_EQ(次数(记录, "新手提示进度：" + std::to_string(步)), 1) << 步;
-    EXPECT_EQ(读(存档, "偏好设置.prefs.json")["int"]["新手提示进度"], 100);
+    EXPECT_EQ(读(存档, "偏好设置.prefs.json")["int"]["新手提示进度"], 5);
 
     // Continue: the backpack comes back with the knife on, and its bonus is not added a second time.
     ASSERT_EQ(运行(存档, "frames 5\nclick 继续游戏按钮\nframes 120\nexpect-log 背包数据已加载\nquit\n"), 0)
@@ -193,11 +193,12 @@ TEST_F(首个目标测试, 饿死后倒计时回到没有存档的菜单) {
     玩家["饥饿值"] = 0.0;
     玩家["生命值"] = 0.3;
     测试::写文件(存档.path() + "/玩家数据.json", 玩家.dump());
-    const std::string 脚本 = "frames 5\nclick 继续游戏按钮\nframes 150\n"
-                             "expect-log 死亡\nexpect-active 游戏结束界面 yes\n"
-                             "expect-text 倒计时文本 秒将回到主界面了哦\n"
-                             "frames 720\nexpect-active 开始游戏按钮 yes\n"
-                             "click 继续游戏按钮\nframes 2\nexpect-text 画布/游戏提示/文本 没有存档\nquit\n";
+    const std::string 脚本 =
+        "frames 5\nclick 继续游戏按钮\nframes 150\n"
+        "expect-log 死亡\nexpect-active 游戏结束界面 yes\n"
+        "expect-text 倒计时文本 秒将回到主界面了哦\n"
+        "frames 720\nexpect-active 开始游戏按钮 yes\n"
+        "click 继续游戏按钮\nframes 2\nexpect-text 画布/游戏提示/文本 没有可以继续的存档\nquit\n";
     ASSERT_EQ(运行(存档, 脚本), 0) << 输出;
     EXPECT_EQ(读(存档, "偏好设置.prefs.json")["int"]["存档"], 0);
     const auto 背包 = 读(存档, "背包数据.json");

@@ -213,7 +213,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BackupCase{"MissingFileGoodBak", nullptr,
                                  R"({"int": {"存档": 1}, "float": {"音量": 0.25}})", 1, 1,
                                  "偏好设置文件不存在，但有上一版"},
-                      BackupCase{"EmptyFileEmptyBak", "", "", -1, 3, "偏好设置的上一版"}),
+                      BackupCase{"EmptyFileEmptyBak", "", "", -1, 3, "偏好设置的上一版"},
+                      // A second "int" would have dropped the saved-game flag without a word.
+                      BackupCase{"DuplicateKeyGoodBak", R"({"int": {"存档": 1}, "int": {}})",
+                                 R"({"int": {"存档": 1}})", 1, 1, "出现了不止一次"},
+                      BackupCase{"DuplicateKeyDamagedBak", R"({"int": {"存档": 1, "存档": 0}})", "[1, 2", -1,
+                                 3, "偏好设置改用空设置"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

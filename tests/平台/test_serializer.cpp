@@ -268,6 +268,48 @@ TEST(Serializer, CallerCanInspectTheDocumentBeforeReadingIt) {
     EXPECT_FALSE(平台::read_record(平台::Json::array(), bag));
 }
 
+TEST(Serializer, AKeyTwiceInOneObjectFailsTheParse) {
+    struct Case {
+        const char* text;
+        bool duplicate;
+    };
+    const Case cases[] = {
+        {R"({"a":1,"a":2})", true},
+        {R"({"物品列表":[{"物品名称":"苹果"}],"物品列表":[]})", true},
+        {R"({"x":{"k":1,"k":1}})", true},
+        {R"({"a":1,"\u0061":2})", true},
+        {R"({"a":{"b":1},"a":2})", true},
+        {R"([{"k":1},{"k":2}])", false},
+        {R"({"k":{"k":1}})", false},
+        {R"({"a":{"b":1},"b":2})", false},
+        {R"({"a":[{"a":1},{"a":2}],"b":{"a":3}})", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto parsed = 平台::parse_json(c.text);
+        EXPECT_EQ(static_cast<bool>(parsed), !c.duplicate) << parsed.error;
+        if (c.duplicate) {
+            EXPECT_NE(parsed.error.find("出现了不止一次"), std::string::npos) << parsed.error;
+        }
+    }
+}
+
+TEST(Serializer, AParseErrorQuotesAtMost200Characters) {
+    const std::string huge(1 << 20, 'z');
+    for (const std::string& text :
+         {"[" + huge, "{\"x\": \"" + huge, "{\"" + huge + "\":1,\"" + huge + "\":2}",
+          "[\"" + std::string(1 << 20, '\x01') + "\"]"}) {
+        const auto parsed = 平台::parse_json(text);
+        ASSERT_FALSE(parsed);
+        EXPECT_LT(parsed.error.size(), 600u) << parsed.error.substr(0, 600);
+        EXPECT_FALSE(parsed.error.empty());
+    }
+    // A short token is quoted whole, as before.
+    const auto parsed = 平台::parse_json("[zork]");
+    ASSERT_FALSE(parsed);
+    EXPECT_NE(parsed.error.find("last read: '[z'"), std::string::npos) << parsed.error;
+}
+
 TEST(Serializer, InvalidUtf8InAStringDoesNotBreakTheWrite) {
     物品保存数据 r;
     r.物品名称 = std::string("坏\xFF字");

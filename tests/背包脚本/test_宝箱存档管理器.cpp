@@ -140,7 +140,7 @@ TEST_F(宝箱存档测试, 继续时按ID填回重建的箱子) {
     ASSERT_EQ(背包UI::有效子级(面板().宝箱容器.get()).size(), 1u);
 }
 
-TEST_F(宝箱存档测试, 平时松开A和W不存也不读) {
+TEST_F(宝箱存档测试, 平时松开开发者键和行走键不存也不读) {
     auto* 甲 = 放箱子({3, 0, 3});
     甲->添加物品(堆("木头", 5), 5);
     ASSERT_TRUE(宝箱存档().保存所有宝箱数据());
@@ -148,32 +148,47 @@ TEST_F(宝箱存档测试, 平时松开A和W不存也不读) {
     step(); // the change's own commit lands first: the keys are what is watched
     const std::string 之前 = 测试::读文件(文件());
     EXPECT_FALSE(宝箱存档().开发者模式);
-    for (int i = 0; i < 3; ++i) {
-        松开(平台::Key::A);
-        松开(平台::Key::W);
-    }
+    for (平台::Key 键 : {平台::Key::A, 平台::Key::W, 平台::Key::F5, 平台::Key::F9})
+        松开(键);
     EXPECT_EQ(测试::读文件(文件()), 之前);
     EXPECT_EQ(内容(*甲), (std::vector<std::pair<std::string, int>>{{"木头", 5}, {"肉", 1}}));
     EXPECT_FALSE(logged("宝箱数据已加载"));
+    EXPECT_FALSE(logged("开发者存档完成"));
 }
 
-TEST_F(宝箱存档测试, 开发者模式下W重读不会翻倍) {
+TEST_F(宝箱存档测试, 开发者键不在行走键上且重读不会让物品翻倍) {
     auto* 甲 = 放箱子({3, 0, 3});
-    甲->添加物品(堆("木头", 5), 5);
-    甲->添加物品(堆("肉", 1), 1);
+    甲->添加物品(堆("木头", 104), 104);
     宝箱存档().开发者模式 = true;
+    // Walking with A and W never touches the chests.
     松开(平台::Key::A);
-    EXPECT_EQ(读文件()["宝箱列表"][0]["物品列表"].size(), 2u);
     松开(平台::Key::W);
-    松开(平台::Key::W);
-    EXPECT_EQ(log_count("宝箱数据已加载"), 2);
-    EXPECT_EQ(内容(*甲), (std::vector<std::pair<std::string, int>>{{"木头", 5}, {"肉", 1}}));
+    EXPECT_FALSE(logged("开发者存档完成"));
+    EXPECT_FALSE(logged("宝箱数据已加载"));
 
-    // A reload brings back what the file holds, and only that: a change reaches the file with its
-    // own commit, so the reload finds it there.
-    甲->添加物品(堆("苹果", 3), 3);
-    松开(平台::Key::W);
-    EXPECT_EQ(内容(*甲), (std::vector<std::pair<std::string, int>>{{"木头", 5}, {"肉", 1}, {"苹果", 3}}));
+    松开(平台::Key::F5);
+    EXPECT_EQ(log_count("开发者存档完成"), 1);
+    EXPECT_EQ(读文件()["宝箱列表"][0]["物品列表"].size(), 1u);
+
+    // The wood goes from the chest into the backpack after that save; a reload must not bring it
+    // back into the chest while the backpack keeps it.
+    auto 木头 = 甲->宝箱物品列表.front();
+    甲->移除物品(木头);
+    ASSERT_TRUE(背包组件().添加物品("木头", 104));
+    甲->添加物品(堆("肉", 1), 1);
+    松开(平台::Key::F9);
+    EXPECT_EQ(log_count("开发者存档完成"), 2) << "a reload saves first";
+    EXPECT_EQ(log_count("宝箱数据已加载"), 1);
+    EXPECT_EQ(内容(*甲), (std::vector<std::pair<std::string, int>>{{"肉", 1}}));
+    int 背包木头 = 0;
+    for (const auto& g : 背包组件().背包物品)
+        if (g && g->物品数据 && g->物品数据->名称 == "木头") 背包木头 += g->数量;
+    EXPECT_EQ(背包木头, 104);
+    // What is on disk agrees: the chest file and the backpack file hold the wood once between them.
+    EXPECT_EQ(读文件()["宝箱列表"][0]["物品列表"].size(), 1u);
+    EXPECT_NE(测试::读文件(save_path("背包数据.json")).find("木头"), std::string::npos);
+    松开(平台::Key::F9);
+    EXPECT_EQ(内容(*甲), (std::vector<std::pair<std::string, int>>{{"肉", 1}}));
 }
 
 struct 损坏情形 {

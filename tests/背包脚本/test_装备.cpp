@@ -49,8 +49,10 @@ TEST_F(装备测试, 每个部位穿上与卸下) {
         {"测试甲", 装备部位::铠甲, "身体", 1, 0, 5, 20, 15, 30, false, 0, 5, 20, 1},
         // Already below 1: left as it is.
         {"测试甲", 装备部位::铠甲, "身体", 1, 0, 5, 20, 0.5f, 20.2f, false, 0, 5, 20, 0.3f},
-        // Worn at full health the extra is clamped away; taking it off still costs it.
-        {"测试盔", 装备部位::头, "头部", 0, 1, 2, 5, 100, 0, true, 1, 2, 5, 95},
+        // Worn at full health: the bonus raises the maximum too, so a frame's clamp keeps it, and taking
+        // the helmet off returns exactly the health it found.
+        {"测试盔", 装备部位::头, "头部", 0, 1, 2, 5, 100, 0, true, 1, 2, 5, 100},
+        {"测试盔", 装备部位::头, "头部", 0, 1, 2, 5, 40, 0, false, 1, 2, 5, 40},
     };
     for (const auto& c : 表) {
         SCOPED_TRACE(std::string(c.名称) + " " + std::to_string(c.起始生命));
@@ -58,13 +60,14 @@ TEST_F(装备测试, 每个部位穿上与卸下) {
         auto 格 = 装备品(c.名称, c.部位, c.攻, c.防, c.生);
         auto& p = 玩家();
         p.生命值 = c.起始生命;
-        const float 攻击 = p.攻击, 防御 = p.防御;
+        const float 攻击 = p.攻击, 防御 = p.防御, 最大生命 = p.最大生命;
 
         装备(格);
         EXPECT_TRUE(格->是否装备);
         EXPECT_FLOAT_EQ(p.攻击, 攻击 + c.加攻);
         EXPECT_FLOAT_EQ(p.防御, 防御 + c.加防);
         EXPECT_FLOAT_EQ(p.生命值, c.起始生命 + c.加生);
+        EXPECT_FLOAT_EQ(p.最大生命, 最大生命 + c.加生);
         auto 模型 = 背包UI::有效子级(装备位置(c.标签));
         ASSERT_EQ(模型.size(), c.自带子级 + 1);
         EXPECT_EQ(模型.back()->name(), std::string(c.名称) + "(Clone)");
@@ -79,6 +82,7 @@ TEST_F(装备测试, 每个部位穿上与卸下) {
         EXPECT_FLOAT_EQ(p.攻击, 攻击);
         EXPECT_FLOAT_EQ(p.防御, 防御);
         EXPECT_NEAR(p.生命值, c.最终生命, 1e-4);
+        EXPECT_FLOAT_EQ(p.最大生命, 最大生命);
         EXPECT_TRUE(显示中("装备"));
         step();
         EXPECT_FALSE(p.是否已死亡());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "平台/Preferences.h"
+#include "平台/nav/Navigation.h"
 #include "support/游戏/生物测试场景.h"
 #include "脚本/手机操控/手机摄像机控制.h"
 #include "脚本/时间与季节系统/时间与季节系统.h"
@@ -82,7 +83,7 @@ TEST_F(生物管理器测试, 按小时的生成窗口) {
     const 例 表[] = {
         {{1, 3, 3, 7}, 1, 0},  {{1, 3, 3, 12}, 1, 0}, {{1, 3, 3, 18}, 1, 0}, {{1, 3, 3, 6}, 0, 0},
         {{1, 3, 3, 19}, 0, 0}, {{1, 3, 1, 0}, 0, 1},  {{1, 3, 1, 5}, 0, 1},  {{2, 1, 2, 20}, 0, 1},
-        {{1, 3, 2, 23}, 0, 1}, {{1, 3, 3, 23}, 0, 0}, {{1, 4, 1, 23}, 0, 0},
+        {{1, 3, 2, 23}, 0, 1}, {{1, 3, 3, 23}, 0, 1}, {{1, 4, 1, 23}, 0, 1},
     };
     for (const auto& e : 表) {
         SCOPED_TRACE(testing::Message()
@@ -135,9 +136,11 @@ TEST_F(生物管理器测试, 中立生物的间隔按当前数量) {
 
 TEST_F(生物管理器测试, 早期窗口每夜三只第一种敌人) {
     开始({1, 3, 1, 22});
+    管理->主动生物 = {平台::Handle<Object>(内容::生物模板::僵尸()), 平台::Handle<Object>(内容::生物模板::野猪())};
     for (int i = 1; i <= 3; ++i) {
         到(15.0 * i + 0.1);
         EXPECT_EQ(生物("僵尸").size(), static_cast<std::size_t>(i));
+        EXPECT_EQ(生物().size(), static_cast<std::size_t>(i)) << "only the first template";
         EXPECT_EQ(链接().主动生物已经刷新的数量, i);
         EXPECT_EQ(链接().主动生物最大数量, 3);
         EXPECT_FLOAT_EQ(管理->生物生成间隔, 15.0f);
@@ -164,28 +167,107 @@ TEST_F(生物管理器测试, 早期窗口每夜三只第一种敌人) {
     EXPECT_EQ(生物("僵尸").size(), 1u);
 }
 
-TEST_F(生物管理器测试, 早期窗口之外的夜晚少于十只时不生成但仍重置计时) {
-    开始({1, 3, 3, 22});
-    链接().主动生物当前数量 = 5;
-    到(15.1);
+// A spring as the game plays it from its first day, 1 March, with the clock running through every
+// night (at 5 game seconds a frame: a night is 360 s here, 600 s in the game): the first two nights
+// bring three of the first kind each, and every later night, to the end of May, brings hostiles up
+// to the maximum the early window left (3), one interval apart. Each morning the player has killed
+// the night's creatures.
+TEST_F(生物管理器测试, 一季的每个夜晚都把敌人带到最大数量) {
+    开始({1, 3, 1, 20});
+    钟->时间流速 = 1.0f;
+    链接().中立生物当前数量 = 链接().中立生物最大数量; // no deer by day
+    玩家属性组件->防御 = 100;
+    constexpr double 帧 = 0.05;
+    int 夜 = 0;
+    for (int 月 = 3; 月 <= 5; ++月)
+        for (int 日 = 1; 日 <= 钟->本月天数(月); ++日, ++夜) {
+            SCOPED_TRACE(testing::Message() << 月 << "-" << 日);
+            const bool 早期 = 月 == 3 && 日 <= 2;
+            钟->设置时间(1, 月, 日, 20, 0);
+            std::vector<double> 时刻;
+            auto 夜里 = [&] { return 钟->小时 >= 20 || 钟->小时 < 6; };
+            while (夜里() && 生物("僵尸").size() < 3) {
+                const auto 之前 = 生物("僵尸").size();
+                step(1, 帧);
+                if (生物("僵尸").size() > 之前) 时刻.push_back(平台::Time::time());
+            }
+            ASSERT_EQ(生物("僵尸").size(), 3u) << "the night ended with fewer";
+            EXPECT_EQ(链接().主动生物当前数量, 3);
+            EXPECT_EQ(链接().主动生物最大数量, 3);
+            EXPECT_EQ(链接().主动生物已经刷新的数量, 早期 ? 3 : 0);
+            EXPECT_FLOAT_EQ(管理->生物生成间隔, 早期 ? 15.0f : 30.0f);
+            for (std::size_t i = 1; i < 时刻.size(); ++i)
+                EXPECT_GE(时刻[i] - 时刻[i - 1], 管理->生物生成间隔 - 帧) << "one per interval";
+            // By day the night's creatures (and the boss, from 4 March) are dead, the player healed.
+            钟->设置时间(1, 钟->月, 钟->日, 10, 0);
+            for (auto* o : 生物())
+                o->get_component<中立生物>()->受伤(1000.0f);
+            玩家属性组件->生命值 = 100;
+            step(1, 帧);
+            ASSERT_EQ(链接().主动生物当前数量, 0);
+            EXPECT_EQ(链接().主动生物已经刷新的数量, 0) << "the day cleared it";
+        }
+    EXPECT_EQ(夜, 92);
+    EXPECT_EQ(log_count("已达到最大数量，不能再生成敌人"), 2) << "once on each early night";
+}
+
+// A load that begins after the early window keeps the scene's maximum of 10, and those nights draw
+// from every hostile template (a boar stands in for a second kind).
+TEST_F(生物管理器测试, 早期窗口之外按场景的最大数量从所有模板里生成) {
+    开始({1, 4, 3, 20}); // before the boss's day
+    钟->时间流速 = 1.0f;
+    管理->主动生物 = {平台::Handle<Object>(内容::生物模板::僵尸()), 平台::Handle<Object>(内容::生物模板::野猪())};
+    ASSERT_EQ(链接().主动生物最大数量, 10);
+    while ((钟->小时 >= 20 || 钟->小时 < 6) && 生物().size() < 10)
+        step(1, 0.05);
+    EXPECT_EQ(生物().size(), 10u) << "by " << 钟->小时 << ":" << 钟->分钟;
+    EXPECT_EQ(链接().主动生物当前数量, 10);
+    EXPECT_FALSE(生物("僵尸").empty());
+    EXPECT_FALSE(生物("野猪").empty());
+    step_seconds(40);
+    EXPECT_EQ(生物().size(), 10u) << "at the maximum";
+}
+
+// The player by the corner of the 60 m ground: most of the square around it lies past the edge,
+// where there is no mesh. Every creature still comes on the mesh, walks, and none stands stranded;
+// with no mesh anywhere near, nothing comes and the counters stay.
+TEST_F(生物管理器测试, 生物只在导航网格上生成) {
+    开始({1, 3, 5, 10});
+    玩家对象->set_position({25, 0, 25});
+    链接().中立生物最大数量 = 12;
+    std::size_t 已见 = 0;
+    while (生物().size() < 12 && 平台::Time::time() - 开始时间 < 200) {
+        step(1, 0.1);
+        // Where each one came: on the ground, within the square less the snap to the mesh.
+        const auto 列表 = 生物();
+        for (; 已见 < 列表.size(); ++已见) {
+            const Vec3 p = 列表[已见]->position();
+            EXPECT_LE(std::max(p.x, p.z), 30.0f) << p.x << ", " << p.z;
+            EXPECT_GE(std::min(p.x, p.z), 5.0f - 2.5f) << p.x << ", " << p.z;
+        }
+    }
+    ASSERT_EQ(生物().size(), 12u);
+    EXPECT_EQ(链接().中立生物当前数量, 12);
+    step_seconds(6);
+    auto& 导航 = 平台::Navigation::get();
+    for (auto* o : 生物())
+        EXPECT_TRUE(o->get_component<平台::NavAgent>()->on_mesh());
+    EXPECT_EQ(导航.stranded_now(), 0);
+    EXPECT_EQ(导航.stranded_total(), 0);
+    EXPECT_FALSE(logged("附近没有导航网格"));
+
+    // Far off the ground: every draw misses the mesh.
+    开始({1, 3, 5, 10});
+    玩家对象->set_position({200, 0, 200});
+    到(60);
     EXPECT_TRUE(生物().empty());
-    EXPECT_EQ(链接().主动生物当前数量, 5);
-    // From 10 up, below the maximum: one, and the interval becomes 30. The timer was reset at 15.
-    链接().主动生物当前数量 = 10;
-    链接().主动生物最大数量 = 12;
-    到(20);
-    EXPECT_TRUE(生物().empty()) << "the elapsed interval at 15 s reset the timer";
-    到(30.1);
-    EXPECT_EQ(生物("僵尸").size(), 1u);
-    EXPECT_EQ(链接().主动生物当前数量, 11);
-    EXPECT_FLOAT_EQ(管理->生物生成间隔, 30.0f);
-    到(59.9);
-    EXPECT_EQ(生物().size(), 1u);
-    到(60.2);
-    EXPECT_EQ(生物().size(), 2u);
-    EXPECT_EQ(链接().主动生物当前数量, 12);
-    到(95);
-    EXPECT_EQ(生物().size(), 2u) << "at the maximum";
+    EXPECT_EQ(链接().中立生物当前数量, 0);
+    EXPECT_EQ(log_count("玩家周围找不到有导航网格的生成点，这次不生成生物"), 1);
+    设({1, 3, 4, 22}); // the boss's date, a night
+    step_seconds(20);
+    EXPECT_TRUE(生物().empty());
+    EXPECT_FALSE(管理->是否已经出现[0]) << "the boss waits for ground it can walk on";
+    EXPECT_EQ(链接().主动生物当前数量, 0);
 }
 
 TEST_F(生物管理器测试, 池没有给出对象时计数不变而空数组不生成) {

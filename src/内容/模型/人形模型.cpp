@@ -1,5 +1,5 @@
-// The humanoid figures: skeleton, zombie and dark knight share one set of joints so they share
-// the shapes of their clips.
+// The humanoid figures: the survivor, the zombie and the dark knight share one set of joints so
+// they share the shapes of their clips.
 #include <glm/gtc/quaternion.hpp>
 
 #include "内容/模型/模型工具.h"
@@ -38,13 +38,6 @@ struct 人形网格 {
     平台::MeshPtr 骨盆, 躯干, 胸, 头, 上臂, 前臂, 手, 大腿, 小腿;
 };
 
-// A limb bone hanging from its joint down to −长.
-平台::MeshData 肢骨(float 长, float 粗, vec4 c, bool 关节球) {
-    平台::MeshBuilder b;
-    b.add(K::cylinder(粗, 长, 5, c), vec3(0.0f, -长, 0.0f));
-    if (关节球) b.add(K::icosphere(粗 * 1.5f, 0, c), vec3(0.0f, -长, 0.0f));
-    return b.build("肢骨");
-}
 // A limb block hanging from its joint (clothes, armour).
 平台::MeshData 肢块(float 长, vec3 截面, vec4 c) {
     平台::MeshBuilder b;
@@ -52,66 +45,86 @@ struct 人形网格 {
     return b.build("肢块");
 }
 
-const 人形网格& 骷髅网格() {
+const 人形网格& 幸存者网格() {
     static const 人形网格 网 = [] {
         人形网格 m;
-        m.骨盆 = 共享网格("骷髅/骨盆", [] {
+        m.骨盆 = 共享网格("幸存者/骨盆", [] {
             平台::MeshBuilder b;
-            b.add(K::frustum(0.1f, 0.15f, 0.13f, 6, 色::骨白), vec3(0.0f, -0.07f, 0.0f), vec3(0.0f),
-                  vec3(1.0f, 1.0f, 0.6f));
-            for (float x : {-髋宽, 髋宽})
-                b.add(K::icosphere(0.045f, 0, 色::骨影), vec3(x, -0.03f, 0.0f));
+            b.add(K::box(vec3(0.32f, 0.2f, 0.2f), 色::工裤), vec3(0.0f, -0.04f, 0.0f));
+            b.add(K::box(vec3(0.34f, 0.05f, 0.22f), 色::皮革), vec3(0.0f, 0.05f, 0.0f));
+            b.add(K::box(vec3(0.06f, 0.045f, 0.01f), 色::黄铜), vec3(0.0f, 0.05f, 0.113f));
+            // A pouch on the left hip, behind: the figure is not the same seen from either side.
+            b.add(K::box(vec3(0.1f, 0.12f, 0.06f), 色::皮革), vec3(-0.11f, -0.03f, -0.12f));
             return b.build("");
         });
-        m.躯干 = 共享网格("骷髅/躯干", [] {
+        m.躯干 = 共享网格("幸存者/躯干", [] {
             平台::MeshBuilder b;
-            b.add(K::cylinder(0.028f, 0.58f, 5, 色::骨影), vec3(0.0f, -0.02f, -0.06f));
-            for (int i = 0; i < 6; ++i)
-                b.add(K::box(vec3(0.06f, 0.03f, 0.05f), 色::骨白), vec3(0.0f, 0.03f + 0.085f * i, -0.065f));
-            b.add(K::box(vec3(0.46f, 0.04f, 0.05f), 色::骨白), vec3(0.0f, 肩高, -0.01f),
-                  vec3(0.0f, 0.0f, 0.0f));
-            for (float x : {-肩宽, 肩宽})
-                b.add(K::icosphere(0.045f, 0, 色::骨白), vec3(x, 肩高, 0.0f));
+            // The shirt, narrow enough for the wooden armour to close over it.
+            b.add(K::box(vec3(0.32f, 0.44f, 0.2f), 色::衣红), vec3(0.0f, 0.23f, 0.0f));
+            for (float x : {-0.19f, 0.19f})
+                b.add(K::icosphere(0.075f, 0, 色::衣红), vec3(x, 0.42f, 0.0f), vec3(0.0f),
+                      vec3(1.0f, 0.8f, 1.0f));
+            b.add(K::cylinder(0.05f, 0.1f, 6, 色::肤色), vec3(0.0f, 0.43f, 0.0f));
+            // The backpack with a bedroll on top: read from behind, where the camera mostly is.
+            b.add(K::box(vec3(0.26f, 0.3f, 0.12f), 色::皮革), vec3(0.0f, 0.25f, -0.22f));
+            b.add(K::box(vec3(0.2f, 0.1f, 0.03f), 变色(色::皮革, 4u, 0.15f)), vec3(0.0f, 0.18f, -0.295f));
+            b.add(K::cylinder(0.06f, 0.32f, 6, 色::绳子), vec3(-0.16f, 0.45f, -0.2f),
+                  vec3(0.0f, 0.0f, -90.0f));
+            for (float x : {-0.09f, 0.09f})
+                b.add(K::box(vec3(0.04f, 0.44f, 0.22f), 变色(色::皮革, 6u, 0.1f)), vec3(x, 0.25f, -0.005f));
             return b.build("");
         });
-        // The bare ribcage, carried by 身体底座 under the body slot.
-        m.胸 = 共享网格("骷髅/胸", [] {
+        // The scarf and shirt front, carried by 身体底座 under the body slot.
+        m.胸 = 共享网格("幸存者/胸", [] {
             平台::MeshBuilder b;
-            const float 半径[] = {0.13f, 0.155f, 0.17f, 0.165f};
-            for (int i = 0; i < 4; ++i)
-                b.add(K::cylinder(半径[i], 0.03f, 10, i % 2 ? 色::骨影 : 色::骨白),
-                      vec3(0.0f, 0.03f + 0.085f * i, 0.0f), vec3(0.0f), vec3(1.0f, 1.0f, 0.65f));
-            b.add(K::box(vec3(0.04f, 0.3f, 0.03f), 色::骨白), vec3(0.0f, 0.17f, 0.105f));
+            b.add(K::frustum(0.11f, 0.085f, 0.06f, 8, 色::围巾), vec3(0.0f, 0.28f, 0.0f), vec3(0.0f),
+                  vec3(1.0f, 1.0f, 0.9f));
+            b.add(K::box(vec3(0.07f, 0.12f, 0.02f), 色::围巾), vec3(0.05f, 0.22f, 0.1f),
+                  vec3(0.0f, 0.0f, -12.0f));
+            b.add(K::box(vec3(0.04f, 0.26f, 0.012f), 色::衣红暗), vec3(0.0f, 0.07f, 0.104f));
             return b.build("");
         });
-        m.头 = 共享网格("骷髅/头", [] {
+        m.头 = 共享网格("幸存者/头", [] {
             平台::MeshBuilder b;
-            b.add(K::cylinder(0.025f, 0.09f, 5, 色::骨影), vec3(0.0f, -0.07f, 0.0f));
-            b.add(K::icosphere(0.13f, 1, 色::骨白, 0.04f, 31u), vec3(0.0f, 0.14f, 0.0f), vec3(0.0f),
-                  vec3(0.95f, 1.0f, 1.05f));
-            b.add(K::box(vec3(0.15f, 0.06f, 0.12f), 色::骨白), vec3(0.0f, 0.04f, 0.05f));
-            for (float x : {-0.045f, 0.045f})
-                b.add(K::box(vec3(0.05f, 0.045f, 0.03f), 色::眼窝), vec3(x, 0.15f, 0.118f));
-            b.add(K::box(vec3(0.025f, 0.035f, 0.02f), 色::眼窝), vec3(0.0f, 0.1f, 0.13f));
-            for (int i = 0; i < 4; ++i)
-                b.add(K::box(vec3(0.018f, 0.02f, 0.01f), 色::眼窝), vec3(-0.03f + 0.02f * i, 0.045f, 0.111f));
+            b.add(K::cylinder(0.045f, 0.08f, 6, 色::肤影), vec3(0.0f, -0.04f, 0.0f));
+            b.add(K::icosphere(0.125f, 1, 色::肤色), vec3(0.0f, 0.13f, 0.0f), vec3(0.0f),
+                  vec3(0.92f, 1.0f, 0.96f));
+            // Hair: a cap over the crown and down the back of the head, a fringe in front.
+            b.add(半球(0.132f, 10, 3, 色::头发), vec3(0.0f, 0.14f, -0.008f), vec3(-12.0f, 0.0f, 0.0f),
+                  vec3(0.95f, 1.0f, 1.0f));
+            b.add(K::box(vec3(0.2f, 0.13f, 0.05f), 色::头发), vec3(0.0f, 0.11f, -0.095f));
+            b.add(K::box(vec3(0.2f, 0.04f, 0.05f), 色::头发), vec3(0.0f, 0.225f, 0.085f),
+                  vec3(-20.0f, 0.0f, 0.0f));
+            // The face looks along +z: eyes, brows, nose.
+            for (float x : {-0.042f, 0.042f}) {
+                b.add(K::box(vec3(0.026f, 0.028f, 0.02f), 色::眼窝), vec3(x, 0.135f, 0.112f));
+                b.add(K::box(vec3(0.045f, 0.012f, 0.02f), 色::头发), vec3(x, 0.178f, 0.108f));
+                b.add(K::box(vec3(0.025f, 0.05f, 0.04f), 色::肤影), vec3(x * 2.75f, 0.12f, 0.0f));
+            }
+            b.add(K::box(vec3(0.03f, 0.045f, 0.035f), 色::肤影), vec3(0.0f, 0.1f, 0.12f));
+            b.add(K::box(vec3(0.05f, 0.012f, 0.01f), 色::衣红暗), vec3(0.0f, 0.062f, 0.112f));
             return b.build("");
         });
-        m.上臂 = 共享网格("骷髅/上臂", [] { return 肢骨(上臂长, 0.028f, 色::骨白, true); });
-        m.前臂 = 共享网格("骷髅/前臂", [] { return 肢骨(前臂长, 0.022f, 色::骨影, false); });
-        m.手 = 共享网格("骷髅/手", [] {
+        m.上臂 = 共享网格("幸存者/上臂", [] {
             平台::MeshBuilder b;
-            b.add(K::box(vec3(0.05f, 0.06f, 0.07f), 色::骨白), vec3(0.0f, -0.03f, 0.0f));
-            for (int i = 0; i < 3; ++i)
-                b.add(K::box(vec3(0.015f, 0.05f, 0.015f), 色::骨影),
-                      vec3(0.0f, -0.08f, -0.022f + 0.022f * i));
+            b.add(肢块(上臂长, vec3(0.1f, 0.0f, 0.1f), 色::衣红));
+            b.add(K::box(vec3(0.11f, 0.05f, 0.11f), 色::衣红暗), vec3(0.0f, -上臂长 + 0.03f, 0.0f));
             return b.build("");
         });
-        m.大腿 = 共享网格("骷髅/大腿", [] { return 肢骨(大腿长, 0.034f, 色::骨白, true); });
-        m.小腿 = 共享网格("骷髅/小腿", [] {
+        m.前臂 = 共享网格("幸存者/前臂", [] {
             平台::MeshBuilder b;
-            b.add(肢骨(小腿长 - 0.05f, 0.028f, 色::骨影, false));
-            b.add(K::box(vec3(0.09f, 0.05f, 0.2f), 色::骨白), vec3(0.0f, -小腿长 + 0.025f, 0.04f));
+            b.add(肢块(前臂长, vec3(0.075f, 0.0f, 0.075f), 色::肤色));
+            b.add(K::box(vec3(0.088f, 0.09f, 0.088f), 色::皮革), vec3(0.0f, -前臂长 + 0.06f, 0.0f));
+            return b.build("");
+        });
+        m.手 = 共享网格("幸存者/手", [] { return 肢块(0.09f, vec3(0.065f, 0.0f, 0.085f), 色::肤色); });
+        m.大腿 = 共享网格("幸存者/大腿", [] { return 肢块(大腿长, vec3(0.14f, 0.0f, 0.15f), 色::工裤); });
+        m.小腿 = 共享网格("幸存者/小腿", [] {
+            平台::MeshBuilder b;
+            b.add(肢块(小腿长 - 0.15f, vec3(0.12f, 0.0f, 0.13f), 变色(色::工裤, 5u, 0.08f)));
+            // Boots with the toe forward.
+            b.add(K::box(vec3(0.135f, 0.16f, 0.145f), 色::靴子), vec3(0.0f, -小腿长 + 0.08f, 0.0f));
+            b.add(K::box(vec3(0.13f, 0.07f, 0.22f), 色::靴子), vec3(0.0f, -小腿长 + 0.035f, 0.045f));
             return b.build("");
         });
         return m;
@@ -249,8 +262,8 @@ struct 人形骨架 {
 
 } // namespace
 
-平台::Object* 构建骷髅模型(平台::Object* 根) {
-    人形骨架 骨 = 搭建人形(根, 骷髅网格());
+平台::Object* 构建幸存者模型(平台::Object* 根) {
+    人形骨架 骨 = 搭建人形(根, 幸存者网格());
     // Slot positions (equipment hangs from them) in the order the equipment code expects.
     平台::Object* 武器 = 添加部件(骨.右手, "武器挂点", nullptr, 武器挂点位置);
     武器->set_local_rotation(武器挂点朝向());
@@ -258,7 +271,7 @@ struct 人形骨架 {
     添加部件(骨.头, "头部挂点", nullptr, 头部挂点位置)->set_tag("头部");
     平台::Object* 身体 = 添加部件(骨.躯干, "身体挂点", nullptr, 身体挂点位置);
     身体->set_tag("身体");
-    添加部件(身体, "身体底座", 骷髅网格().胸);
+    添加部件(身体, "身体底座", 幸存者网格().胸);
     return 骨.模型;
 }
 

@@ -184,7 +184,7 @@ const 四足网格& 野猪网格() {
 }
 
 平台::Object* 构建生物模型(std::string_view 名称, 平台::Object* 根) {
-    if (名称 == "骷髅") return 构建骷髅模型(根);
+    if (名称 == "骷髅" || 名称 == "幸存者") return 构建幸存者模型(根);
     if (名称 == "僵尸") return 构建僵尸模型(根);
     if (名称 == "暗黑骑士") return 构建暗黑骑士模型(根);
     if (名称 == "鹿") return 构建鹿模型(根);
@@ -197,7 +197,7 @@ const 四足网格& 野猪网格() {
     if (名称 == "鹿") return {0.45f, 1.8f}; // antlers included
     if (名称 == "野猪") return {0.45f, 0.9f};
     if (名称 == "暗黑骑士") return {0.45f, 2.0f};
-    return {0.35f, 1.8f}; // 骷髅, 僵尸
+    return {0.35f, 1.8f}; // the survivor, 僵尸
 }
 
 } // namespace 内容::模型

@@ -77,11 +77,11 @@ float 余弦(float 相, float 偏 = 0.0f) {
 
 // ---- humanoids ----
 
-enum class 人形 { 骷髅, 僵尸, 骑士 };
+enum class 人形 { 幸存者, 僵尸, 骑士 };
 
 姿势 人形基础(人形 k) {
     switch (k) {
-    case 人形::骷髅: // weapon hand a little forward, so a sword points ahead and up
+    case 人形::幸存者: // weapon hand a little forward, so a sword points ahead and up
         return {{关节::右臂, {-8, 0, 6}},
                 {关节::右前臂, {-30, 0, 0}},
                 {关节::左臂, {0, 0, -6}},
@@ -142,32 +142,71 @@ vec3 加(const 姿势& p, const std::string& j, vec3 d) {
         .完成();
 }
 
-平台::ClipPtr 骷髅跳跃() {
-    const 姿势 基 = 人形基础(人形::骷髅);
+平台::ClipPtr 幸存者跳跃() {
+    const 姿势 基 = 人形基础(人形::幸存者);
     const 姿势 收腿 = {{关节::左腿, {-45, 0, 0}},   {关节::左小腿, {75, 0, 0}},  {关节::右腿, {-20, 0, 0}},
                        {关节::右小腿, {45, 0, 0}},  {关节::左臂, {-35, 0, -35}}, {关节::右臂, {-45, 0, 35}},
                        {关节::右前臂, {-40, 0, 0}}, {关节::躯干, {6, 0, 0}}};
     return 剪辑("跳跃", 0.5f, 人形关节(), 基).键(0.0f).键(0.14f, 收腿).键(0.5f, 收腿).完成();
 }
 
-平台::ClipPtr 骷髅攻击() {
-    const 姿势 基 = 人形基础(人形::骷髅);
+// An overhead chop: wind up with the weight back, the blade comes down at the hit moment with a
+// step onto the left foot, then a short follow-through.
+平台::ClipPtr 幸存者攻击() {
+    const 姿势 基 = 人形基础(人形::幸存者);
     return 剪辑("攻击", 0.6f, 人形关节(), 基)
         .键(0.0f)
         .键(0.12f, {{关节::右臂, {-160, 0, 15}},
                     {关节::右前臂, {-35, 0, 0}},
-                    {关节::躯干, {-6, -18, 0}},
-                    {关节::左臂, {-20, 0, -20}}})
+                    {关节::躯干, {-8, -20, 0}},
+                    {关节::头, {4, 12, 0}},
+                    {关节::骨盆, {0, -10, 0}},
+                    {关节::左臂, {-30, 0, -25}},
+                    {关节::左前臂, {-30, 0, 0}},
+                    {关节::右腿, {8, 0, 0}}})
         .键(0.25f, {{关节::右臂, {-55, 0, 0}},
                     {关节::右前臂, {-5, 0, 0}},
-                    {关节::躯干, {14, 22, 0}},
-                    {关节::左臂, {10, 0, -12}},
-                    {关节::左腿, {-18, 0, 0}},
-                    {关节::左小腿, {12, 0, 0}},
-                    {关节::右腿, {10, 0, 0}}})
-        .键(0.4f, {{关节::右臂, {-35, 0, 5}}, {关节::右前臂, {-15, 0, 0}}, {关节::躯干, {8, 12, 0}}})
+                    {关节::躯干, {16, 22, 0}},
+                    {关节::头, {-10, -12, 0}},
+                    {关节::骨盆, {0, 12, 0}},
+                    {关节::左臂, {15, 0, -15}},
+                    {关节::左腿, {-22, 0, 0}},
+                    {关节::左小腿, {16, 0, 0}},
+                    {关节::右腿, {12, 0, 0}}})
+        .键(0.4f, {{关节::右臂, {-35, 0, 5}},
+                   {关节::右前臂, {-15, 0, 0}},
+                   {关节::躯干, {8, 12, 0}},
+                   {关节::骨盆, {0, 6, 0}},
+                   {关节::左腿, {-10, 0, 0}},
+                   {关节::左小腿, {8, 0, 0}}})
         .键(0.6f)
         .事件(0.25f, "攻击")
+        .完成();
+}
+
+// Struck: thrown back from the chest, head snapping back, arms out, a knee giving way; then back
+// to the stance.
+平台::ClipPtr 幸存者受伤() {
+    const 姿势 基 = 人形基础(人形::幸存者);
+    return 剪辑("受伤", 0.4f, 人形关节(), 基)
+        .键(0.0f)
+        .键(0.07f, {{关节::躯干, {-18, 10, -6}},
+                    {关节::头, {-22, -8, 0}},
+                    {关节::右臂, {-30, 0, 35}},
+                    {关节::右前臂, {-45, 0, 0}},
+                    {关节::左臂, {-20, 0, -40}},
+                    {关节::左前臂, {-35, 0, 0}},
+                    {关节::左腿, {-12, 0, 0}},
+                    {关节::左小腿, {25, 0, 0}},
+                    {关节::右腿, {8, 0, 0}}})
+        .键(0.18f, {{关节::躯干, {-8, 4, -2}},
+                    {关节::头, {-8, -3, 0}},
+                    {关节::右臂, {-18, 0, 18}},
+                    {关节::右前臂, {-38, 0, 0}},
+                    {关节::左臂, {-8, 0, -20}},
+                    {关节::左腿, {-5, 0, 0}},
+                    {关节::左小腿, {12, 0, 0}}})
+        .键(0.4f)
         .完成();
 }
 
@@ -351,15 +390,17 @@ void 加攻击(平台::AnimatorController& c) {
 
 } // namespace
 
-平台::ControllerPtr 骷髅动画控制器() {
+平台::ControllerPtr 幸存者动画控制器() {
     static const 平台::ControllerPtr 控制器 = [] {
         auto c = std::make_shared<平台::AnimatorController>();
-        c->add_state(待机状态, 人形待机(人形::骷髅));
-        c->add_state(行走状态, 人形步态(人形::骷髅, "行走", 0.8f, 28.0f, 35.0f, 22.0f, 3.0f));
-        c->add_state(跳跃状态, 骷髅跳跃(), false);
-        c->add_state(攻击状态, 骷髅攻击(), false);
+        c->add_state(待机状态, 人形待机(人形::幸存者));
+        c->add_state(行走状态, 人形步态(人形::幸存者, "行走", 0.8f, 28.0f, 35.0f, 22.0f, 3.0f));
+        c->add_state(跳跃状态, 幸存者跳跃(), false);
+        c->add_state(攻击状态, 幸存者攻击(), false);
+        c->add_state(受伤状态, 幸存者受伤(), false);
         c->add_bool("移动");
         c->add_bool("跳跃");
+        c->add_trigger(受伤触发);
         for (const char* 从 : {待机状态, 行走状态})
             c->add_transition(从, 跳跃状态).when("跳跃", true).fade(0.08f);
         c->add_transition(待机状态, 行走状态).when("移动", true).fade(淡入);
@@ -369,9 +410,22 @@ void 加攻击(平台::AnimatorController& c) {
         c->add_transition(跳跃状态, 待机状态).when("跳跃", false).exit_at(0.3f).fade(淡入);
         c->add_transition(攻击状态, 行走状态).when("移动", true).exit_at(1.0f).fade(0.1f);
         c->add_transition(攻击状态, 待机状态).exit_at(1.0f).fade(0.1f);
+        // A blow flinches from the ground states and mid-jump, never from a swing: the swing's hit
+        // moment has to come.
+        for (const char* 从 : {待机状态, 行走状态, 跳跃状态})
+            c->add_transition(从, 受伤状态).on_trigger(受伤触发).fade(0.05f);
+        c->add_transition(受伤状态, 行走状态).when("移动", true).exit_at(1.0f).fade(0.1f);
+        c->add_transition(受伤状态, 待机状态).exit_at(1.0f).fade(0.1f);
         return c;
     }();
     return 控制器;
+}
+
+void 播放受伤(平台::Animator& 动画) {
+    const bool 挥击中 = 动画.current_state() == 攻击状态 || 动画.next_state() == 攻击状态;
+    // A trigger left set through a swing would flinch after it, long after the blow.
+    if (挥击中 || 动画.current_state() == 受伤状态) return;
+    动画.set_trigger(受伤触发);
 }
 
 平台::ControllerPtr 鹿动画控制器() {
@@ -399,7 +453,7 @@ void 加攻击(平台::AnimatorController& c) {
 }
 
 平台::ControllerPtr 动画控制器(std::string_view 名称) {
-    if (名称 == "骷髅") return 骷髅动画控制器();
+    if (名称 == "骷髅" || 名称 == "幸存者") return 幸存者动画控制器();
     if (名称 == "鹿") return 鹿动画控制器();
     if (名称 == "野猪") return 野猪动画控制器();
     if (名称 == "僵尸") return 僵尸动画控制器();

@@ -11,12 +11,13 @@
 // faces +z. Under a template root the whole figure is template objects.
 namespace 内容::模型 {
 
-// The player's skeleton, 1.8 high. Humanoid joints:
+// The player's survivor (the character template's figure "骷髅"), 1.8 high: hair, a red shirt, a
+// yellow scarf and a backpack. Humanoid joints:
 //   模型/骨盆/躯干/头/头部挂点                          tag "头部"   (empty)
-//   模型/骨盆/躯干/身体挂点/身体底座 (the bare ribcage)  tag "身体" on 身体挂点
+//   模型/骨盆/躯干/身体挂点/身体底座 (scarf, shirt front) tag "身体" on 身体挂点
 //   模型/骨盆/躯干/右臂/右前臂/右手/武器挂点            tag "武器位置" (empty)
 //   模型/骨盆/躯干/左臂/左前臂/左手, 模型/骨盆/左腿/左小腿, 模型/骨盆/右腿/右小腿
-平台::Object* 构建骷髅模型(平台::Object* 根);
+平台::Object* 构建幸存者模型(平台::Object* 根);
 // A shambling green zombie on the same humanoid joints (no slot positions), 1.8 high.
 平台::Object* 构建僵尸模型(平台::Object* 根);
 // The dark knight, 2.0 high at scale 1 (its template doubles it), with horned helm and a great
@@ -26,7 +27,8 @@ namespace 内容::模型 {
 平台::Object* 构建鹿模型(平台::Object* 根);   // deer, 1.3 long, head at ≈1.45, antlers to 1.8
 平台::Object* 构建野猪模型(平台::Object* 根); // stocky boar with tusks, 1.1 long, 0.85 high
 
-// By name (骷髅, 僵尸, 暗黑骑士, 鹿, 野猪); none (and an error line) for another name.
+// By name (骷髅 or 幸存者 for the survivor, 僵尸, 暗黑骑士, 鹿, 野猪); none (and an error line) for
+// another name.
 平台::Object* 构建生物模型(std::string_view 名称, 平台::Object* 根);
 
 // The solid capsule that fits each figure at scale 1 (centre at half the height).

@@ -41,20 +41,25 @@ float 落地前高度(const 平台::MeshData& m) {
     return y;
 }
 
+// Three tiers of foliage, each a little lighter than the one below. The lowest hangs above the
+// character's head (1.8 m) and the camera pulled in beside it, even on the smallest tree (scaled
+// 0.85): one standing at the trunk to fell it is seen, not hidden in the leaves.
+struct 树叶层 {
+    float y, r, h;
+    vec4 c;
+};
+const 树叶层 树叶层们[] = {
+    {2.5f, 1.6f, 2.2f, 色::暗树叶}, {3.6f, 1.25f, 1.9f, 色::树叶}, {4.6f, 0.85f, 1.5f, 色::亮树叶}};
+constexpr float k树干高 = 3.6f;
+
 // The same tree from a distance: the tiers without their skirts and with fewer sides, no roots.
 // Beyond the shadow's reach, where a tree is a hundred pixels tall or less, the silhouette and
 // colours are what remains of it.
 平台::MeshPtr 远处大树(int 边数, bool 有树干, float 抬高, const char* 名称) {
     平台::MeshBuilder b;
-    if (有树干) b.add(K::frustum(0.34f, 0.2f, 3.0f, std::max(3, 边数 - 2), 色::树皮));
-    struct 层 {
-        float y, r, h;
-        vec4 c;
-    };
-    const 层 层们[] = {
-        {1.7f, 1.6f, 2.3f, 色::暗树叶}, {2.9f, 1.25f, 2.0f, 色::树叶}, {4.0f, 0.85f, 2.0f, 色::亮树叶}};
+    if (有树干) b.add(K::frustum(0.34f, 0.2f, k树干高, std::max(3, 边数 - 2), 色::树皮));
     int k = 0;
-    for (auto& l : 层们)
+    for (auto& l : 树叶层们)
         b.add(K::cone(l.r, l.h, 边数, l.c), vec3(0.0f, l.y, 0.0f),
               vec3(0.0f, 22.5f * static_cast<float>(k++), 0.0f));
     平台::MeshData m = b.build(名称);
@@ -78,7 +83,7 @@ float 落地前高度(const 平台::MeshData& m) {
 平台::MeshPtr 大树网格() {
     return 共享网格("大树", [] {
         平台::MeshBuilder b;
-        b.add(K::frustum(0.34f, 0.2f, 3.0f, 7, 色::树皮));
+        b.add(K::frustum(0.34f, 0.2f, k树干高, 7, 色::树皮));
         // Root flares hold the trunk to the ground.
         for (int i = 0; i < 4; ++i) {
             float a = 45.0f + 90.0f * static_cast<float>(i);
@@ -86,15 +91,8 @@ float 落地前高度(const 平台::MeshData& m) {
             b.add(K::cone(0.12f, 0.5f, 4, 色::深树皮), vec3(std::sin(r) * 0.28f, 0.0f, std::cos(r) * 0.28f),
                   vec3(-25.0f, a, 0.0f));
         }
-        // Three tiers of foliage, each a little lighter than the one below.
-        struct 层 {
-            float y, r, h;
-            vec4 c;
-        };
-        const 层 层们[] = {
-            {1.7f, 1.6f, 2.3f, 色::暗树叶}, {2.9f, 1.25f, 2.0f, 色::树叶}, {4.0f, 0.85f, 2.0f, 色::亮树叶}};
         int k = 0;
-        for (auto& l : 层们) {
+        for (auto& l : 树叶层们) {
             b.add(K::cone(l.r, l.h, 8, l.c), vec3(0.0f, l.y, 0.0f),
                   vec3(0.0f, 22.5f * static_cast<float>(k++), 0.0f));
             // A darker skirt under each tier gives the layers a readable edge.

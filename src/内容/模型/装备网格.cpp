@@ -121,7 +121,7 @@ std::optional<装备放置> 装备放置方式(std::string_view 名称) {
     if (名称 == "木刀" || 名称 == "暗黑之刃")
         return 装备放置{"武器挂点", vec3(0.0f, 0.0f, 0.05f), vec3(0.0f, 0.0f, 90.0f)};
     if (名称 == "火把") return 装备放置{"武器挂点", vec3(0.0f, 0.05f, 0.05f), vec3(-90.0f, 0.0f, 0.0f)};
-    if (名称 == "木盔") return 装备放置{"头部挂点", vec3(0.0f, 0.12f, 0.0f), vec3(0.0f)};
+    if (名称 == "木盔") return 装备放置{"头部挂点", vec3(0.0f, 0.14f, 0.0f), vec3(0.0f)};
     if (名称 == "木甲") return 装备放置{"身体挂点", vec3(0.0f), vec3(0.0f)};
     return std::nullopt;
 }

@@ -56,7 +56,17 @@ inline constexpr 颜色 种子{0.80f, 0.68f, 0.40f, 1.0f};
 inline constexpr 颜色 骨白{0.92f, 0.90f, 0.82f, 1.0f};
 inline constexpr 颜色 骨影{0.76f, 0.73f, 0.64f, 1.0f};
 inline constexpr 颜色 眼窝{0.10f, 0.09f, 0.10f, 1.0f};
-inline constexpr 颜色 鹿毛{0.66f, 0.45f, 0.27f, 1.0f};
+// The survivor: warm clothes, so the hero stands apart from the cold-coloured dead.
+inline constexpr 颜色 肤色{0.93f, 0.73f, 0.56f, 1.0f};
+inline constexpr 颜色 肤影{0.80f, 0.58f, 0.44f, 1.0f};
+inline constexpr 颜色 头发{0.30f, 0.18f, 0.10f, 1.0f};
+inline constexpr 颜色 衣红{0.80f, 0.20f, 0.14f, 1.0f};
+inline constexpr 颜色 衣红暗{0.60f, 0.15f, 0.11f, 1.0f};
+inline constexpr 颜色 围巾{0.94f, 0.72f, 0.22f, 1.0f};
+inline constexpr 颜色 工裤{0.27f, 0.29f, 0.36f, 1.0f};
+inline constexpr 颜色 皮革{0.52f, 0.33f, 0.17f, 1.0f};
+inline constexpr 颜色 靴子{0.25f, 0.16f, 0.10f, 1.0f};
+inline constexpr 颜色 鹿毛{0.60f, 0.46f, 0.33f, 1.0f}; // grey-brown, apart from the hero's red
 inline constexpr 颜色 鹿腹{0.88f, 0.78f, 0.62f, 1.0f};
 inline constexpr 颜色 鹿角{0.86f, 0.80f, 0.66f, 1.0f};
 inline constexpr 颜色 蹄子{0.20f, 0.15f, 0.12f, 1.0f};

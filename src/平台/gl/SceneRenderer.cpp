@@ -436,17 +436,33 @@ void SceneRenderer::render(int width, int height) {
         GpuMesh* drawn = level < 0 ? gm : upload(mesh->lods[static_cast<std::size_t>(level)].mesh);
         if (drawn->index_count == 0) continue;
         const Material* mat = r->shared_material().get();
-        auto [it, fresh] = groups_.try_emplace(GroupKey{drawn, mat});
-        Group& g = it->second;
-        if (fresh) {
-            g.nearest = std::numeric_limits<float>::infinity();
-            g.shadowed = false;
-        }
-        g.mesh = drawn;
-        g.material = mat;
+        auto group = [&](bool faded) -> Group& {
+            auto [it, fresh] = groups_.try_emplace(GroupKey{drawn, mat, faded});
+            Group& g = it->second;
+            if (fresh) {
+                g.nearest = std::numeric_limits<float>::infinity();
+                g.shadowed = false;
+            }
+            g.mesh = drawn;
+            g.material = mat;
+            return g;
+        };
+        Group& g = group(false);
         glm::vec4 tint = glm::clamp(mat->main_color(), glm::vec4(0.0f), glm::vec4(8.0f));
         g.transparent = tint.a < 0.999f;
-        if (in_view) {
+        // A faded renderer is drawn see-through with the blended groups; its shadow stays with the
+        // opaque group, so the ground under a faded tree keeps its shade.
+        const bool faded = r->opacity() < 0.999f;
+        if (in_view && faded && r->opacity() > 0.0f) {
+            Group& f = group(true);
+            f.transparent = true;
+            f.main.push_back({world, glm::vec4(glm::vec3(tint), tint.a * r->opacity())});
+            f.nearest = std::min(f.nearest, distance);
+            if (in_box) f.shadowed = true;
+            ++stats_.drawn;
+            stats_.triangles += drawn->index_count / 3;
+            if (level >= 0) ++stats_.far_levels;
+        } else if (in_view && !faded) {
             g.main.push_back({world, tint});
             g.nearest = std::min(g.nearest, distance);
             if (in_box) g.shadowed = true;
@@ -486,6 +502,9 @@ void SceneRenderer::render(int width, int height) {
     }
     std::sort(opaque_.begin(), opaque_.end(),
               [](const Group* a, const Group* b) { return a->nearest < b->nearest; });
+    // See-through groups blend over what is behind them: far first.
+    std::sort(transparent_.begin(), transparent_.end(),
+              [](const Group* a, const Group* b) { return a->nearest > b->nearest; });
     staging_.clear();
     for (auto& [k, g] : groups_) {
         g.main_offset = staging_.size();

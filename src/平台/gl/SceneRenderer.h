@@ -80,14 +80,19 @@ class SceneRenderer {
         float nearest = 0.0f;  // from the camera to the nearest drawn instance's bounding sphere
         bool shadowed = false; // a drawn instance reaches into the sun's box
     };
+    // A faded renderer draws in a group of its own beside the opaque ones of its mesh and material.
     struct GroupKey {
         const void* mesh;
         const void* material;
-        bool operator==(const GroupKey& o) const { return mesh == o.mesh && material == o.material; }
+        bool faded = false;
+        bool operator==(const GroupKey& o) const {
+            return mesh == o.mesh && material == o.material && faded == o.faded;
+        }
     };
     struct GroupKeyHash {
         std::size_t operator()(const GroupKey& k) const {
-            return std::hash<const void*>()(k.mesh) * 31u ^ std::hash<const void*>()(k.material);
+            return (std::hash<const void*>()(k.mesh) * 31u ^ std::hash<const void*>()(k.material)) +
+                   (k.faded ? 1u : 0u);
         }
     };
 

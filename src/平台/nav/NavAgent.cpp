@@ -110,6 +110,7 @@ void NavAgent::on_disable() {
     crowd_index_ = -1;
     inert_ = false;
     has_destination_ = false;
+    off_mesh_seconds_ = 0.0f;
 }
 
 } // namespace 平台

@@ -68,6 +68,7 @@ class NavAgent : public Behaviour<NavAgent> {
     bool warned_ = false;
     bool requested_ = false; // the destination was handed to the crowd
     Vec3 last_written_{0.0f};
+    float off_mesh_seconds_ = 0.0f; // navigation time off the mesh while one exists
 };
 
 } // namespace 平台

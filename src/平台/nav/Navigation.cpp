@@ -154,6 +154,13 @@ std::optional<Vec3> Navigation::nearest_point(Vec3 pos, float radius) const {
     return p;
 }
 
+int Navigation::stranded_now() const {
+    int n = 0;
+    for (const auto& h : agents_)
+        if (const auto* a = h.get(); a && a->crowd_index_ < 0 && a->off_mesh_seconds_ > kStrandedSeconds) ++n;
+    return n;
+}
+
 // ---------------------------------------------------------------- agents
 
 void Navigation::attach(NavAgent* agent) {
@@ -299,6 +306,18 @@ void Navigation::step_navigation(float dt) {
     for (auto& h : agents)
         if (auto* a = h.get(); a && a->crowd_index_ < 0 && !a->tried_) join(a);
     if (!crowd_ || !(dt > 0.0f)) return;
+
+    for (auto& h : agents) {
+        auto* a = h.get();
+        if (!a) continue;
+        if (a->crowd_index_ >= 0) {
+            a->off_mesh_seconds_ = 0.0f;
+            continue;
+        }
+        const bool was = a->off_mesh_seconds_ > kStrandedSeconds;
+        a->off_mesh_seconds_ += dt;
+        if (!was && a->off_mesh_seconds_ > kStrandedSeconds) ++stranded_total_;
+    }
 
     for (auto& h : agents) {
         auto* a = h.get();

@@ -74,6 +74,14 @@ class Navigation : public Module {
     // The point of the mesh nearest to pos within radius (a sphere), or none.
     std::optional<Vec3> nearest_point(Vec3 pos, float radius) const;
 
+    // An enabled agent that has stood off the mesh this long (navigation time, while a mesh
+    // exists) counts as stranded.
+    static constexpr float kStrandedSeconds = 5.0f;
+    // Agents stranded right now.
+    int stranded_now() const;
+    // Times an agent became stranded since the module was made (each stay off the mesh once).
+    long long stranded_total() const { return stranded_total_; }
+
     void step_navigation(float dt) override;
     void scene_unloaded() override;
     void shutdown() override;
@@ -102,6 +110,7 @@ class Navigation : public Module {
     dtCrowd* crowd_ = nullptr;
     std::unique_ptr<dtQueryFilter> filter_;
     std::vector<Handle<NavAgent>> agents_; // enabled agents, joined or waiting
+    long long stranded_total_ = 0;
 };
 
 } // namespace 平台

@@ -24,6 +24,14 @@ void Collider::set_trigger(bool trigger) {
     geometry_changed();
 }
 
+void Collider::set_trigger_layers(LayerMask layers) {
+    if (layers == trigger_layers_) return;
+    const bool rejoin = (layers == 0) != (trigger_layers_ == 0);
+    trigger_layers_ = layers;
+    // Whether the trigger pass looks at a static volume is decided when it joins the world.
+    if (rejoin) geometry_changed();
+}
+
 void Collider::set_center(Vec3 c) {
     center_ = c;
     geometry_changed();

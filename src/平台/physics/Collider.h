@@ -50,7 +50,9 @@ class Collider : public Component {
     // other layer is never tested against it, so a wide volume that cares for one layer does not
     // pay for the ground and the forest it reaches every step.
     LayerMask trigger_layers() const { return trigger_layers_; }
-    void set_trigger_layers(LayerMask layers) { trigger_layers_ = layers; }
+    // A trigger that listens to no layer at all is a query-only shape: rays and sweeps that include
+    // triggers see it, nothing collides with it and the trigger pass skips it.
+    void set_trigger_layers(LayerMask layers);
     // Whether this is a trigger volume that reports colliders of the other's layer.
     bool listens_to(const Collider& other) const {
         return trigger_ && ((trigger_layers_ >> other.layer()) & 1u) != 0;

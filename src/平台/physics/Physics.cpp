@@ -359,7 +359,9 @@ void Physics::build(Collider* c) {
         moving_.push_back(c);
     else
         ++static_generation_;
-    if (motion == Motion::Static && c->trigger_) static_triggers_.push_back(c);
+    // A volume that listens to no layer is there for queries alone (what blocks a view): it never
+    // pairs, so the trigger pass does not look at it.
+    if (motion == Motion::Static && c->trigger_ && c->trigger_layers_ != 0) static_triggers_.push_back(c);
     c->synced_version_ = o.placement_version();
 }
 

@@ -34,6 +34,13 @@ void Renderer::set_casts_shadows(bool on) {
     casts_shadows_ = on;
 }
 
+void Renderer::set_opacity(float opacity) {
+    opacity = opacity > 0.0f ? (opacity < 1.0f ? opacity : 1.0f) : 0.0f; // NaN reads as gone
+    if (opacity == opacity_) return;
+    opacity_ = opacity;
+    ++g_look_stamp;
+}
+
 void Renderer::set_shared_material(MaterialPtr material) {
     material_ = material ? std::move(material) : Material::make("Default");
     owns_material_ = false;

@@ -38,6 +38,12 @@ class Renderer : public Behaviour<Renderer> {
     void set_color(std::string_view property, Vec4 color);
     void set_color(Vec4 color) { set_color(Material::kMainColor, color); }
 
+    // A see-through share on top of the material (1 opaque, 0 gone), for this renderer alone and
+    // without copying the material: what stands in front of the camera's subject fades this way.
+    // The shadow it casts stays.
+    float opacity() const { return opacity_; }
+    void set_opacity(float opacity);
+
     bool casts_shadows() const { return casts_shadows_; }
     void set_casts_shadows(bool on);
 
@@ -64,6 +70,7 @@ class Renderer : public Behaviour<Renderer> {
     MaterialPtr material_;
     bool owns_material_ = false;
     bool casts_shadows_ = true;
+    float opacity_ = 1.0f;
     std::ptrdiff_t slot_ = -1;
     std::uint64_t cached_version_ = 0;
     Mat4 cached_world_{1.0f};

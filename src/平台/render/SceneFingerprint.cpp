@@ -80,6 +80,7 @@ std::uint64_t scene_fingerprint() {
             set.add(m);
             set.add(m ? m->main_color() : Vec4(0.0f));
             set.add(r->casts_shadows());
+            set.add(r->opacity());
         }
         last_look = Renderer::look_stamp();
         last_colors = Material::color_stamp();

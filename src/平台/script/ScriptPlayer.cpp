@@ -4,12 +4,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <memory>
 #include <sstream>
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "平台/Engine.h"
 #include "平台/Log.h"
@@ -163,36 +167,96 @@ void ScriptPlayer::begin() {
 }
 
 bool ScriptPlayer::load_file(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "无法读取脚本文件：" + clip_text(path);
+    // Without O_NONBLOCK a FIFO nobody writes to would block the open for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = "无法读取脚本文件：" + clip_text(path) + "（" + std::strerror(errno) + "）";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return load_text(ss.str(), error);
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = "脚本不是普通文件：" + clip_text(path);
+        return false;
+    }
+    auto too_large = [&] {
+        error = "脚本文件超过 " + std::to_string(kMaxScriptBytes >> 20) + " MB：" + clip_text(path);
+        return false;
+    };
+    if (static_cast<std::uint64_t>(st.st_size) > kMaxScriptBytes) return too_large();
+    // Read to the limit and one byte past it: a file that grows while it is read is caught too.
+    std::string text(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t have = 0;
+    for (;;) {
+        if (have == text.size()) {
+            if (text.size() > kMaxScriptBytes) return too_large();
+            text.resize(std::min(text.size() + 4096, kMaxScriptBytes + 1));
+        }
+        const ssize_t got = ::read(fd, text.data() + have, text.size() - have);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            error = "无法读取脚本文件：" + clip_text(path) + "（" + std::strerror(errno) + "）";
+            return false;
+        }
+        if (got == 0) break;
+        have += static_cast<std::size_t>(got);
+    }
+    text.resize(have);
+    if (text.size() > kMaxScriptBytes) return too_large();
+    return load_text(text, error);
+}
+
+ScriptPlayer::Line ScriptPlayer::line_at(std::size_t index) const {
+    const Stored& s = lines_[index];
+    Line l;
+    l.number = s.number;
+    l.watch = s.watch;
+    l.text = text_.substr(s.offset, s.length);
+    std::istringstream ws(l.text);
+    for (std::string w; ws >> w;)
+        l.words.push_back(w);
+    l.rest = after_words(l.text, 1);
+    return l;
 }
 
 bool ScriptPlayer::load_text(const std::string& text, std::string& error) {
     lines_.clear();
+    text_.clear();
     watched_.clear();
     pc_ = 0;
     header_end_ = 0;
     replay_ = false;
+    if (text.size() > kMaxScriptBytes) {
+        error = "脚本超过 " + std::to_string(kMaxScriptBytes >> 20) + " MB";
+        return false;
+    }
     std::string src = text;
     if (src.rfind("\xEF\xBB\xBF", 0) == 0) src.erase(0, 3);
-    std::istringstream in(src);
-    std::string raw;
     int number = 0;
     bool in_header = false;
     auto bad = [&](const std::string& why) {
+        lines_.clear();
         error = clip_text("脚本第 " + std::to_string(number) + " 行：" + why, kMaxMessage);
         return false;
     };
-    while (std::getline(in, raw)) {
+    for (std::size_t begin = 0; begin < src.size();) {
+        std::size_t end = src.find('\n', begin);
+        if (end == std::string::npos) end = src.size();
+        const std::size_t next = end + 1;
         ++number;
-        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        std::string t = trim(raw);
+        if (end - begin > kMaxLineBytes) return bad("这一行超过 " + std::to_string(kMaxLineBytes) + " 字节");
+        if (end > begin && src[end - 1] == '\r') --end;
+        // Trimmed of blanks and tabs, as a place in the text.
+        while (begin < end && (src[begin] == ' ' || src[begin] == '\t'))
+            ++begin;
+        while (end > begin && (src[end - 1] == ' ' || src[end - 1] == '\t'))
+            --end;
+        const std::string t = src.substr(begin, end - begin);
+        const std::size_t t_offset = begin;
+        begin = next;
         if (t.empty() || t[0] == '#') continue;
         Line l;
         l.number = number;
@@ -319,15 +383,17 @@ bool ScriptPlayer::load_text(const std::string& text, std::string& error) {
             return bad("未知的命令：" + clip_text(c));
         }
         if (in_header) header_end_ = lines_.size() + 1;
-        lines_.push_back(std::move(l));
+        lines_.push_back(
+            {static_cast<std::uint32_t>(t_offset), static_cast<std::uint32_t>(t.size()), number, l.watch});
     }
+    text_ = std::move(src);
     return true;
 }
 
 void ScriptPlayer::apply_header() {
     if (!replay_) return;
     for (std::size_t i = 1; i < header_end_ && i < lines_.size(); ++i) {
-        const Line& l = lines_[i];
+        const Line l = line_at(i);
         const auto& w = l.words;
         if (w[0] == "seed") {
             unsigned long long s = 0, ids = 0;
@@ -525,7 +591,20 @@ int ScriptPlayer::run(const Line& l) {
                 name += (name.empty() ? "" : " ") + w[k];
         }
         Object* o = find_element(name);
-        if (!o) return fail(kScriptError, l, "找不到活动的界面元素：" + clip_text(name));
+        if (!o) {
+            // A player waits for a button to show: on a loaded machine the menu can take longer than
+            // the script's own wait. The line is tried again each frame until the element is there or
+            // kElementWaitSeconds of real time have passed (the caller has already moved past it).
+            const double now = Time::real_time();
+            if (!element_deadline_) element_deadline_ = now + kElementWaitSeconds;
+            if (now < *element_deadline_) {
+                --pc_;
+                return 1;
+            }
+            element_deadline_.reset();
+            return fail(kScriptError, l, "找不到活动的界面元素：" + clip_text(name));
+        }
+        element_deadline_.reset();
         UiSystem::get().layout();
         glm::vec2 centre = o->get_component<RectTransform>()->world_rect().center();
         press_primary(centre);
@@ -619,7 +698,7 @@ int ScriptPlayer::before_frame() {
         return -1;
     }
     while (pc_ < lines_.size()) {
-        const Line& l = lines_[pc_++];
+        const Line l = line_at(pc_++);
         // A recording ends where it says so: no extra frame after its last step.
         if (l.words[0] == "quit") return 0;
         int r = run(l);
@@ -650,7 +729,7 @@ int ScriptPlayer::after_frame() {
         if (!steps_.empty()) return -1;
     }
     while (pc_ < lines_.size()) {
-        int r = run(lines_[pc_++]);
+        int r = run(line_at(pc_++));
         if (r >= 10) return r - 10;
         if (r == 1) return -1;
     }

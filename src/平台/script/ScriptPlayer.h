@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -45,8 +46,15 @@ class ScriptPlayer {
     // Told of every registered command as it runs, with the line's text (a recording copies it).
     static void set_command_observer(std::function<void(const std::string& line)> observer);
 
-    // Parses the whole script; false (and `error` set, with the line number) when it cannot.
+    // A script is typed or recorded, never this large: bigger ones are refused before they are read.
+    static constexpr std::size_t kMaxScriptBytes = 16u << 20;
+    static constexpr std::size_t kMaxLineBytes = 64u << 10;
+
+    // Parses the whole script; false (and `error` set, with the line number) when it cannot. A script
+    // larger than kMaxScriptBytes or with a line longer than kMaxLineBytes is refused.
     bool load_text(const std::string& text, std::string& error);
+    // The same for a file, which must be a regular file (not a directory, a FIFO or a device such as
+    // /dev/zero); it is opened without blocking and read no further than the size limit.
     bool load_file(const std::string& path, std::string& error);
     // A recording's leading lines (seeds, screen size, options); call before the scene is built.
     void apply_header();
@@ -92,6 +100,15 @@ class ScriptPlayer {
         std::function<std::string()> check;
         int line = 0;
     };
+    // Where a command line lies in text_ (trimmed); its Line is rebuilt when it runs, so a script of
+    // millions of short lines takes little more memory than its own text.
+    struct Stored {
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
+        std::int32_t number = 0;
+        std::int32_t watch = -1;
+    };
+    Line line_at(std::size_t index) const;
     int run(const Line& l); // 0 done, 1 needs frames, or an exit status + 10
     int run_registered(const Line& l);
     int fail(int status, const Line& l, const std::string& why);
@@ -102,12 +119,16 @@ class ScriptPlayer {
     void release_primary();
     void move_primary(glm::vec2 p);
 
-    std::vector<Line> lines_;
+    std::string text_;
+    std::vector<Stored> lines_;
     std::size_t pc_ = 0;
     std::size_t header_end_ = 0; // replays: the first line after the header
     bool replay_ = false;
     long wait_frames_ = 0;
     std::optional<double> wait_until_;
+    // While a click or drag waits for its element to appear: when it gives up.
+    std::optional<double> element_deadline_;
+    static constexpr double kElementWaitSeconds = 10.0;
     std::optional<Deferred> then_; // a registered command's check, once its frames have passed
     std::vector<Deferred> deferred_;
     std::optional<double> next_dt_;

@@ -9,6 +9,7 @@
 #include FT_FREETYPE_H
 
 #include "平台/Log.h"
+#include "平台/script/StrictParse.h"
 
 namespace 平台 {
 
@@ -25,9 +26,46 @@ std::string& configured_path() {
     return p;
 }
 
-bool readable(const std::string& p) {
+// Whether path holds a face this game can draw its texts with; why not in why. A directory, a FIFO
+// or a device is never opened (a FIFO would block), and a file FreeType reads must still carry the
+// game's Chinese glyphs: a Latin font would draw every text as empty boxes.
+bool usable_font(const std::string& path, std::string& why) {
     std::error_code ec;
-    return !p.empty() && std::filesystem::is_regular_file(p, ec);
+    if (path.empty()) {
+        why = "路径为空";
+        return false;
+    }
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) {
+        why = "文件不存在";
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        why = "不是普通文件";
+        return false;
+    }
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) {
+        why = "FreeType 初始化失败";
+        return false;
+    }
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, path.c_str(), 0, &face) != 0) {
+        why = "不是能读取的字体文件";
+    } else if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0 || FT_Get_Char_Index(face, U'林') == 0 ||
+               FT_Get_Char_Index(face, U'野') == 0) {
+        why = "字体里没有中文字形";
+    } else {
+        why.clear();
+    }
+    if (face) FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return why.empty();
+}
+
+bool readable(const std::string& p) {
+    std::string why;
+    return usable_font(p, why);
 }
 
 std::string fontconfig_lookup() {
@@ -73,8 +111,9 @@ void Font::set_game_font_path(std::string path) {
 
 std::string Font::locate_game_font() {
     if (const char* env = std::getenv("LINYE_FONT"); env && *env) {
-        if (readable(env)) return env;
-        Log::warn(std::string("LINYE_FONT 指向的字体文件不存在：") + env);
+        std::string why;
+        if (usable_font(env, why)) return env;
+        Log::warn("LINYE_FONT 指向的字体不能用（" + why + "）：" + clip_text(env) + "，改用内置字体");
     }
     if (readable(configured_path())) return configured_path();
     std::string fc = fontconfig_lookup();

@@ -33,7 +33,8 @@ class Font {
     // The game's font, opened once; none (after one error line naming the package) when missing.
     static Font* game_font();
     // Where the game's font is: LINYE_FONT, then set_game_font_path, then fontconfig; empty
-    // when no WenQuanYi Micro Hei can be found.
+    // when no WenQuanYi Micro Hei can be found. A LINYE_FONT that is no usable font (missing, not a
+    // regular file, not a font, no Chinese glyphs) is one warning, and the search goes on.
     static std::string locate_game_font();
     static void set_game_font_path(std::string path);
     static const char* missing_font_message();

@@ -187,6 +187,10 @@ bool Window::display_size(int& w, int& h) const {
     return true;
 }
 
+bool Window::out_of_sight() const {
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+}
+
 void Window::swap() const {
     SDL_GL_SwapWindow(window_);
 }

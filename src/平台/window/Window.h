@@ -34,6 +34,8 @@ class Window {
     // The usable area of the window's display; false when SDL cannot say.
     bool display_size(int& w, int& h) const;
     void swap() const;
+    // Hidden or minimised: nothing drawn into it can be seen (as SDL last heard from the system).
+    bool out_of_sight() const;
     bool desktop_core() const { return desktop_core_; }
     const std::string& gl_description() const { return description_; }
 

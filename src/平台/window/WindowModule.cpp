@@ -162,6 +162,13 @@ void WindowModule::present() {
         window_stale_ = true;
     }
     if (size_pending_ && --size_settle_ <= 0) remember_size();
+    // Nothing of a hidden or minimised window can be seen: a moving scene (the menu's) costs no
+    // drawing until the window is back, and then it is drawn and shown whole.
+    if (window_->out_of_sight()) {
+        ++out_of_sight_;
+        window_stale_ = true;
+        return;
+    }
     int w = Screen::width(), h = Screen::height();
     if (!frame_->ensure(w, h)) return;
     items_.clear();

@@ -57,6 +57,8 @@ class WindowModule : public Module {
     int partial_draws() const { return partial_draws_; }
     // Of those, the ones that reached the window as that part alone (no whole swap).
     int partial_presents() const { return partial_presents_; }
+    // Present steps skipped because the window was hidden or minimised.
+    int frames_out_of_sight() const { return out_of_sight_; }
     // The part of the screen the last drawn frame redrew (all of it unless a partial draw).
     const PixelRect& last_redrawn() const { return last_redrawn_; }
 
@@ -90,6 +92,7 @@ class WindowModule : public Module {
     int scene_draws_ = 0;
     int partial_draws_ = 0;
     int partial_presents_ = 0;
+    int out_of_sight_ = 0;
     std::unique_ptr<PartPresenter> part_;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;

@@ -7,6 +7,7 @@
 #include "平台/Log.h"
 #include "平台/Preferences.h"
 #include "平台/audio/Audio.h"
+#include "平台/ui/Image.h"
 #include "平台/ui/Slider.h"
 #include "平台/ui/Text.h"
 #include "脚本/加载管理.h"
@@ -89,6 +90,16 @@ void 菜单UI::on_start() {
         音量滑动条 = 平台::Handle<平台::Slider>(音量条);
     }
     if (游戏设置面板) 游戏设置面板->set_active(false);
+    刷新继续按钮();
+}
+
+void 菜单UI::刷新继续按钮() {
+    auto* 按钮 = 继续游戏按钮.get();
+    auto* 实例 = 新游戏::单列.get();
+    if (!按钮 || (实例 && 实例->是否有存档)) return;
+    if (auto* 底 = 按钮->object().get_component<平台::Image>()) 底->set_color(k不可用底色);
+    按钮->set_state_looks(false);
+    if (auto* 标签 = 子级文本(&按钮->object(), "标签")) 标签->set_color(k不可用字色);
 }
 
 void 菜单UI::on_frame() {
@@ -152,7 +163,7 @@ void 菜单UI::继续游戏() {
         进入游戏场景();
         return;
     }
-    显示提示("没有存档");
+    显示提示(k没有存档提示);
     start_routine(隐藏提示(0.5f));
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <glm/glm.hpp>
+
 #include "平台/Engine.h"
 #include "平台/ui/Button.h"
 #include "平台/ui/Slider.h"
@@ -30,6 +32,12 @@ class 菜单UI : public 平台::Behaviour<菜单UI> {
     void 退出游戏();
 
     bool 是否正在离开() const { return 正在离开; }
+    // What a press on 继续游戏 says when there is no saved game to continue.
+    static constexpr const char* k没有存档提示 = "没有可以继续的存档";
+    // The look of 继续游戏 with nothing to continue: a grey button with a dim label that does not
+    // light up under the pointer. It still takes presses, to say why nothing happens.
+    static constexpr glm::vec4 k不可用底色{0.30f, 0.31f, 0.30f, 1.0f};
+    static constexpr glm::vec4 k不可用字色{0.62f, 0.62f, 0.60f, 1.0f};
 
   private:
     bool 正在离开 = false;
@@ -42,4 +50,6 @@ class 菜单UI : public 平台::Behaviour<菜单UI> {
     void 进入游戏场景();
     平台::Routine 加载场景();
     void 显示提示(const std::string& 文本);
+    // Greys 继续游戏 out while there is no saved game.
+    void 刷新继续按钮();
 };

@@ -8,19 +8,34 @@
 #include "背包脚本/背包.h"
 #include "背包脚本/物品.h"
 #include "背包脚本/物品数据.h"
+#include "脚本/存储/数据链接.h"
+#include "脚本/属性/玩家属性/玩家属性.h"
+#include "脚本/建造系统/建筑物管理器.h"
+#include "脚本/时间与季节系统/时间与季节系统.h"
 #include "脚本/玩家/打击反馈.h"
 
 namespace {
-constexpr int k步骤数 = 5;
+constexpr int k步骤数 = 8;
+
+// A record's type without every "(Clone)": its template's name.
+std::string 模板名(std::string 类型) {
+    static const std::string 后缀 = "(Clone)";
+    for (auto i = 类型.find(后缀); i != std::string::npos; i = 类型.find(后缀))
+        类型.erase(i, 后缀.size());
+    return 类型;
 }
+} // namespace
 
 const std::vector<std::string>& 首个目标提示::步骤文本() {
     static const std::vector<std::string> 文本 = {
-        "目标 1/5：走到树旁攻击，砍倒一棵树",
-        "目标 2/5：走到掉落的木头旁，点右侧的按钮拾取",
-        "目标 3/5：打开背包",
-        "目标 4/5：在制作栏做一把木刀（木头7、碎石2）",
-        "目标 5/5：点背包里的木刀，把它装备上",
+        "目标 1/8：走到树旁攻击，砍倒一棵树",
+        "目标 2/8：走到掉落的木头旁，点右侧的按钮拾取",
+        "目标 3/8：打开背包",
+        "目标 4/8：在制作栏做一把木刀（木头7、碎石2）",
+        "目标 5/8：点背包里的木刀，把它装备上",
+        "目标 6/8：天黑前做一个木火堆（木头10、橡胶2）放下",
+        "目标 7/8：在火堆旁放一面木墙或一座木塔",
+        "目标 8/8：守在火堆旁打退来敌，饿了就吃，活到天亮",
     };
     return 文本;
 }
@@ -58,7 +73,7 @@ int 首个目标提示::数量(const std::string& 名称, bool 只算已装备) 
     return n;
 }
 
-bool 首个目标提示::已做到(int 第几步) const {
+bool 首个目标提示::已做到(int 第几步) {
     switch (第几步) {
     case 0:
         return 打击反馈::砍倒的树() > 起始砍倒数 || 数量("木头", false) > 0;
@@ -70,9 +85,42 @@ bool 首个目标提示::已做到(int 第几步) const {
         return 数量("木刀", false) > 0;
     case 4:
         return 数量("木刀", true) > 0;
+    case 5:
+        return 放下了({"木火堆"});
+    case 6:
+        return 放下了({"木墙", "木塔"});
+    case 7:
+        return 活到了天亮();
     default:
         return true;
     }
+}
+
+bool 首个目标提示::放下了(std::initializer_list<const char*> 种类) {
+    auto* 注册表 = 建筑物管理器::单列.get();
+    if (!注册表) return false;
+    for (const auto& 记录 : 注册表->建筑物数据) {
+        const std::string 类型 = 模板名(记录.建筑物类型);
+        for (const char* 名 : 种类)
+            if (类型 == 名) return true;
+    }
+    return false;
+}
+
+// Morning after a night lived through: the clock has shown night since this step began, now shows
+// day, and the player still lives.
+bool 首个目标提示::活到了天亮() {
+    auto* 链接 = 数据链接::单列.get();
+    auto* 钟 = 链接 ? 链接->时间与季节系统.get() : nullptr;
+    if (!钟) return false;
+    if (是夜里(钟->小时)) {
+        见过夜里 = true;
+        return false;
+    }
+    if (!见过夜里) return false;
+    auto* 玩家 = 平台::engine().find_by_tag("玩家");
+    auto* 属性 = 玩家 ? 玩家->get_component<玩家属性>() : nullptr;
+    return 属性 && 属性->生命值 > 0.0f;
 }
 
 void 首个目标提示::显示当前() {

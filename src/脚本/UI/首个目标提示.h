@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,10 @@
 class 背包;
 
 // The first goal of a new player, one hint line at a time: fell a tree, pick up, open the backpack,
-// craft a wooden knife, equip it. Each step passes when the player has done it. Finished or closed
-// with its ×, it never shows again: the step reached is kept in the preferences.
+// craft a wooden knife, equip it, then get ready for the first night: place a campfire, place a
+// wall or a tower, and live until morning. Each step passes when the game shows it done. Finished or
+// closed with its ×, it never shows again: the step reached is kept in the preferences (the steps
+// keep their numbers, so a progress stored before the night steps came reads the same).
 class 首个目标提示 : public 平台::Behaviour<首个目标提示> {
   public:
     // The preference holding the step reached; k已完成 once done or dismissed.
@@ -31,6 +34,8 @@ class 首个目标提示 : public 平台::Behaviour<首个目标提示> {
 
     static const std::vector<std::string>& 步骤文本();
     int 当前步骤() const { return 步骤; }
+    // The night's step: the hours that count as night, and the first of the morning.
+    static bool 是夜里(int 小时) { return 小时 >= 19 || 小时 < 6; }
 
     void on_start() override;
     void on_frame() override;
@@ -41,9 +46,14 @@ class 首个目标提示 : public 平台::Behaviour<首个目标提示> {
     int 步骤 = 0;
     int 起始砍倒数 = 0;
     float 完成剩余 = 0.0f;
+    // Set once the clock has shown night while the last step stands: morning then passes it.
+    bool 见过夜里 = false;
 
-    bool 已做到(int 第几步) const;
+    bool 已做到(int 第几步);
     int 数量(const std::string& 名称, bool 只算已装备) const;
+    // Whether the building registry holds a placed building of one of the kinds.
+    static bool 放下了(std::initializer_list<const char*> 种类);
+    bool 活到了天亮();
     void 显示当前();
     void 记下(int 值);
 };

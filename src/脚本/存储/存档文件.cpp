@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <optional>
 
 #include "平台/Log.h"
 #include "平台/FileSet.h"
@@ -38,38 +39,64 @@ bool 超出双精度范围(std::string_view 记号) {
 // a file of a million nested brackets crashed the continue.
 constexpr int k最大嵌套 = 64;
 
-bool 嵌套过深(std::string_view 文本) {
+// No string or bare word a game writes comes near this (names, ids, numbers). The parser copies a
+// bad token several times into its error: a 100 MB one cost over half a gigabyte before failing.
+constexpr std::size_t k最长记号 = 1u << 20;
+
+// What makes the text damaged before it is parsed: too deep a nesting or too long a token.
+std::optional<std::string> 预先检查(std::string_view 文本) {
     int 深度 = 0;
     bool 在字符串中 = false;
+    std::size_t 记号起点 = 0; // where the current string or bare word began
+    bool 在记号中 = false;
+    auto 太长 = [&](std::size_t i) { return 在记号中 && i - 记号起点 >= k最长记号; };
+    auto 过长 = [&] {
+        return std::optional<std::string>("有一段超过 " + std::to_string(k最长记号 >> 20) +
+                                          " MB 的记号（从第 " + std::to_string(记号起点 + 1) + " 个字节起）");
+    };
     for (std::size_t i = 0; i < 文本.size(); ++i) {
         const char c = 文本[i];
         if (在字符串中) {
             if (c == '\\')
                 ++i;
             else if (c == '"')
-                在字符串中 = false;
-        } else if (c == '"') {
-            在字符串中 = true;
-        } else if (c == '[' || c == '{') {
-            if (++深度 > k最大嵌套) return true;
-        } else if (c == ']' || c == '}') {
-            --深度;
+                在字符串中 = 在记号中 = false;
+            if (太长(i)) return 过长();
+            continue;
         }
+        if (c == '"') {
+            在字符串中 = 在记号中 = true;
+            记号起点 = i;
+        } else if (c == '[' || c == '{' || c == ']' || c == '}' || c == ',' || c == ':' || c == ' ' ||
+                   c == '\n' || c == '\r' || c == '\t') {
+            在记号中 = false;
+            if (c == '[' || c == '{') {
+                if (++深度 > k最大嵌套) return "嵌套超过 " + std::to_string(k最大嵌套) + " 层";
+            } else if (c == ']' || c == '}') {
+                --深度;
+            }
+        } else if (!在记号中) {
+            在记号中 = true;
+            记号起点 = i;
+        }
+        if (太长(i)) return 过长();
     }
-    return false;
+    return std::nullopt;
 }
 
 } // namespace
 
 平台::JsonParse 解析(std::string_view 文本) {
-    if (嵌套过深(文本)) {
-        平台::JsonParse 过深;
-        过深.error = "嵌套超过 " + std::to_string(k最大嵌套) + " 层";
-        return 过深;
+    if (auto 问题 = 预先检查(文本)) {
+        平台::JsonParse 损坏;
+        损坏.error = std::move(*问题);
+        return 损坏;
     }
     平台::JsonParse 结果 = 平台::parse_json(文本);
     if (结果) return 结果;
-    // Only an out-of-range number is forgiven; any other fault stays a parse failure.
+    // Only an out-of-range number is forgiven; any other fault stays a parse failure, and is not
+    // worth a copy of the text (a 100 MB bad token would cost another 100 MB here).
+    if (结果.error.find("out_of_range.406") == std::string::npos) return 结果;
     std::string 改写;
     改写.reserve(文本.size());
     bool 改过 = false;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "平台/BackgroundWriter.h"
 #include "平台/Log.h"
@@ -48,7 +49,6 @@ struct 存档字段 {
     const char* 键;
     float 玩家属性::*字段;
 };
-// A maximum must stay above 0 (the bars divide by it, and health 0 is death).
 constexpr 存档字段 最大值字段[] = {
     {"最大攻击", &玩家属性::最大攻击}, {"最大防御", &玩家属性::最大防御},
     {"最大生命", &玩家属性::最大生命}, {"最大饥饿值", &玩家属性::最大饥饿值},
@@ -65,6 +65,24 @@ constexpr 存档字段 当前值字段[] = {
     {"属性点", &玩家属性::属性点},
     {"已获得的属性", &玩家属性::已获得的属性},
 };
+
+// Far beyond what levelling and equipment ever reach; a file holding more was not written by a game.
+constexpr float k最大合理值 = 1.0e6f;
+
+// Whether a game could have written v for 键: a maximum stays above 0 (the bars divide by it) and
+// 最大生命 at 1 or more (health 0 is death); attack, defence, speed and regeneration are never
+// negative (a negative 恢复 kills the player within a second of continuing); nothing of these
+// passes the bound above.
+bool 游戏能写出(std::string_view 键, float v) {
+    const bool 是最大值 = 键.starts_with("最大");
+    if (是最大值) {
+        if (!(v > 0.0f) || v > k最大合理值) return false;
+        return 键 != "最大生命" || v >= 1.0f;
+    }
+    if (键 == "攻击" || 键 == "防御" || 键 == "移动速度" || 键 == "恢复")
+        return v >= 0.0f && v <= k最大合理值;
+    return true;
+}
 
 } // namespace
 
@@ -114,22 +132,38 @@ void 玩家数据::存储玩家属性(玩家属性& 玩家) {
 
 void 玩家数据::加载玩家属性(玩家属性& 玩家) {
     const std::string 路径 = 文件路径();
-    const auto 读到 = 存档文件::读取(路径, "玩家数据文件", [&](const 平台::Json& 对象, const std::string&) {
-        if (!对象.is_object()) return std::optional<std::string>("顶层不是对象");
-        // A key that is missing, or whose value is no usable float (a string, a number outside the
-        // float range), keeps the player's own value, which the template set.
-        for (const auto& f : 最大值字段)
-            if (auto v = 存档文件::读浮点(对象, f.键); v && *v > 0.0f) 玩家.*f.字段 = *v;
-        for (const auto& f : 当前值字段)
-            if (auto v = 存档文件::读浮点(对象, f.键)) 玩家.*f.字段 = *v;
-        // A continued game never holds health at 0 or below (death marks the game as gone before
-        // anything else), so such a value is damage; taken as it is, it would end the game at once.
-        if (!(玩家.生命值 > 0.0f)) {
-            平台::Log::warn("玩家数据中的生命值不大于 0，按最大生命值恢复");
-            玩家.生命值 = 玩家.最大生命;
-        }
-        return std::optional<std::string>();
-    });
+    const auto 读到 =
+        存档文件::读取(路径, "玩家数据文件", [&](const 平台::Json& 对象, const std::string& 来源) {
+            if (!对象.is_object()) return std::optional<std::string>("顶层不是对象");
+            // A key that is missing, or whose value is no usable float (a string, a number outside the
+            // float range) or no value a game can reach, keeps the player's own value, which the
+            // template set. Only the impossible values are reported.
+            std::string 不可能的;
+            auto 读入 = [&](const 存档字段& f) {
+                const auto v = 存档文件::读浮点(对象, f.键);
+                if (!v) return;
+                if (!游戏能写出(f.键, *v)) {
+                    不可能的 +=
+                        (不可能的.empty() ? "" : "、") + std::string(f.键) + " = " + 对象.at(f.键).dump();
+                    return;
+                }
+                玩家.*f.字段 = *v;
+            };
+            for (const auto& f : 最大值字段)
+                读入(f);
+            for (const auto& f : 当前值字段)
+                读入(f);
+            if (!不可能的.empty())
+                存档文件::保留原文件(来源, "玩家数据文件",
+                                     "有游戏写不出的值（" + 不可能的 + "），这些值改用默认值");
+            // A continued game never holds health at 0 or below (death marks the game as gone before
+            // anything else), so such a value is damage; taken as it is, it would end the game at once.
+            if (!(玩家.生命值 > 0.0f)) {
+                平台::Log::warn("玩家数据中的生命值不大于 0，按最大生命值恢复");
+                玩家.生命值 = 玩家.最大生命;
+            }
+            return std::optional<std::string>();
+        });
     if (读到 == 存档文件::读取结果::没有文件) 平台::Log::warn("玩家数据文件不存在！");
     if (读到 != 存档文件::读取结果::已使用) 玩家.填充当前值();
 }

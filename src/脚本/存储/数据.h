@@ -38,8 +38,10 @@ struct 玩家数据 {
     // Hands the file's text, as the attributes are now, to 批次.
     static void 交出(玩家属性& 玩家, 存档批次& 批次);
     // Reads the file into the player. A missing or damaged file fills the current values from the
-    // maxima; a missing or unusable key (not a number a float holds) keeps the value the player
-    // already has, and health at or below 0 becomes the maximum.
+    // maxima; a missing or unusable key (not a number a float holds, or a value no game writes: a
+    // negative attack, defence, speed or 恢复, 最大生命 below 1, anything above 1e6) keeps the value
+    // the player already has, the impossible ones with a warning and the file copied as .corrupt;
+    // health at or below 0 becomes the maximum.
     void 加载玩家属性(玩家属性& 玩家);
 
     static std::string 文件路径();

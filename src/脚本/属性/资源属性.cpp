@@ -27,8 +27,8 @@ template <class T生成器> void 资源属性<T生成器>::死亡() {
 
 template <class T生成器> void 资源属性<T生成器>::掉落() {
     调整掉落物数据();
-    const 平台::Vec3 点 = 掉落物数据::掉落点(object().position());
-    掉落物数据::掉落(掉落物列表, 点);
+    // Round the spot it stood on, where the player who struck it is (掉落环).
+    掉落物数据::环形掉落(掉落物列表, object());
 }
 
 template <class T生成器> void 资源属性<T生成器>::调整掉落物数据() {

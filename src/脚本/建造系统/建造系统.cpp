@@ -40,6 +40,11 @@ void 显示(const 平台::Handle<平台::Object>& 对象, bool 是) {
     if (对象) 对象->set_active(是);
 }
 
+// How far the placement box reaches above and below the building: more than the height two
+// buildings sharing ground can be snapped apart on the steepest slope. (A far taller box loses the
+// precision of the overlap test at its thin sides.)
+constexpr float k上下余量 = 3.0f;
+
 void 显示(const 平台::Handle<平台::Button>& 按钮, bool 是) {
     if (按钮) 按钮->object().set_active(是);
 }
@@ -103,7 +108,10 @@ bool 建造系统::开始建造(std::shared_ptr<const 物品数据> 数据) {
 
 void 建造系统::更新预览建筑位置() {
     auto* 预览 = 当前预览建筑.get();
-    if (!预览) return;
+    if (!预览) {
+        隐藏格线();
+        return;
+    }
     // A pointer over the build panel (or any other UI) leaves the preview where it is. On a phone
     // the test asks for the first touch, and without one there is nothing over the UI.
     if (!平台::UiSystem::get().pointer_over_ui()) {
@@ -119,6 +127,8 @@ void 建造系统::更新预览建筑位置() {
     }
     if (预览->name() == "树(Clone)") 预览->set_local_scale(平台::Vec3(0.03f));
     if (预览->name() == "石头(Clone)") 预览->set_local_scale(平台::Vec3(0.1f));
+    // The grid stays with the preview wherever it stands, also before the pointer first finds ground.
+    if (auto* 线 = 格线.get()) 线->显示在(预览->position(), 网格大小);
 }
 
 平台::Vec3 建造系统::对齐到网格(平台::Vec3 位置) const {
@@ -133,13 +143,24 @@ void 建造系统::更新预览建筑位置() {
 bool 建造系统::检测建筑是否可以放置(平台::Vec3 位置) const {
     auto* 预览 = 当前预览建筑.get();
     if (!预览) return false;
+    // The box stands over the collider's own centre, not the pivot at its base: from the pivot it
+    // would test only the lower part of the building. Heights are snapped to the grid, so on a slope
+    // two buildings on the same ground can stand a cell apart in height; the box therefore reaches
+    // well above and below, and anything tagged as a building on the footprint is in the way.
+    平台::Vec3 中心 = 位置;
     平台::Vec3 半尺寸(0.0f);
-    if (auto* 碰撞体 = 预览->get_component<平台::Collider>())
-        半尺寸 = 碰撞体->world_bounds().size() * (1.0f - 检测偏移) * 0.5f;
-    else
+    if (auto* 碰撞体 = 预览->get_component<平台::Collider>()) {
+        // The world box is axis-aligned already (a turned preview gives the box around it).
+        const auto 盒 = 碰撞体->world_bounds();
+        中心 += 盒.center() - 预览->position();
+        半尺寸 = 盒.size() * (1.0f - 检测偏移) * 0.5f;
+        半尺寸.y = 盒.size().y * 0.5f;
+    } else {
         平台::Log::warn("预览建筑没有碰撞体，只检测放置点：" + 预览->name());
+    }
+    半尺寸.y += k上下余量;
     const auto 碰到 =
-        平台::Physics::get().overlap_box(位置, 半尺寸, 预览->rotation(), 平台::kAllLayers, true);
+        平台::Physics::get().overlap_box(中心, 半尺寸, 平台::Quat(1, 0, 0, 0), 平台::kAllLayers, true);
     for (auto* 碰撞体 : 碰到) {
         auto& 对象 = 碰撞体->object();
         if (&对象 == 预览 || 对象.is_descendant_of(预览)) continue;
@@ -224,8 +245,13 @@ void 建造系统::显示背包窗口() {
         平台::Log::warn("建造系统没有找到背包的子级");
 }
 
+void 建造系统::隐藏格线() {
+    if (auto* 线 = 格线.get()) 线->隐藏();
+}
+
 void 建造系统::结束建造(平台::Object& 对象) {
     显示(建造按钮, false);
+    隐藏格线();
     启用脚本和碰撞体(对象);
     恢复原始颜色(对象);
     正在建造 = false;
@@ -304,6 +330,7 @@ void 建造系统::取消建造() {
     当前预览建筑.reset();
     正在建造 = false;
     已禁用.clear();
+    隐藏格线();
     显示背包窗口();
 }
 

@@ -8,6 +8,7 @@
 #include "平台/render/Material.h"
 #include "平台/ui/Button.h"
 #include "背包脚本/I建造模式.h"
+#include "脚本/建造系统/放置格线.h"
 
 class 游戏场景UI;
 
@@ -36,6 +37,8 @@ class 建造系统 : public 平台::Behaviour<建造系统>, public I建造模�
     float 检测偏移 = 0.1f;
     平台::Vec4 可放置颜色{0.0f, 1.0f, 0.0f, 1.0f};
     平台::Vec4 不可放置颜色{1.0f, 0.0f, 0.0f, 1.0f};
+    // The grid lines shown on the ground around the preview while building (may be none).
+    平台::Handle<放置格线> 格线;
 
     // I建造模式: false while a preview is being placed, and (with a log line) when the item's index
     // names no template.
@@ -46,7 +49,8 @@ class 建造系统 : public 平台::Behaviour<建造系统>, public I建造模�
 
     // Each axis to the nearest multiple of the grid size, halves to the even neighbour.
     平台::Vec3 对齐到网格(平台::Vec3 位置) const;
-    // Whether the preview may stand at the point: no other object tagged "建筑物" inside its box.
+    // Whether the preview may stand at the point: no other object tagged "建筑物" on its footprint
+    // (its collider's box seen from above, a little shrunk, through every height).
     bool 检测建筑是否可以放置(平台::Vec3 位置) const;
 
     // Leaving the game while a preview is up: build mode ends as a cancel does, so the item is in the
@@ -75,6 +79,7 @@ class 建造系统 : public 平台::Behaviour<建造系统>, public I建造模�
     // The camera may turn again, at the sensitivity the player chose.
     void 恢复摄像机灵敏度();
     void 显示背包窗口();
+    void 隐藏格线();
     // Hides the panel, enables and untints the building, and leaves build mode.
     void 结束建造(平台::Object& 对象);
 

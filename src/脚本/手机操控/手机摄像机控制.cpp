@@ -9,6 +9,7 @@
 #include "平台/App.h"
 #include "平台/Time.h"
 #include "平台/input/Input.h"
+#include "平台/render/Camera.h"
 #include "平台/ui/UiSystem.h"
 #include "脚本/存储/新游戏.h"
 
@@ -21,7 +22,12 @@ constexpr float k地面射线长度 = 10.0f;
 // The start view is tried every 30° alternately right and left of the scene's yaw.
 constexpr int k起始朝向尝试次数 = 12;
 constexpr float k起始朝向步长 = 30.0f;
-constexpr float k胸口高度 = 1.0f;
+// The line of sight is swept with a ball about as wide as the near plane, so the near plane does
+// not cut into what the camera stops in front of; closer than k最近视距 to the character it gives up
+// (the obstacle fades instead).
+constexpr float k视线球半径 = 0.2f;
+constexpr float k视线余量 = 0.05f;
+constexpr float k最近视距 = 0.7f;
 } // namespace
 
 void 手机摄像机控制::on_start() {
@@ -31,6 +37,8 @@ void 手机摄像机控制::on_start() {
     当前水平角 = 角度.y;
     当前垂直角 = 角度.x;
     鼠标任意处环绕 = !(平台::Input::get().mobile_platform() || 平台::app_options().touch);
+    淡化.淡化层 = 淡化层;
+    淡化.部件层 = 部件遮挡层;
     if (!BOSS文本) 平台::Log::error("手机摄像机控制缺少BOSS文本，抖动时不显示横幅");
     设置文本可见(false);
 }
@@ -57,6 +65,87 @@ void 手机摄像机控制::on_after_frame() {
     处理碰撞检测();
     object().set_position(MathUtil::lerp_clamped(object().position(), 目标位置, 帧时间 * 位置平滑));
     object().set_rotation(MathUtil::slerp_clamped(object().rotation(), 目标旋转, 帧时间 * 旋转平滑));
+    // The glide lags behind the pull-in: what it still has in the way is stepped in front of now,
+    // and the character is kept on screen; what stands in the way after that fades.
+    保持视线();
+    保持在画面中();
+    淡化.更新(object().position(), 关注点(), 帧时间);
+}
+
+void 手机摄像机控制::on_disable() {
+    淡化.全部恢复();
+}
+
+std::vector<平台::Vec3> 手机摄像机控制::关注点() const {
+    if (!玩家) return {};
+    const 平台::Vec3 脚 = 玩家->position();
+    return {脚 + 平台::Vec3(0.0f, 胸口高度, 0.0f), 脚 + 平台::Vec3(0.0f, 头部高度, 0.0f)};
+}
+
+void 手机摄像机控制::保持视线() {
+    if (碰撞检测层 == 0) return;
+    auto& 物理 = 平台::Physics::get();
+    for (const 平台::Vec3& 点 : 关注点()) {
+        const 平台::Vec3 差 = object().position() - 点;
+        const float 长度 = glm::length(差);
+        if (长度 <= k最近视距) continue;
+        const 平台::Vec3 方向 = 差 / 长度;
+        // The rays find what the ball skips (a canopy it starts against), the one back from the
+        // camera a surface the camera is already past. Where the ball cannot pass close beside a
+        // trunk, the bare line still may: the camera stops a little short of where it meets it.
+        float 线可到 = 长度;
+        if (auto h = 物理.raycast(点, 方向, 长度, 碰撞检测层, true)) 线可到 = std::min(线可到, h->distance);
+        if (auto h = 物理.raycast(object().position(), -方向, 长度, 碰撞检测层, true))
+            线可到 = std::min(线可到, 长度 - h->distance);
+        float 球可到 = 线可到 - k视线球半径;
+        if (auto h = 物理.sphere_cast(点, k视线球半径, 方向, 长度, 碰撞检测层, true))
+            球可到 = std::min(球可到, h->distance - k视线余量);
+        if (线可到 >= 长度 && 球可到 >= 长度 - k视线球半径) continue;
+        const float 可到 = 球可到 >= k最近视距 ? 球可到 : 线可到 - k视线余量 * 2.0f;
+        if (可到 < k最近视距) continue;
+        object().set_position(点 + 方向 * std::min(可到, 长度));
+    }
+}
+
+// Turns the view (not the orbit) just enough that the character's head and chest stay inside the
+// safe share of the frame: a camera lifted over a slope or pulled in close would otherwise look
+// past it. Too close for both to fit, the view centres on them.
+void 手机摄像机控制::保持在画面中() {
+    const auto* 镜头 = object().get_component<平台::Camera>();
+    const auto 点 = 关注点();
+    if (!镜头 || 点.empty()) return;
+    const 平台::Quat 旋转 = object().rotation();
+    const 平台::Quat 逆 = glm::inverse(旋转);
+    float 横低 = 1e9f, 横高 = -1e9f, 竖低 = 1e9f, 竖高 = -1e9f;
+    for (const 平台::Vec3& p : 点) {
+        const 平台::Vec3 局部 = 逆 * (p - object().position());
+        if (局部.z <= 1e-3f) {
+            // Behind the camera: look straight at the middle.
+            平台::Vec3 中点(0.0f);
+            for (const 平台::Vec3& q : 点)
+                中点 += q / static_cast<float>(点.size());
+            object().set_rotation(MathUtil::look_along(MathUtil::normalized(中点 - object().position())));
+            return;
+        }
+        const float 横 = std::atan2(局部.x, 局部.z), 竖 = std::atan2(局部.y, 局部.z);
+        横低 = std::min(横低, 横), 横高 = std::max(横高, 横);
+        竖低 = std::min(竖低, 竖), 竖高 = std::max(竖高, 竖);
+    }
+    const float 半高 = glm::radians(镜头->field_of_view * 0.5f);
+    const float 半宽 = std::atan(std::tan(半高) * 镜头->aspect());
+    // How far the view must turn (right, up) for [低, 高] to lie within ±限.
+    auto 所需 = [](float 低, float 高, float 限) {
+        if (高 - 低 > 2.0f * 限) return (高 + 低) * 0.5f;
+        if (高 > 限) return 高 - 限;
+        if (低 < -限) return 低 + 限;
+        return 0.0f;
+    };
+    const float 转横 = 所需(横低, 横高, 半宽 * 画面安全比例);
+    const float 转上 = 所需(竖低, 竖高, 半高 * 画面安全比例);
+    if (转横 == 0.0f && 转上 == 0.0f) return;
+    // Pitch is positive looking down.
+    const 平台::Vec3 角 = MathUtil::quat_to_euler(旋转);
+    object().set_rotation(MathUtil::euler_to_quat({角.x - glm::degrees(转上), 角.y + glm::degrees(转横), 0.0f}));
 }
 
 void 手机摄像机控制::处理右侧输入() {
@@ -151,7 +240,7 @@ void 手机摄像机控制::转动(float 水平变化, float 垂直变化) {
         const float 比例 = 初始默认距离 > 0.0f ? MathUtil::clamp01(当前有效距离 / 初始默认距离) : 1.0f;
         限制 *= 比例;
     }
-    当前垂直角 = MathUtil::clamp(灵敏度 * 垂直变化 + 当前垂直角, -限制, 限制);
+    当前垂直角 = MathUtil::clamp(灵敏度 * 垂直变化 + 当前垂直角, std::max(-限制, 最小垂直角), 限制);
 }
 
 // A new game places the character among trees: the first view turns to the nearest yaw whose line
@@ -172,18 +261,22 @@ void 手机摄像机控制::选择起始朝向() {
 
 bool 手机摄像机控制::朝向通畅(float 水平角) const {
     const 平台::Quat 旋转 = MathUtil::euler_to_quat({当前垂直角, 水平角, 0.0f});
-    const 平台::Vec3 起点 = 玩家->position() + 平台::Vec3(0.0f, k胸口高度, 0.0f);
+    const 平台::Vec3 起点 = 玩家->position() + 平台::Vec3(0.0f, 胸口高度, 0.0f);
     const 平台::Vec3 终点 = 玩家->position() + 旋转 * 平台::Vec3(0.0f, 高度偏移, -初始默认距离);
     const 平台::Vec3 差 = 终点 - 起点;
     const float 长度 = glm::length(差);
     auto& 物理 = 平台::Physics::get();
-    if (长度 > 1e-5f && 物理.sphere_cast(起点, k检测球半径, 差 / 长度, 长度, 碰撞检测层, false)) return false;
-    return 物理.overlap_sphere(终点, k检测球半径, 碰撞检测层 & ~地面检测层, false).empty();
+    // Triggers too: the canopies are query-only shapes.
+    if (长度 > 1e-5f && 物理.sphere_cast(起点, k检测球半径, 差 / 长度, 长度, 碰撞检测层, true)) return false;
+    return 物理.overlap_sphere(终点, k检测球半径, 碰撞检测层 & ~地面检测层, true).empty();
 }
 
 void 手机摄像机控制::计算目标位置() {
     目标旋转 = MathUtil::euler_to_quat({当前垂直角, 当前水平角, 0.0f});
-    平台::Vec3 目标点 = 玩家->position() + 目标旋转 * 平台::Vec3(0.0f, 高度偏移, -当前有效距离);
+    float 高度 = 高度偏移;
+    if (近处高度偏移 >= 0.0f && 初始默认距离 > 0.0f)
+        高度 = MathUtil::lerp_clamped(近处高度偏移, 高度偏移, MathUtil::clamp01(当前有效距离 / 初始默认距离));
+    平台::Vec3 目标点 = 玩家->position() + 目标旋转 * 平台::Vec3(0.0f, 高度, -当前有效距离);
     const auto 地面 = 平台::Physics::get().raycast(目标点 + 平台::Vec3(0.0f, k地面射线起点高度, 0.0f),
                                                    平台::Vec3(0.0f, -1.0f, 0.0f), k地面射线长度, 地面检测层);
     if (地面) 目标点.y = std::max(目标点.y, 地面->point.y + 最低高度);

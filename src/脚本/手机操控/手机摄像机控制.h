@@ -2,6 +2,7 @@
 #include "平台/Engine.h"
 #include "平台/physics/Physics.h"
 #include "平台/ui/Text.h"
+#include "脚本/手机操控/遮挡淡化.h"
 
 // The third-person camera: waits for the character, then after every frame orbits it at a
 // distance turned by drags on the right of the screen, pulls in behind obstacles, keeps above the
@@ -24,6 +25,22 @@ class 手机摄像机控制 : public 平台::Behaviour<手机摄像机控制> {
     // stick of a game controller orbits in degrees per second at full deflection.
     float 鼠标每像素角度 = 0.45f;
     float 手柄每秒角度 = 150.0f;
+    // The game sets these two: looking up further than 最小垂直角 lifts the camera over the
+    // character (it keeps above the ground and the character), so the character would leave the
+    // frame at the bottom; with 近处高度偏移 at 0 or more, the height offset goes from 高度偏移 at
+    // the full distance to it at none, so a camera pulled in comes down to the character's head
+    // instead of hanging over it (in the canopy that made it pull in). Both off by default.
+    float 最小垂直角 = -90.0f;
+    float 近处高度偏移 = -1.0f;
+    // The points of the character that must stay in view: head and chest, above its feet.
+    float 头部高度 = 1.6f;
+    float 胸口高度 = 1.2f;
+    // Share of the half field of view the character's middle may reach before the view turns to
+    // keep it on screen.
+    float 画面安全比例 = 0.7f;
+    // Layers whose objects fade while they stand between the camera and the character.
+    平台::LayerMask 淡化层 = 0;
+    int 部件遮挡层 = -1;
 
   private:
     float 当前水平角 = 0.0f;
@@ -38,6 +55,7 @@ class 手机摄像机控制 : public 平台::Behaviour<手机摄像机控制> {
     bool 鼠标拖动中 = false;
     平台::Vec2 上次鼠标位置{0.0f};
     bool 已选起始朝向 = false;
+    遮挡淡化 淡化;
 
   public:
     float 文本抖动强度 = 6.0f;
@@ -50,6 +68,7 @@ class 手机摄像机控制 : public 平台::Behaviour<手机摄像机控制> {
 
     void on_start() override;
     void on_after_frame() override;
+    void on_disable() override;
 
     // Read-outs for the HUD and tests.
     float 水平角() const { return 当前水平角; }
@@ -57,6 +76,9 @@ class 手机摄像机控制 : public 平台::Behaviour<手机摄像机控制> {
     float 有效距离() const { return 当前有效距离; }
     bool 是否正在控制() const { return 正在控制中; }
     平台::Vec3 目标() const { return 目标位置; }
+    std::size_t 淡化中数量() const { return 淡化.淡化中数量(); }
+    // The character's head and chest in the world, the points the view keeps.
+    std::vector<平台::Vec3> 关注点() const;
 
   private:
     平台::Routine 等待玩家实例化();
@@ -69,6 +91,8 @@ class 手机摄像机控制 : public 平台::Behaviour<手机摄像机控制> {
     bool 朝向通畅(float 水平角) const;
     void 计算目标位置();
     void 处理碰撞检测();
+    void 保持视线();
+    void 保持在画面中();
     void 设置文本可见(bool 可见);
 
     bool 报告过缺少新游戏 = false;

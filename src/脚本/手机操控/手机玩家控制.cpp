@@ -13,6 +13,7 @@
 #include "脚本/属性/玩家属性/玩家属性.h"
 #include "脚本/手机操控/摇杆控制.h"
 #include "脚本/玩家/打击反馈.h"
+#include "脚本/玩家/目标高亮.h"
 #include "脚本/玩家/按键操控.h"
 #include "游戏场景音效管理.h"
 
@@ -150,6 +151,8 @@ void 手机玩家控制::触发跳跃() {
 }
 
 void 手机玩家控制::播放攻击动画() {
+    // The strike turns to what it is aimed at, so felling never depends on where the camera looks.
+    if (auto* 目标 = 目标高亮::选择目标(object(), 攻击范围)) 目标高亮::转向(object(), 目标->object());
     if (动画) 动画->play("攻击");
 }
 
@@ -157,7 +160,9 @@ void 手机玩家控制::攻击() {
     if (auto* 音效 = 游戏场景音效管理::单列.get()) 音效->播放音效(0, 0);
     平台::Log::info("执行攻击");
     if (!属性) return;
-    for (所有的属性* 持有者 : 所有的属性::范围内的敌人(object().position(), 攻击范围)) {
+    const auto 打中 = 所有的属性::范围内的敌人(object().position(), 攻击范围);
+    if (打中.empty()) 打击反馈::落空();
+    for (所有的属性* 持有者 : 打中) {
         const float 伤害 = 持有者->当前类型 == 所有的属性::类型::植物 ? 属性->生活点 : 属性->攻击;
         持有者->受伤(伤害);
         打击反馈::命中(*持有者, 伤害, object().position());

@@ -3,10 +3,7 @@
 #include <algorithm>
 
 #include "平台/Log.h"
-#include "平台/physics/Collider.h"
 #include "平台/physics/Physics.h"
-#include "平台/physics/Rigidbody.h"
-#include "平台/physics/SphereCollider.h"
 #include "平台/ui/Image.h"
 #include "平台/ui/Text.h"
 #include "背包脚本/背包.h"
@@ -15,17 +12,22 @@
 
 namespace {
 const char* const 背包已满 = "背包已满，无法添加物品！";
+// How far above its point a pickup looks for the ground when the point is under it, and how far
+// below the point the ground may lie.
+constexpr float k高处 = 60.0f;
+constexpr float k最深 = 100.0f;
 }
 
 void 物品交互::on_start() {
-    // A pickup placed straight into the scene gets its lifetime here; pooled ones got it on hand-out.
+    // A pickup placed straight into the scene gets its lifetime and its place here; pooled ones got
+    // them on hand-out.
     if (!倒计时) 开始倒计时();
-    if (!落地) 开始下落();
+    if (!落地) 放到地面();
 }
 
 void 物品交互::对象激活时() {
     开始倒计时();
-    开始下落();
+    放到地面();
 }
 
 void 物品交互::对象回收时() {
@@ -40,38 +42,26 @@ void 物品交互::开始倒计时() {
     倒计时 = start_routine(回收物品倒计时());
 }
 
-void 物品交互::开始下落() {
+// A drop falling from where it was made could catch on a trunk, a roof or the player's head, roll
+// down a hillside or be pushed through the ground by its neighbours. It is laid where a ball of its
+// size, let down from a little above its point, first touches the ground, and is never simulated:
+// it lies exactly there until it is taken. A point already under the ground is looked at from high
+// above instead.
+void 物品交互::放到地面() {
     落地 = false;
-    if (auto* 体 = object().get_component<平台::Rigidbody>()) 体->set_use_gravity(true);
-}
-
-// Once it touches the ground it is held there: no gravity and no speed, so a slope cannot carry it
-// off. Other pickups landing beside it may still nudge it a little.
-void 物品交互::on_frame() {
-    auto* 体 = object().get_component<平台::Rigidbody>();
-    if (!体 || !体->enabled()) return;
-    if (落地) {
-        // Contacts would still ease it along; it is held still every frame.
-        体->set_velocity({0, 0, 0});
+    auto& 物理 = 平台::Physics::get();
+    const 平台::LayerMask 层 = 地面层 ? 地面层 : ~(1u << static_cast<unsigned>(object().layer()));
+    const 平台::Vec3 p = object().position();
+    const 平台::Vec3 下(0.0f, -1.0f, 0.0f);
+    for (const float 上探 : {0.5f, k高处}) {
+        const 平台::Vec3 起点 = p + 平台::Vec3(0.0f, 上探, 0.0f);
+        const auto 命中 = 物理.sphere_cast(起点, 落地半径, 下, 上探 + k最深, 层, false);
+        if (!命中) continue;
+        object().set_position(起点 + 下 * 命中->distance);
+        落地 = true;
         return;
     }
-    const 平台::Vec3 p = object().position();
-    // Touching down: the ground (not another pickup) right below, as close as the solid sphere
-    // resting on a surface of that slope would be.
-    float 半径 = 0.2f;
-    for (auto* 球 : object().get_components<平台::SphereCollider>())
-        if (!球->is_trigger()) {
-            半径 = 球->radius();
-            break;
-        }
-    const 平台::LayerMask 除自己 = ~(1u << static_cast<unsigned>(object().layer()));
-    const auto 下方 = 平台::Physics::get().raycast(p, {0, -1, 0}, 半径 * 3.5f, 除自己, false);
-    if (!下方 || (下方->collider && &下方->collider->object() == &object())) return;
-    if (下方->distance > 半径 / std::max(下方->normal.y, 0.3f) + 0.03f) return;
-    落地 = true;
-    体->set_use_gravity(false);
-    体->set_velocity({0, 0, 0});
-    体->set_angular_velocity({0, 0, 0});
+    平台::Log::warn("掉落物下方没有地面，留在原处: " + 物品名称);
 }
 
 void 物品交互::离开玩家() {

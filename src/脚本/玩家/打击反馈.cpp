@@ -15,6 +15,9 @@
 #include "脚本/属性/所有的属性.h"
 #include "脚本/属性/树木属性.h"
 #include "脚本/属性/石头属性.h"
+#include "脚本/UI/受击提示.h"
+#include "脚本/玩家/着色叠加.h"
+#include "游戏场景音效管理.h"
 
 using 平台::Quat;
 using 平台::Vec3;
@@ -107,7 +110,47 @@ namespace 打击反馈 {
 
 namespace {
 int g砍倒 = 0;
+
+// A number that rises from a world point on the floating-number sheet; none without the sheet.
+// A dark copy just behind it keeps it readable over a red flash or a bright sky.
+void 飘字(Vec3 点, const std::string& 内容, glm::vec4 颜色, float 字号, 平台::Vec2 偏移 = {0, 0},
+          bool 带阴影 = false) {
+    auto* 父 = 飘字父级.get();
+    if (!父) return;
+    auto* 字 = 平台::engine().create("伤害数字", 父);
+    auto& 框 = 平台::RectTransform::of(*字);
+    框.set_size_delta({200.0f, 56.0f});
+    if (带阴影) {
+        auto* 影 = 平台::engine().create("阴影", 字);
+        auto& 影框 = 平台::RectTransform::of(*影);
+        影框.set_anchors({0, 0}, {1, 1});
+        影框.set_size_delta({0, 0});
+        影框.set_anchored_position({2.5f, -2.5f});
+        auto* 影字 = 影->add_component<平台::Text>();
+        影字->set_text(内容);
+        影字->set_font_size(字号);
+        影字->set_align(平台::TextAlign::MiddleCenter);
+        影字->set_color({0.1f, 0.0f, 0.0f, 1.0f});
+        影字->set_pointer_target(false);
+        auto* 前 = 平台::engine().create("数字", 字);
+        auto& 前框 = 平台::RectTransform::of(*前);
+        前框.set_anchors({0, 0}, {1, 1});
+        前框.set_size_delta({0, 0});
+        字 = 前;
+    }
+    auto* 文本 = 字->add_component<平台::Text>();
+    文本->set_text(内容);
+    文本->set_font_size(字号);
+    文本->set_align(平台::TextAlign::MiddleCenter);
+    文本->set_color(颜色);
+    文本->set_pointer_target(false);
+    if (带阴影) 字 = 字->parent();
+    auto* 飘 = 字->add_component<伤害飘字>();
+    飘->世界点 = 点;
+    飘->屏幕偏移 = 偏移;
+    飘->放置();
 }
+} // namespace
 
 int 砍倒的树() {
     return g砍倒;
@@ -133,25 +176,14 @@ void 命中(所有的属性& 目标, float 伤害, Vec3 攻击者位置) {
     const float 高 = 是树 ? 1.2f : (是石 ? 0.7f : 1.0f);
     飞溅(对象.position() + Vec3(0, 高, 0) - 方向 * 0.45f, 方向, 类, 是石 ? 5 : 4, 1.0f);
 
-    if (auto* 父 = 飘字父级.get()) {
-        auto* 字 = 平台::engine().create("伤害数字", 父);
-        auto& 框 = 平台::RectTransform::of(*字);
-        框.set_size_delta({200.0f, 56.0f});
-        auto* 文本 = 字->add_component<平台::Text>();
-        文本->set_text(伤害文本(伤害));
-        文本->set_font_size(34.0f);
-        文本->set_align(平台::TextAlign::MiddleCenter);
-        文本->set_color(类 == 材质类::肉 ? glm::vec4(1.0f, 0.3f, 0.25f, 1.0f)
-                                         : glm::vec4(1.0f, 0.92f, 0.4f, 1.0f));
-        文本->set_pointer_target(false);
-        auto* 飘 = 字->add_component<伤害飘字>();
-        飘->世界点 = 对象.position() + Vec3(0, 是树 ? 2.6f : 1.6f, 0);
-        飘->放置();
-    }
+    飘字(对象.position() + Vec3(0, 是树 ? 2.6f : 1.6f, 0), 伤害文本(伤害),
+         类 == 材质类::肉 ? glm::vec4(1.0f, 0.3f, 0.25f, 1.0f) : glm::vec4(1.0f, 0.92f, 0.4f, 1.0f), 34.0f);
 
     auto* 反应 = 对象.get_component<受击反应>();
     if (目标.是否已死亡() && (是树 || 是石)) {
         if (反应) 反应->复原();
+        // The husk copies the colours it sees: the plain ones, not the highlight's.
+        if (auto* 着色 = 对象.get_component<着色叠加>()) 着色->全部清除();
         auto* 根 = 外壳(对象, 是树 ? "倒下的树" : "碎裂的石头");
         auto* 动画 = 根->add_component<碎片动画>();
         动画->原旋转 = 根->rotation();
@@ -174,23 +206,59 @@ void 命中(所有的属性& 目标, float 伤害, Vec3 攻击者位置) {
     反应->开始(方向);
 }
 
+void 玩家受击(所有的属性& 玩家, float 伤害, const 平台::Object* 攻击者) {
+    if (玩家.是否已死亡()) return;
+    auto& 对象 = 玩家.object();
+    if (auto* 音效 = 游戏场景音效管理::单列.get()) 音效->播放反馈音效(k受伤音效);
+    const Vec3 来向 = 攻击者 ? 对象.position() - 攻击者->position() : -对象.forward();
+    auto* 反应 = 对象.get_component<受击反应>();
+    if (!反应) 反应 = 对象.add_component<受击反应>();
+    反应->开始后仰(来向);
+    // Beside the head, clear of an attacker in front, and larger than the numbers on what the hero strikes.
+    飘字(对象.position() + Vec3(0, 1.9f, 0), 伤害文本(伤害), {1.0f, 0.25f, 0.2f, 1.0f}, 44.0f, {70.0f, 0.0f}, true);
+    if (auto* 提示 = 受击提示::单列.get()) 提示->受击(伤害, 攻击者);
+}
+
+void 落空() {
+    if (auto* 音效 = 游戏场景音效管理::单列.get()) 音效->播放反馈音效(k落空音效);
+}
+
 } // namespace 打击反馈
+
+void 受击反应::记下模型() {
+    auto* m = object().find_child("模型");
+    if (!m && object().child_count() > 0) m = object().child(0);
+    模型 = 平台::Handle<平台::Object>(m);
+    if (m) {
+        原位置 = m->local_position();
+        原旋转 = m->local_rotation();
+    }
+}
 
 void 受击反应::开始(Vec3 来向) {
     if (!正在反应()) {
-        auto* m = object().find_child("模型");
-        if (!m && object().child_count() > 0) m = object().child(0);
-        模型 = 平台::Handle<平台::Object>(m);
-        if (m) {
-            原位置 = m->local_position();
-            原旋转 = m->local_rotation();
-        }
+        记下模型();
         设闪烁(true);
     }
+    后仰 = false;
     // The wobble leans away from the blow, about the horizontal axis across it, in the object's frame.
     轴 = glm::inverse(object().rotation()) * glm::normalize(glm::cross(Vec3(0, 1, 0), 来向));
     摇晃剩余 = k摇晃时长;
     闪烁剩余 = k闪烁时长;
+}
+
+void 受击反应::开始后仰(Vec3 来向) {
+    if (!正在反应()) 记下模型();
+    后仰 = true;
+    const Vec3 向 = 水平(来向);
+    const Quat 逆 = glm::inverse(object().rotation());
+    轴 = 逆 * glm::normalize(glm::cross(Vec3(0, 1, 0), 向));
+    退向 = 逆 * 向;
+    摇晃剩余 = k后仰时长;
+    闪烁剩余 = k受伤红时长;
+    auto* 着色 = object().get_component<着色叠加>();
+    if (!着色) 着色 = object().add_component<着色叠加>();
+    着色->设置(着色叠加::层::受伤, {1.8f, 0.45f, 0.4f});
 }
 
 void 受击反应::on_frame() {
@@ -201,28 +269,38 @@ void 受击反应::on_frame() {
         if (闪烁剩余 <= 0.0f) 设闪烁(false);
     }
     if (摇晃剩余 > 0.0f) {
-        摇晃剩余 = std::max(0.0f, 摇晃剩余 - dt);
         if (auto* m = 模型.get()) {
-            const float 进度 = 1.0f - 摇晃剩余 / k摇晃时长;
-            const float 角 = glm::radians(7.0f) * std::sin(进度 * 3.14159265f * 4.0f) * (1.0f - 进度);
-            m->set_local_rotation(glm::angleAxis(角, 轴) * 原旋转);
-            m->set_local_position(原位置);
+            if (后仰) {
+                // A jerk back within a tenth of a second, then an easing recovery.
+                摇晃剩余 = std::max(0.0f, 摇晃剩余 - dt);
+                const float 过 = k后仰时长 - 摇晃剩余;
+                const float 峰 = 0.08f;
+                const float 量 = 过 < 峰 ? 过 / 峰 : 1.0f - (过 - 峰) / (k后仰时长 - 峰);
+                const float 缓 = 量 * 量 * (3.0f - 2.0f * 量);
+                m->set_local_rotation(glm::angleAxis(glm::radians(k后仰角度) * 缓, 轴) * 原旋转);
+                m->set_local_position(原位置 + 退向 * (k后退距离 * 缓));
+            } else {
+                摇晃剩余 = std::max(0.0f, 摇晃剩余 - dt);
+                const float 进度 = 1.0f - 摇晃剩余 / k摇晃时长;
+                const float 角 = glm::radians(7.0f) * std::sin(进度 * 3.14159265f * 4.0f) * (1.0f - 进度);
+                m->set_local_rotation(glm::angleAxis(角, 轴) * 原旋转);
+                m->set_local_position(原位置);
+            }
+        } else {
+            摇晃剩余 = std::max(0.0f, 摇晃剩余 - dt);
         }
     }
     if (!正在反应()) 复原();
 }
 
 void 受击反应::设闪烁(bool 亮) {
-    for (auto* r : object().get_components_in_children<平台::Renderer>()) {
-        if (亮) {
-            原材质.push_back({平台::Handle<平台::Renderer>(r), r->shared_material()});
-            r->set_color(r->get_color() * glm::vec4(1.9f, 1.7f, 1.5f, 1.0f));
-        }
-    }
-    if (!亮) {
-        for (auto& [r, m] : 原材质)
-            if (auto* p = r.get()) p->set_shared_material(m);
-        原材质.clear();
+    auto* 着色 = object().get_component<着色叠加>();
+    if (亮) {
+        if (!着色) 着色 = object().add_component<着色叠加>();
+        着色->设置(着色叠加::层::闪烁, {1.9f, 1.7f, 1.5f});
+    } else if (着色) {
+        着色->清除(着色叠加::层::闪烁);
+        着色->清除(着色叠加::层::受伤);
     }
 }
 
@@ -231,13 +309,13 @@ void 受击反应::复原() {
         m->set_local_position(原位置);
         m->set_local_rotation(原旋转);
     }
-    if (!原材质.empty()) 设闪烁(false);
+    设闪烁(false);
     摇晃剩余 = 0.0f;
     闪烁剩余 = 0.0f;
+    后仰 = false;
 }
 
 void 伤害飘字::放置() {
-    auto* 文本 = object().get_component<平台::Text>();
     auto* 摄像机 = 平台::Camera::main();
     const float 进度 = std::clamp(已过 / k时长, 0.0f, 1.0f);
     const Vec3 v =
@@ -245,8 +323,9 @@ void 伤害飘字::放置() {
     const bool 可见 = v.z > 0.0f && v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f && v.y <= 1.0f;
     auto& 框 = 平台::RectTransform::of(object());
     if (可见) 框.set_anchors({v.x, v.y}, {v.x, v.y});
-    框.set_anchored_position({0.0f, 0.0f});
-    if (文本) 文本->set_alpha(可见 ? 1.0f - 进度 * 进度 : 0.0f);
+    框.set_anchored_position(屏幕偏移);
+    for (auto* 文本 : object().get_components_in_children<平台::Text>())
+        文本->set_alpha(可见 ? 1.0f - 进度 * 进度 : 0.0f);
 }
 
 void 伤害飘字::on_frame() {

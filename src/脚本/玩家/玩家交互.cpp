@@ -99,7 +99,7 @@ void 玩家交互::离开拾取(物品交互& 拾取物) {
     }
 }
 
-void 玩家交互::领取(const std::string& 名称) {
+void 玩家交互::领取(std::string 名称) {
     auto* 组 = 找组(名称);
     if (!组) return;
     // A copy: each collected pickup leaves the group.
@@ -113,6 +113,7 @@ void 玩家交互::领取(const std::string& 名称) {
         if (结果 == 物品交互::领取结果::已领取) ++已得;
     }
     if (已得 == 0) return;
+    平台::Log::info("拾取 " + 名称 + " ×" + std::to_string(已得));
     auto* 池 = 对象池::单列.get();
     if (池) {
         auto* 链接 = 数据链接::单列.get();

@@ -31,8 +31,10 @@ class 玩家交互 : public 平台::Behaviour<玩家交互> {
     // The pickup is out of reach or gone: it leaves its kind's button, which goes back to the pool
     // with the last of them.
     void 离开拾取(物品交互& 拾取物);
-    // Collects every pickup of the kind in reach, as far as the backpack has room.
-    void 领取(const std::string& 名称);
+    // Collects every pickup of the kind in reach, as far as the backpack has room. The name is a copy:
+    // the key E passes the name held by the list's first group, which the last pickup leaving
+    // erases, and the next group's name would then take its place under a reference.
+    void 领取(std::string 名称);
 
     // The pickups in reach of one kind, and the text their button shows.
     int 可拾取数量(const std::string& 名称) const;

@@ -91,7 +91,9 @@ void 电脑玩家控制::on_frame() {
 
 void 电脑玩家控制::攻击() {
     if (!属性) return;
-    for (所有的属性* 持有者 : 所有的属性::范围内的敌人(object().position(), 攻击范围)) {
+    const auto 打中 = 所有的属性::范围内的敌人(object().position(), 攻击范围);
+    if (打中.empty()) 打击反馈::落空();
+    for (所有的属性* 持有者 : 打中) {
         持有者->受伤(属性->攻击);
         打击反馈::命中(*持有者, 属性->攻击, object().position());
         平台::Log::info("攻击 " + 持有者->object().name() + " 造成 " + 平台::shortest(属性->攻击) +

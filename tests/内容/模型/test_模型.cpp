@@ -10,6 +10,7 @@
 #include "内容/模型/掉落物网格.h"
 #include "内容/模型/模型动画.h"
 #include "内容/模型/模型工具.h"
+#include "内容/模型/受伤动作.h"
 #include "内容/模型/生物模型.h"
 #include "内容/模型/自然网格.h"
 #include "内容/模型/装备网格.h"
@@ -17,6 +18,7 @@
 #include "平台/anim/AnimationEvents.h"
 #include "平台/anim/Animator.h"
 #include "平台/render/Renderer.h"
+#include "脚本/属性/玩家属性/玩家属性.h"
 
 using namespace 平台;
 namespace 模 = 内容::模型;
@@ -62,7 +64,8 @@ const std::vector<网格规格>& 网格表() {
         {"木刀", 模::木刀网格, {0.07f, 0.85f, 0.17f}, {0.02f, 0.1f, 0.03f}, -0.13f},
         {"暗黑之刃", 模::暗黑之刃网格, {0.09f, 1.05f, 0.24f}, {0.02f, 0.12f, 0.04f}, -0.13f},
         {"火把", 模::火把网格, {0.1f, 0.72f, 0.1f}, {0.03f, 0.06f, 0.03f}, -0.12f},
-        // Worn equipment, standing on its rim: a skull is 0.26 across, a ribcage 0.34 by 0.22.
+        // Worn equipment, standing on its rim: the head with its hair is 0.25 across, the shirt 0.32 by
+        // 0.2.
         {"木盔", 模::木盔网格, {0.36f, 0.17f, 0.36f}, {0.03f, 0.03f, 0.05f}, 0.0f},
         {"木甲", 模::木甲网格, {0.48f, 0.42f, 0.33f}, {0.05f, 0.05f, 0.04f}, 0.0f},
     };
@@ -167,6 +170,11 @@ TEST_F(模型测试, 生物模型站在地面上高度与胶囊相符零件都�
         EXPECT_NEAR(hi.y, 胶囊.高度, 胶囊.高度 * 0.12f);
         auto rs = 根->get_components_in_children<Renderer>(true);
         EXPECT_GE(rs.size(), 8u);
+        std::size_t 三角形 = 0;
+        for (auto* r : rs)
+            三角形 += r->mesh()->indices.size() / 3;
+        // A crowd of them shares the frame with the forest: each stays a low-poly figure.
+        EXPECT_LT(三角形, 800u);
         for (auto* r : rs)
             EXPECT_TRUE(r->has_color("_Color")) << r->object().name();
     }
@@ -174,9 +182,9 @@ TEST_F(模型测试, 生物模型站在地面上高度与胶囊相符零件都�
     EXPECT_TRUE(logged("没有这种生物的模型：巨龙"));
 }
 
-TEST_F(模型测试, 骷髅的三个挂点带标签且子对象数正确) {
+TEST_F(模型测试, 幸存者的三个挂点带标签且子对象数正确) {
     Object* 根 = engine().create_template("骷髅");
-    模::构建骷髅模型(根);
+    模::构建幸存者模型(根);
     struct 挂点 {
         const std::string& 路径;
         const char* 名;
@@ -229,7 +237,7 @@ TEST_F(模型测试, 每个剪辑的关节路径都在其模型上攻击剪辑�
         std::vector<std::string> 状态;
         float 攻击长, 命中;
     };
-    const 期望 表[] = {{"骷髅", {"待机", "行走", "跳跃", "攻击"}, 0.6f, 0.25f},
+    const 期望 表[] = {{"骷髅", {"待机", "行走", "跳跃", "攻击", "受伤"}, 0.6f, 0.25f},
                        {"鹿", {"待机", "行走", "奔跑", "攻击"}, 1.0f, 0.4f},
                        {"野猪", {"待机", "行走", "奔跑", "攻击"}, 1.0f, 0.4f},
                        {"僵尸", {"待机", "奔跑", "攻击"}, 1.0f, 0.4f},
@@ -359,7 +367,7 @@ TEST_F(动画行为测试, 中立生物在待机行走奔跑之间切换攻击�
     }
 }
 
-TEST_F(动画行为测试, 骷髅攻击从头播放在命中时刻触发并回到待机或行走) {
+TEST_F(动画行为测试, 幸存者攻击从头播放在命中时刻触发并回到待机或行走) {
     生成("骷髅");
     Object* 右臂 = 根->find_child(模::关节::右臂);
     Quat 待机臂 = 右臂->local_rotation();
@@ -387,6 +395,70 @@ TEST_F(动画行为测试, 骷髅攻击从头播放在命中时刻触发并回�
     动画->set_bool("跳跃", false);
     step(20);
     EXPECT_EQ(动画->current_state(), "行走");
+}
+
+} // namespace
+
+namespace {
+
+// A blow flinches the survivor and it goes back to its stance; a blow during a swing leaves the
+// swing to reach its hit and no flinch follows it.
+TEST_F(动画行为测试, 幸存者受击时抽身挥击中不被打断也不事后补播) {
+    生成("骷髅");
+    Object* 躯干 = 根->find_child(模::关节::躯干);
+    Quat 站姿 = 躯干->local_rotation();
+    模::播放受伤(*动画);
+    step(4);
+    ASSERT_EQ(动画->current_state(), "受伤");
+    // Thrown back: the chest leans away from the facing.
+    EXPECT_LT((躯干->local_rotation() * Vec3(0, 1, 0)).z, (站姿 * Vec3(0, 1, 0)).z - 0.15f);
+    直到离开("受伤", 1.0);
+    EXPECT_EQ(动画->next_state(), "待机");
+    step(30);
+    动画->set_bool("移动", true);
+    step(20);
+    ASSERT_EQ(动画->current_state(), "行走");
+    模::播放受伤(*动画);
+    step(4);
+    EXPECT_EQ(动画->current_state(), "受伤");
+    直到离开("受伤", 1.0);
+    EXPECT_EQ(动画->next_state(), "行走");
+    动画->set_bool("移动", false);
+    step(30);
+
+    double 开始 = Time::time();
+    动画->play("攻击");
+    step(3);
+    模::播放受伤(*动画);
+    EXPECT_FALSE(动画->trigger_set("受伤"));
+    直到离开("攻击", 2.0);
+    EXPECT_NEAR(Time::time() - 开始, 0.6, 0.04);
+    ASSERT_EQ(记录->时刻.size(), 1u);
+    EXPECT_NEAR(记录->时刻[0] - 开始, 0.25, 0.04);
+    step(30);
+    EXPECT_EQ(动画->current_state(), "待机");
+}
+
+// The character's watcher: a blow from anywhere flinches, hunger's trickle and the first frame's
+// loaded health do not.
+TEST_F(动画行为测试, 受伤动作只在一次明显掉血时抽身) {
+    玩家属性* 属性 = nullptr;
+    load("受伤场景", [&] {
+        根 = engine().create("骷髅");
+        模::构建幸存者模型(根);
+        动画 = 模::装上动画(根, "骷髅");
+        属性 = 根->add_component<玩家属性>();
+        属性->最大生命 = 100;
+        属性->生命值 = 100;
+        根->add_component<模::受伤动作>();
+    });
+    step(2);
+    属性->生命值 -= 0.3f; // hunger-sized
+    step(6);
+    EXPECT_EQ(动画->current_state(), "待机");
+    属性->受伤(1.0f); // the least a creature deals
+    step(6);
+    EXPECT_EQ(动画->current_state(), "受伤");
 }
 
 } // namespace

@@ -174,4 +174,63 @@ TEST_F(RenderWindowTest, InstancesShareOneDrawAndCullingDropsWhatIsBehind) {
     EXPECT_GT(module_->scene().stats().shadow_casters, 0);
 }
 
+TEST_F(RenderWindowTest, FadedRendererShowsWhatIsBehindAndLeavesItsTwinOpaque) {
+    MeshPtr box = std::make_shared<const MeshData>(MeshKit::box(Vec3(1.0f)));
+    auto red = Material::make("红色", Vec4(1, 0, 0, 1));
+    Renderer* front = nullptr;
+    load("淡化场景", [&] {
+        Object* cam = engine().create("摄像机");
+        cam->set_tag("MainCamera");
+        cam->set_position(Vec3(0, 0, -4));
+        cam->add_component<Camera>();
+        Object* sun = engine().create("太阳");
+        sun->set_rotation(MathUtil::euler_to_quat(Vec3(50, 30, 0)));
+        sun->add_component<Light>();
+        Object* back = engine().create("绿盒子");
+        back->set_position(Vec3(0, 0, 3));
+        back->set_local_scale(Vec3(3.0f));
+        back->add_component<Renderer>(box, Material::make("绿色", Vec4(0, 1, 0, 1)));
+        Object* a = engine().create("前面的红盒子");
+        front = a->add_component<Renderer>(box, red);
+        Object* b = engine().create("旁边的红盒子");
+        b->set_position(Vec3(1.6f, 0, 0));
+        b->add_component<Renderer>(box, red);
+    });
+    // Two frames: the one read back is the one presented last.
+    auto frame = [&] {
+        step(2);
+        int w = 0, h = 0;
+        auto px = module_->read_frame(w, h);
+        return std::make_pair(px, std::make_pair(w, h));
+    };
+    const int side_x = kW / 2 + 125; // the second red box, right of the centre
+    {
+        auto [px, size] = frame();
+        auto c = pixel(px, size.first, size.first / 2, size.second / 2, size.second);
+        EXPECT_GT(c.r, 120);
+        EXPECT_LT(c.g, 40);
+    }
+    front->set_opacity(0.3f);
+    EXPECT_FLOAT_EQ(front->opacity(), 0.3f);
+    EXPECT_FALSE(front->owns_material()) << "fading copies no material";
+    {
+        auto [px, size] = frame();
+        auto c = pixel(px, size.first, size.first / 2, size.second / 2, size.second);
+        EXPECT_GT(c.g, 60) << "the green box shows through";
+        EXPECT_GT(c.r, 20) << "the faded box still tints it";
+        auto s = pixel(px, size.first, side_x, size.second / 2, size.second);
+        EXPECT_GT(s.r, 120);
+        EXPECT_LT(s.g, 40) << "its twin with the same material stays opaque";
+        EXPECT_EQ(module_->scene().stats().draw_calls, 3);
+    }
+    front->set_opacity(1.0f);
+    {
+        auto [px, size] = frame();
+        auto c = pixel(px, size.first, size.first / 2, size.second / 2, size.second);
+        EXPECT_GT(c.r, 120);
+        EXPECT_LT(c.g, 40);
+        EXPECT_EQ(module_->scene().stats().draw_calls, 2);
+    }
+}
+
 } // namespace

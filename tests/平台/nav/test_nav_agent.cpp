@@ -195,6 +195,33 @@ TEST_F(NavTest, AgentOffTheMeshWarnsOnceAndStaysInert) {
     EXPECT_EQ(log_count("远处的狼 附近没有导航网格"), 1);
 }
 
+TEST_F(NavTest, AnAgentOffTheMeshForMoreThanFiveSecondsIsStrandedOncePerStay) {
+    auto& nav = Navigation::get();
+    spawn({-6.0f, 0.0f, 3.0f});
+    auto* off = spawn({100.0f, 0.0f, 100.0f}, "远处的狼");
+    step_seconds(4.9);
+    EXPECT_EQ(nav.stranded_now(), 0);
+    step_seconds(0.2);
+    EXPECT_EQ(nav.stranded_now(), 1);
+    EXPECT_EQ(nav.stranded_total(), 1);
+    step_seconds(10);
+    EXPECT_EQ(nav.stranded_total(), 1) << "one stay off the mesh counts once";
+    // Put away (an idle pool object) it is nobody's concern; enabled off the mesh again, a new stay.
+    off->object().set_active(false);
+    EXPECT_EQ(nav.stranded_now(), 0);
+    off->object().set_active(true);
+    step_seconds(5.1);
+    EXPECT_EQ(nav.stranded_total(), 2);
+    // Enabled on the mesh, it is not stranded.
+    off->object().set_active(false);
+    off->object().set_position({6.0f, 0.0f, 3.0f});
+    off->object().set_active(true);
+    step_seconds(6);
+    EXPECT_TRUE(off->on_mesh());
+    EXPECT_EQ(nav.stranded_now(), 0);
+    EXPECT_EQ(nav.stranded_total(), 2);
+}
+
 TEST_F(NavTest, JoinsAtTheNearestPointOnActivationAndLeavesOnDeactivation) {
     auto* a = spawn({-6.0f, 1.2f, 3.0f});
     EXPECT_TRUE(a->on_mesh());

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "support/Harness.h"
@@ -288,6 +290,38 @@ TEST_F(PhysicsTriggers, AStillMovingTriggerSeesStaticCollidersComeChangeAndGo) {
     steps(3);
     EXPECT_EQ(take(), (Events{"行者.stay(石)", "石.stay(行者)"})) << "the frame of the destruction only";
     EXPECT_EQ(Physics::get().trigger_pair_count(), 0u);
+}
+
+// A static trigger that listens to no layer is a shape for queries alone (what blocks a view): rays
+// that include triggers meet it, bodies fall through it and nothing pairs with a solid walker in it
+// until it listens again.
+TEST_F(PhysicsTriggers, DeafStaticTriggerIsSeenByQueriesAloneUntilItListens) {
+    Object* z = zone();
+    auto* box = z->get_component<BoxCollider>();
+    box->set_trigger_layers(0);
+    Object* w = walker({0, 0, 0});
+    Object* ball = engine().create("球");
+    ball->set_position({0.3f, 3, 0});
+    ball->add_component<SphereCollider>()->set_radius(0.2f);
+    ball->add_component<Rigidbody>();
+    steps(1);
+    auto& physics = Physics::get();
+    auto hit = physics.raycast({0, 5, 0.8f}, {0, -1, 0}, 10.0f, kAllLayers, true);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->object(), z);
+    EXPECT_NEAR(hit->point.y, 1.0f, 1e-3f);
+    EXPECT_FALSE(physics.raycast({0, 5, 0.8f}, {0, -1, 0}, 10.0f, kAllLayers, false));
+    steps(100); // two seconds: the ball falls through the volume
+    EXPECT_LT(ball->position().y, -1.5f);
+    EXPECT_EQ(take(), Events{});
+    EXPECT_EQ(physics.trigger_pair_count(), 0u);
+
+    box->set_trigger_layers(kAllLayers);
+    steps(1);
+    const Events heard = take();
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "区.enter(行者)"), heard.end());
+    EXPECT_EQ(physics.trigger_pair_count(), 1u);
+    engine().destroy(w);
 }
 
 } // namespace

@@ -2,10 +2,13 @@
 // its number and echoed at most 200 characters; commands other layers register get the same
 // treatment; expect-log remembers only what the script asks for.
 #include <algorithm>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include "support/Executable.h"
 #include "support/Harness.h"
@@ -96,17 +99,64 @@ TEST(ScriptNumbers, KeyNamesReadBack) {
     }
 }
 
-TEST(ScriptNumbers, AMegabyteBadLineIsClipped) {
+TEST(ScriptNumbers, ALongBadLineIsClipped) {
     if (测试::executable().empty()) GTEST_SKIP() << "LINYE_BINARY not set";
     测试::TempDir dir;
     const auto r = 测试::run_game({.args = "--headless --scene 测试场景",
                                    .save_dir = dir.path(),
-                                   .script = "frames 1\n" + std::string(1 << 20, 'z') + "\n",
+                                   .script = "frames 1\n" + std::string(60000, 'z') + "\n",
                                    .stderr_only = true});
     const std::string& out = r.output;
     EXPECT_EQ(r.status, 2) << out.substr(0, 500);
     EXPECT_NE(out.find("脚本第 2 行：未知的命令：zzz"), std::string::npos) << out.substr(0, 500);
     EXPECT_LT(out.size(), 2000u) << "the bad line is echoed clipped, not whole";
+}
+
+// What a script may be: a regular file of at most 16 MB with lines of at most 64 KB. Anything else
+// is refused before it is played, with exit 2 and one line, and never read further than the limit
+// (/dev/zero once grew to 22 GB) or waited for (a FIFO nobody writes to).
+TEST(ScriptNumbers, OversizedOrIrregularScriptsAreRefusedWithOneLine) {
+    if (测试::executable().empty()) GTEST_SKIP() << "LINYE_BINARY not set";
+    测试::TempDir dir;
+    const std::string big = dir.path() + "/大.txt";
+    {
+        std::ofstream out(big, std::ios::binary);
+        const std::string block(1 << 20, '\n');
+        for (int i = 0; i < 16; ++i)
+            out << block;
+        out << "frames 1\n";
+    }
+    const std::string fifo = dir.path() + "/管道";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        std::string script_path; // played with --script; empty: the text below
+        std::string text;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"larger than 16 MB", big, "", "脚本文件超过 16 MB"},
+        {"a line past 64 KB", "", "frames 1\nlog " + std::string(65536, 'x') + "\n",
+         "脚本第 2 行：这一行超过 65536 字节"},
+        {"a directory", dir.path(), "", "脚本不是普通文件"},
+        {"a FIFO", fifo, "", "脚本不是普通文件"},
+        {"a device", "/dev/zero", "", "脚本不是普通文件"},
+        {"missing", dir.path() + "/没有.txt", "", "无法读取脚本文件"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r =
+            测试::run_game({.args = "--headless --scene 测试场景" +
+                                    (c.script_path.empty() ? "" : " --script " + 测试::quote(c.script_path)),
+                            .save_dir = dir.path() + "/存档",
+                            .script = c.text,
+                            .wrapper = "timeout 60",
+                            .stderr_only = true});
+        EXPECT_EQ(r.status, 2) << r.output.substr(0, 500);
+        EXPECT_NE(r.output.find(c.line), std::string::npos) << r.output.substr(0, 500);
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output.substr(0, 500);
+        EXPECT_LT(r.output.size(), 600u);
+    }
 }
 
 // A command another layer registers: checked at load, run in order, its frames let pass before

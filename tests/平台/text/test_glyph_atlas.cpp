@@ -1,6 +1,14 @@
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/Executable.h"
 #include "support/Harness.h"
 #include "平台/text/Font.h"
 #include "平台/text/GlyphAtlas.h"
@@ -111,13 +119,74 @@ TEST(Font, LocatesTheGameFontAndNamesThePackageWhenMissing) {
     EXPECT_NE(path.find("wqy"), std::string::npos);
     EXPECT_NE(std::string(Font::missing_font_message()).find("fonts-wqy-microhei"), std::string::npos);
     EXPECT_EQ(Font::open("/nonexistent/font.ttf"), nullptr);
-    // A LINYE_FONT that points nowhere is reported and the search goes on.
+}
+
+// A LINYE_FONT that is no usable font, of whatever kind, is one warning and the game's own font;
+// /etc/passwd once ended the game.
+TEST(Font, ABadLinyeFontWarnsAndTheBuiltInFontIsUsed) {
+    const std::string builtin = Font::locate_game_font();
+    ASSERT_FALSE(builtin.empty()) << Font::missing_font_message();
+    const std::string dir =
+        std::filesystem::temp_directory_path().string() + "/字体测试-" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/空.ttf").flush();
+    std::ofstream(dir + "/半个.ttf", std::ios::binary) << "\x00\x01\x00\x00\x00\x10";
+    ASSERT_EQ(::mkfifo((dir + "/管道.ttf").c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        const char* why;
+    };
+    std::vector<Case> cases = {
+        {"/nonexistent/font.ttf", "文件不存在"},
+        {"/etc/passwd", "不是能读取的字体文件"},
+        {dir, "不是普通文件"},
+        {"/dev/zero", "不是普通文件"},
+        {dir + "/管道.ttf", "不是普通文件"},
+        {dir + "/空.ttf", "不是能读取的字体文件"},
+        {dir + "/半个.ttf", "不是能读取的字体文件"},
+    };
+    // A font without the game's Chinese glyphs would draw every text as boxes (when one is installed).
+    for (const char* latin : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
+        if (std::filesystem::exists(latin)) cases.push_back({latin, "字体里没有中文字形"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Log::begin_capture();
+        setenv("LINYE_FONT", c.path.c_str(), 1);
+        const std::string found = Font::locate_game_font();
+        unsetenv("LINYE_FONT");
+        EXPECT_EQ(found, builtin);
+        EXPECT_EQ(Log::count("LINYE_FONT"), 1);
+        EXPECT_TRUE(Log::contains(c.why));
+        EXPECT_TRUE(Log::contains("改用内置字体"));
+        Log::end_capture();
+        EXPECT_NE(Font::open(found), nullptr);
+    }
+    // The built-in font itself named through LINYE_FONT is taken without a word.
     Log::begin_capture();
-    setenv("LINYE_FONT", "/nonexistent/font.ttf", 1);
-    EXPECT_EQ(Font::locate_game_font(), path);
+    setenv("LINYE_FONT", builtin.c_str(), 1);
+    EXPECT_EQ(Font::locate_game_font(), builtin);
     unsetenv("LINYE_FONT");
-    EXPECT_TRUE(Log::contains("LINYE_FONT"));
+    EXPECT_FALSE(Log::contains("LINYE_FONT"));
     Log::end_capture();
+    std::filesystem::remove_all(dir);
+}
+
+// The window opens with the built-in font when LINYE_FONT names no font (/etc/passwd once exited 1).
+TEST(Font, TheWindowedGameStartsWithTheBuiltInFontUnderABadLinyeFont) {
+    if (测试::executable().empty()) GTEST_SKIP() << "LINYE_BINARY not set";
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    for (const std::string bad : {"/etc/passwd", "/tmp", "/dev/zero"}) {
+        SCOPED_TRACE(bad);
+        测试::TempDir save;
+        const auto r = 测试::run_game({.args = "--mute --window 320x240",
+                                       .save_dir = save.path(),
+                                       .script = "frames 3\nquit\n",
+                                       .env = "LINYE_FONT=" + 测试::quote(bad),
+                                       .wrapper = "xvfb-run -a -s '-screen 0 320x240x24'",
+                                       .stderr_only = true});
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find("改用内置字体"), std::string::npos) << r.output;
+    }
 }
 
 } // namespace

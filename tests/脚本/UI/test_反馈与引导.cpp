@@ -17,6 +17,19 @@
 #include "脚本/属性/树木属性.h"
 #include "脚本/属性/玩家属性/玩家属性.h"
 #include "脚本/玩家/打击反馈.h"
+#include "内容/声音.h"
+#include "平台/Resources.h"
+#include "平台/audio/AudioSource.h"
+#include "平台/nav/NavAgent.h"
+#include "平台/render/Camera.h"
+#include "游戏场景音效管理.h"
+#include "脚本/UI/受击提示.h"
+#include "脚本/UI/生物血条.h"
+#include "脚本/属性/生物属性/中立生物.h"
+#include "脚本/属性/生物属性/中立生物控制器.h"
+#include "脚本/属性/生物属性/主动生物控制器.h"
+#include "脚本/属性/生物属性/生物目标.h"
+#include "脚本/玩家/目标高亮.h"
 
 namespace {
 
@@ -43,6 +56,19 @@ class 反馈与引导测试 : public 测试::游戏测试 {
         for (auto* t : engine().find_components<树木属性>())
             if (t->object().active_in_hierarchy() && !t->是否已死亡()) return t;
         return nullptr;
+    }
+    // A creature of the game's template, standing still (no brain, no legs).
+    中立生物* 放生物(const char* 名, 平台::Vec3 位置) {
+        auto* o = engine().instantiate(平台::Resources::load(std::string("生物/") + 名), 位置, 平台::Quat(1, 0, 0, 0));
+        for (auto* c : o->get_components<主动生物控制器>()) c->set_enabled(false);
+        for (auto* c : o->get_components<中立生物控制器>()) c->set_enabled(false);
+        for (auto* c : o->get_components<平台::NavAgent>()) c->set_enabled(false);
+        return o->get_component<中立生物>();
+    }
+    static std::vector<平台::Vec4> 颜色(const 平台::Object& o) {
+        std::vector<平台::Vec4> 表;
+        for (auto* r : o.get_components_in_children<平台::Renderer>()) 表.push_back(r->get_color());
+        return 表;
     }
     std::shared_ptr<物品> 格(const std::string& 名) {
         for (auto& g : 背包组件().背包物品)
@@ -151,7 +177,7 @@ TEST_F(反馈与引导测试, 制作栏显示拥有数量可做的配方变亮�
     EXPECT_TRUE(对象(区 + "制作详细信息/制作")->active_self());
 }
 
-TEST_F(反馈与引导测试, 首个目标一步步走完后不再出现) {
+TEST_F(反馈与引导测试, 首个目标一步步走到木刀后接着准备过夜) {
     auto* 提示对象 = 对象("首个目标提示");
     auto* 提示 = 提示对象->get_component<首个目标提示>();
     ASSERT_TRUE(提示对象->active_self());
@@ -179,15 +205,15 @@ TEST_F(反馈与引导测试, 首个目标一步步走完后不再出现) {
     EXPECT_EQ(提示->当前步骤(), 4);
     格("木刀")->是否装备 = true;
     step();
+    // The knife done, the goal goes on to the night's preparation, and a new start resumes there.
     EXPECT_EQ(提示->当前步骤(), 5);
-    EXPECT_EQ(平台::Preferences::get_int(首个目标提示::k偏好键, -1), 首个目标提示::k已完成);
-    EXPECT_TRUE(提示对象->active_self()) << "the closing words stay a moment";
-    step_seconds(首个目标提示::k完成显示秒数 + 0.5);
-    EXPECT_FALSE(提示对象->active_self());
+    EXPECT_EQ(平台::Preferences::get_int(首个目标提示::k偏好键, -1), 5);
+    EXPECT_EQ(文字("首个目标提示/文本"), 首个目标提示::步骤文本()[5]);
 
     进入游戏(false);
     step();
-    EXPECT_FALSE(对象("首个目标提示")->active_self()) << "never again";
+    ASSERT_TRUE(对象("首个目标提示")->active_self());
+    EXPECT_EQ(对象("首个目标提示")->get_component<首个目标提示>()->当前步骤(), 5);
 }
 
 TEST_F(反馈与引导测试, 首个目标点叉就永远关掉) {
@@ -197,6 +223,104 @@ TEST_F(反馈与引导测试, 首个目标点叉就永远关掉) {
     进入游戏(false);
     step();
     EXPECT_FALSE(对象("首个目标提示")->active_self());
+}
+
+} // namespace
+
+namespace {
+
+// A blow on the hero through the creatures' hit: the hurt cry on its own source, the figure jerks
+// back from the attacker and reddens, then stands as before; a red number; the edge flash fades in
+// well under a second; the marker stays while the attacker is off screen and is gone once it shows.
+TEST_F(反馈与引导测试, 主角挨打时有叫声后仰数字闪光和屏外标记) {
+    auto* 主角 = engine().find_by_tag("玩家");
+    auto* 模型 = 主角->find_child("模型");
+    ASSERT_NE(模型, nullptr);
+    const 平台::Vec3 原位 = 模型->local_position();
+    const auto 原色 = 颜色(*主角);
+    auto* 提示 = 受击提示::单列.get();
+    ASSERT_NE(提示, nullptr);
+    auto* 音效 = 游戏场景音效管理::单列.get();
+    ASSERT_NE(音效, nullptr);
+    auto* 摄像机 = 平台::Camera::main();
+    ASSERT_NE(摄像机, nullptr);
+    平台::Vec3 后 = 摄像机->object().forward();
+    后.y = 0;
+    auto* 僵尸 = 放生物("僵尸", 摄像机->object().position() - glm::normalize(后) * 3.0f);
+    step();
+    const float 生命 = 玩家().生命值;
+
+    ASSERT_TRUE(生物目标::命中(*主角, 10.0f, &僵尸->object()));
+    EXPECT_FLOAT_EQ(玩家().生命值, 生命 - 9.0f) << "attack less defence, as before";
+    EXPECT_EQ(音效->反馈音源->clip(), 内容::声音::受伤());
+    EXPECT_TRUE(音效->反馈音源->playing());
+    step(4);
+    平台::Vec3 来向 = 主角->position() - 僵尸->object().position();
+    来向.y = 0;
+    EXPECT_GT(glm::dot(主角->rotation() * (模型->local_position() - 原位), glm::normalize(来向)), 0.05f)
+        << "jerked away from the zombie";
+    EXPECT_NE(颜色(*主角), 原色) << "reddened";
+    bool 有数字 = false;
+    for (auto& c : 对象("飘字层")->children())
+        for (auto* t : c->get_components_in_children<平台::Text>())
+            有数字 |= t->text() == "-9";
+    EXPECT_TRUE(有数字);
+    EXPECT_GT(提示->闪光强度(), 0.3f);
+    EXPECT_TRUE(提示->标记显示中());
+
+    step_seconds(0.7);
+    EXPECT_EQ(提示->闪光强度(), 0.0f);
+    EXPECT_FALSE(对象("受击提示层/边缘闪光")->active_self());
+    EXPECT_TRUE(提示->标记显示中()) << "the attacker is still off screen";
+    EXPECT_EQ(模型->local_position(), 原位);
+    EXPECT_EQ(颜色(*主角), 原色) << "the figure's own colours again";
+
+    // The attacker steps into view: the marker goes; a blow from in view shows none.
+    僵尸->object().set_position(主角->position() + glm::normalize(后) * 3.0f);
+    step();
+    EXPECT_FALSE(提示->标记显示中());
+    生物目标::命中(*主角, 10.0f, &僵尸->object());
+    step();
+    EXPECT_GT(提示->闪光强度(), 0.3f);
+    EXPECT_FALSE(提示->标记显示中());
+    step_seconds(受击提示::k标记时长 + 0.5);
+    僵尸->object().set_position(摄像机->object().position() - glm::normalize(后) * 3.0f);
+    step();
+    EXPECT_FALSE(提示->标记显示中()) << "long after the last blow";
+}
+
+// What the strike would hit is drawn brighter and marked; a creature's bar shows while it is aimed
+// at or hurt, and the highlight gives the colours back when the aim moves on.
+TEST_F(反馈与引导测试, 够得着的目标变亮有标记而受伤或被瞄准的生物才有血条) {
+    auto* 主角 = engine().find_by_tag("玩家");
+    平台::Vec3 前 = 主角->forward();
+    前.y = 0;
+    前 = glm::normalize(前);
+    auto* 野猪 = 放生物("野猪", 主角->position() + 前 * 1.2f);
+    auto* 鹿 = 放生物("鹿", 主角->position() + 前 * 6.0f);
+    const auto 野猪原色 = 颜色(野猪->object());
+    auto* 血条 = engine().find_by_path("画布/血条层")->get_component<生物血条>();
+    ASSERT_NE(血条, nullptr);
+    step_seconds(生物血条::k刷新间隔 + 0.1);
+
+    ASSERT_EQ(目标高亮::单列->当前目标(), 野猪);
+    const auto 亮色 = 颜色(野猪->object());
+    ASSERT_EQ(亮色.size(), 野猪原色.size());
+    for (std::size_t i = 0; i < 亮色.size(); ++i)
+        EXPECT_GT(亮色[i].r, 野猪原色[i].r * 1.15f) << i;
+    EXPECT_NE(血条->血条(*野猪), nullptr) << "aimed at";
+    EXPECT_EQ(血条->血条(*鹿), nullptr) << "unhurt and not aimed at";
+    EXPECT_TRUE(血条->目标标记()->active_self());
+
+    鹿->受伤(1.0f);
+    step();
+    EXPECT_NE(血条->血条(*鹿), nullptr) << "hurt";
+
+    野猪->object().set_position(主角->position() - 前 * 8.0f);
+    step();
+    EXPECT_NE(目标高亮::单列->当前目标(), 野猪);
+    EXPECT_EQ(颜色(野猪->object()), 野猪原色);
+    EXPECT_EQ(血条->血条(*野猪), nullptr);
 }
 
 } // namespace

@@ -99,7 +99,7 @@ expect-active 开始游戏按钮 yes
 expect-active 游戏结束界面 no
 click 继续游戏按钮
 expect-active 游戏提示 yes
-expect-text 游戏提示 没有存档
+expect-text 游戏提示 没有可以继续的存档
 quit
 )"),
               0)

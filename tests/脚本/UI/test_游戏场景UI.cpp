@@ -12,6 +12,7 @@
 #include "support/游戏/慢加载.h"
 #include "脚本/UI/游戏场景UI.h"
 #include "脚本/地图/树木生成.h"
+#include "脚本/UI/菜单UI.h"
 #include "support/游戏/测试工具.h"
 
 namespace {
@@ -180,7 +181,8 @@ TEST_F(游戏场景UI测试, 回到菜单不再提供继续) {
     ASSERT_EQ(engine().current_scene(), "菜单场景");
     EXPECT_FALSE(新游戏::单列->是否有存档);
     engine().find_by_path("画布/继续游戏按钮")->get_component<平台::Button>()->click();
-    EXPECT_EQ(engine().find_by_path("画布/游戏提示/文本")->get_component<平台::Text>()->text(), "没有存档");
+    EXPECT_EQ(engine().find_by_path("画布/游戏提示/文本")->get_component<平台::Text>()->text(),
+              菜单UI::k没有存档提示);
 }
 
 TEST_F(游戏场景UI测试, 背包窗口与加点面板接在HUD上) {

@@ -49,7 +49,7 @@ TEST_F(菜单UI测试, 首次运行继续显示没有存档而开始立即加载
     打开菜单(false);
     按下("继续游戏按钮");
     EXPECT_TRUE(显示("游戏提示"));
-    EXPECT_EQ(文字("游戏提示/文本"), "没有存档");
+    EXPECT_EQ(文字("游戏提示/文本"), 菜单UI::k没有存档提示);
     step_seconds(0.4);
     EXPECT_TRUE(显示("游戏提示"));
     step_seconds(0.2);

@@ -1,6 +1,8 @@
 // The saves through the real executable when things go wrong: damaged files come back from the
 // autosave's previous version, and a game SIGKILLed at seeded moments (inside autosaves too) never
 // leaves a save file half-written or the preferences and the backpack at odds.
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
@@ -132,6 +134,24 @@ void 一条线(int 线, int 轮数, std::uint32_t 种子, 杀死记录& 记录) 
         const auto j = 平台::Json::parse(测试::读文件(偏好), nullptr, false);
         return j.is_object() && j.value("int", 平台::Json::object()).value("存档", 0) == 1;
     };
+    // The moments to kill at follow how fast this machine runs the game right now (a sanitized build
+    // beside a full parallel test run starts several times slower than a plain one alone): one
+    // uninterrupted new game of four seconds of play, through its start and its first save, sets the
+    // window in which the outside kills fall.
+    double 一局时长 = 0.0;
+    {
+        测试::TempDir 量;
+        const auto 起 = std::chrono::steady_clock::now();
+        const auto r = 测试::run_game({.args = "--headless --autoplay 1 --frames 240",
+                                       .save_dir = 量.path(),
+                                       .env = "LINYE_AUTOSTART=new",
+                                       .stderr_only = true});
+        一局时长 = std::chrono::duration<double>(std::chrono::steady_clock::now() - 起).count();
+        if (r.status != 0)
+            记录.问题.push_back("lane " + std::to_string(线) + ": the timing run exited " +
+                                std::to_string(r.status) + "\n" + r.output.substr(0, 600));
+    }
+    const double 最晚 = std::max(4.0, 1.5 * 一局时长);
     for (int 轮 = 0; 轮 < 轮数; ++轮) {
         // A third of the kills come from inside a durable write: the first save of a new game or
         // the leaving save that runs the whole autosave set when the frame budget ends. The rest
@@ -149,7 +169,7 @@ void 一条线(int 线, int 轮数, std::uint32_t 种子, 杀死记录& 记录) 
             时限 = 60.0;
             方式 = "inside durable write " + std::to_string(第几次);
         } else {
-            时限 = 0.3 + (随机() % 3700) / 1000.0;
+            时限 = 0.3 + (最晚 - 0.3) * static_cast<double>(随机() % 3700) / 3700.0;
             参数 += " --frames 100000";
             方式 = "after " + std::to_string(时限) + " s";
         }

@@ -24,6 +24,13 @@ TEST(存档文件测试, 超出双精度范围的数读作空值而其余照旧)
          R"({"名":"1e999 \" 1e999","x":null})"},
         {"别的损坏仍是损坏", R"({"x":1e999,"y":)", false, nullptr},
         {"非数仍是损坏", R"({"x":NaN})", false, nullptr},
+        {"重复的键是损坏", R"({"物品列表":[1],"物品列表":[]})", false, nullptr},
+        {"溢出的数之后的重复键也是损坏", R"({"x":1e999,"x":2})", false, nullptr},
+        // A bad token this long was copied whole into the error several times before.
+        {"超过一兆字节的字符串是损坏", std::string(R"({"x":")").append(2 << 20, 'a').append(R"("})"), false,
+         nullptr},
+        {"超过一兆字节的裸词是损坏", std::string("[").append(2 << 20, 't').append("]"), false, nullptr},
+        {"长而合理的字符串照旧", std::string(R"({"x":")").append(4000, 'a').append(R"("})"), true, nullptr},
     };
     for (const auto& c : 表) {
         SCOPED_TRACE(c.说明);
@@ -31,9 +38,12 @@ TEST(存档文件测试, 超出双精度范围的数读作空值而其余照旧)
         ASSERT_EQ(static_cast<bool>(结果), c.期望成功) << 结果.error;
         if (!c.期望成功) {
             EXPECT_FALSE(结果.error.empty());
+            EXPECT_LT(结果.error.size(), 600u);
             continue;
         }
-        EXPECT_EQ(*结果.value, 平台::Json::parse(c.期望));
+        if (c.期望) {
+            EXPECT_EQ(*结果.value, 平台::Json::parse(c.期望));
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "support/游戏/测试工具.h"
 #include "平台/ui/Text.h"
 #include "脚本/存储/数据.h"
+#include "脚本/UI/菜单UI.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ TEST_F(存档一致性, 旧存档上开新游戏半秒就退出则没有存档) 
     EXPECT_EQ(engine().current_scene(), "菜单场景");
     auto* 提示 = engine().find_by_path("画布/游戏提示/文本");
     ASSERT_NE(提示, nullptr) << "the menu's prompt is showing";
-    EXPECT_EQ(提示->get_component<平台::Text>()->text(), "没有存档");
+    EXPECT_EQ(提示->get_component<平台::Text>()->text(), 菜单UI::k没有存档提示);
 }
 
 TEST_F(存档一致性, 死亡后开新游戏没有残留的空堆) {

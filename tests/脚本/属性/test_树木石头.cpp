@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "平台/Random.h"
-#include "平台/physics/Rigidbody.h"
+#include "平台/physics/BoxCollider.h"
+#include "平台/physics/Physics.h"
 #include "游戏场景音效管理.h"
 #include "support/游戏/世界测试工具.h"
 #include "脚本/地图/树木生成.h"
 #include "脚本/地图/生成/石头生成.h"
 #include "脚本/属性/掉落物数据.h"
+#include "脚本/属性/掉落环.h"
 #include "脚本/属性/树木属性.h"
 #include "脚本/属性/石头属性.h"
 #include "脚本/物品/物品交互.h"
@@ -41,20 +43,6 @@ TEST(掉落物数据测试, 数量按高度缩放且半数取偶) {
         EXPECT_EQ(列表[0].最小掉落数量, e.新最小);
         EXPECT_EQ(列表[0].最大掉落数量, e.新最大);
     }
-}
-
-TEST(掉落物数据测试, 掉落点是整数偏移且高出六到九) {
-    平台::Random::seed(3);
-    std::set<int> 横, 高;
-    for (int i = 0; i < 400; ++i) {
-        const Vec3 d = 掉落物数据::掉落点({10.5f, 2.0f, -4.0f});
-        横.insert(static_cast<int>(d.x - 10.5f));
-        横.insert(static_cast<int>(d.z + 4.0f));
-        高.insert(static_cast<int>(d.y - 2.0f));
-        EXPECT_EQ(d.x - 10.5f, std::round(d.x - 10.5f));
-    }
-    EXPECT_EQ(横, (std::set<int>{-2, -1, 0, 1}));
-    EXPECT_EQ(高, (std::set<int>{6, 7, 8, 9}));
 }
 
 class 树木石头测试 : public 测试::EngineTest {
@@ -94,6 +82,7 @@ class 树木石头测试 : public 测试::EngineTest {
         auto* 父 = g->父物体.get();
         ASSERT_EQ(父->child_count(), 3u);
         auto* 目标 = 父->child(0);
+        const std::string 名字 = 目标->name();
         auto* 属性 = 目标->template get_component<H>();
         ASSERT_NE(属性, nullptr);
         EXPECT_EQ(属性->生命值, 最大生命);
@@ -118,20 +107,29 @@ class 树木石头测试 : public 测试::EngineTest {
         step();
         EXPECT_EQ(父->child_count(), 2u) << "destroyed at the end of the frame";
 
-        // The guaranteed entry (chance 1, 2–4) dropped; everything falls onto the ground and stays there.
+        // The guaranteed entry (chance 1, 2–4) dropped; everything lies on the ground at once, in a
+        // ring round the foot, apart from each other, and stays there.
         int 主料 = 0;
+        std::vector<Vec3> 落点;
         for (auto* p : 拾取物()) {
             if (p->物品名称 == 物品) ++主料;
-            EXPECT_GE(p->object().position().y, 6.0f);
+            const Vec3 at = p->object().position();
+            落点.push_back(at);
+            EXPECT_NEAR(at.y, 0.2f, 1e-3f) << p->物品名称 << " lies on the ground";
+            const float 离 = glm::length(Vec3(at.x - 3, 0, at.z - 3));
+            EXPECT_GE(离, 0.8f - 1e-4f) << "clear of the foot";
+            EXPECT_LE(离, 掉落环::最大半径 + 1e-3f);
         }
+        for (std::size_t i = 0; i < 落点.size(); ++i)
+            for (std::size_t j = i + 1; j < 落点.size(); ++j)
+                EXPECT_GE(glm::length(落点[i] - 落点[j]), 0.5f) << "no drop lies on another";
         EXPECT_GE(主料, 2);
         EXPECT_LE(主料, 4);
+        EXPECT_TRUE(logged(名字 + " 掉落：" + 物品 + "×" + std::to_string(主料)));
         step(240);
-        for (auto* p : 拾取物()) {
-            const Vec3 at = p->object().position();
-            EXPECT_NEAR(at.y, 0.2f, 0.05f) << p->物品名称 << " rests on the ground";
-            EXPECT_LT(glm::length(Vec3(at.x - 3, 0, at.z - 3)), 8.0f);
-        }
+        auto 现在 = 拾取物();
+        for (std::size_t i = 0; i < 现在.size(); ++i)
+            EXPECT_EQ(现在[i]->object().position(), 落点[i]) << "nothing moves it";
     }
 };
 
@@ -196,6 +194,64 @@ TEST_F(树木石头测试, 放大的树掉得更多而手放的树不动列表) 
     EXPECT_LE(木头, 6);
     EXPECT_EQ(内容::世界模板::大树()->get_component<树木属性>()->掉落物列表[0].最大掉落数量, 4)
         << "the template keeps its counts";
+}
+
+// The ring on its own: evenly round a trunk, clear of its foot, further rings for what the first
+// cannot hold, and no spot where a wall, another trunk or a rock stands (a crown overhead is fine).
+TEST_F(树木石头测试, 掉落环均匀排开并避开墙树干和岩石) {
+    场景<树木生成>("树木数据.json", "");
+    auto* 空地树 = engine().instantiate(内容::世界模板::大树(), {10, 0, 10}, 平台::Quat(1, 0, 0, 0));
+    auto* 挤的树 = engine().instantiate(内容::世界模板::大树(), {-10, 0, -10}, 平台::Quat(1, 0, 0, 0));
+    auto* 墙 = engine().create("墙");
+    墙->set_layer(内容::层::建筑层);
+    墙->set_position({-8.9f, 1, -10});
+    墙->add_component<平台::BoxCollider>()->set_size({0.4f, 2, 5});
+    engine().instantiate(内容::世界模板::大树(), {-10, 0, -11.2f}, 平台::Quat(1, 0, 0, 0));
+    engine().instantiate(内容::世界模板::岩石(), {-11.3f, 0, -9.2f}, 平台::Quat(1, 0, 0, 0));
+    // A neighbour's crown overhead (on the trees' layer) does not take a spot below it.
+    auto* 树冠 = engine().create("树冠");
+    树冠->set_layer(内容::层::资源层);
+    树冠->set_position({10, 2.5f, 10});
+    树冠->add_component<平台::BoxCollider>()->set_size({6, 2, 6});
+    for (auto* 树 : {空地树, 挤的树})
+        树->set_local_scale({1, 1, 1});
+    step();
+    const float 首环 = 掉落环::占地半径(*空地树) + 掉落环::边距;
+    EXPECT_NEAR(首环, 0.8f, 1e-4f) << "a trunk of radius 0.5";
+    EXPECT_TRUE(掉落环::空地(*空地树, 11.4f, 10)) << "under the crown";
+    EXPECT_FALSE(掉落环::空地(*挤的树, -8.9f, -10)) << "in the wall";
+    EXPECT_FALSE(掉落环::空地(*挤的树, -10, -11.2f)) << "on the other trunk";
+    EXPECT_FALSE(掉落环::空地(*挤的树, -11.3f, -9.2f)) << "on the rock";
+    EXPECT_TRUE(掉落环::空地(*挤的树, -10, -10)) << "its own foot";
+    auto 平距 = [](Vec3 a, Vec3 b) { return glm::length(Vec3(a.x - b.x, 0, a.z - b.z)); };
+    for (const int n : {1, 6, 8, 14, 22, 40}) {
+        SCOPED_TRACE(n);
+        const auto 空 = 掉落环::落点(*空地树, n, 0.3f);
+        ASSERT_EQ(空.size(), static_cast<std::size_t>(n));
+        // The first ring holds 8 (2π · 0.8 / 0.6), the second 14.
+        for (int i = 0; i < std::min(n, 8); ++i)
+            EXPECT_NEAR(平距(空[i], {10, 0, 10}), 0.8f, 1e-4f);
+        for (int i = 8; i < std::min(n, 22); ++i)
+            EXPECT_NEAR(平距(空[i], {10, 0, 10}), 1.4f, 1e-4f);
+        for (int i = 0; i < std::min(n, 22); ++i) {
+            EXPECT_GT(空[i].y, 0.5f) << "above the ground of any slope";
+            for (int j = i + 1; j < std::min(n, 22); ++j)
+                EXPECT_GE(平距(空[i], 空[j]), 0.55f) << i << " and " << j;
+        }
+        if (n == 1) {
+            EXPECT_NEAR(std::atan2(空[0].z - 10, 空[0].x - 10), 0.3f, 1e-4f) << "starts at the phase";
+        }
+
+        const auto 挤 = 掉落环::落点(*挤的树, n, 0.3f);
+        ASSERT_EQ(挤.size(), static_cast<std::size_t>(n));
+        for (const Vec3& p : 挤) {
+            EXPECT_LE(平距(p, {-10, 0, -10}), 掉落环::最大半径 + 1e-4f);
+            if (n > 20) continue; // more than the free spots: some share
+            const auto 碰到 = 平台::Physics::get().overlap_sphere({p.x, 0.2f, p.z}, 0.2f, 掉落环::阻挡层, false);
+            for (auto* c : 碰到)
+                EXPECT_EQ(&c->object(), 挤的树) << "spot (" << p.x << ", " << p.z << ") is inside " << c->object().name();
+        }
+    }
 }
 
 } // namespace

@@ -1,4 +1,7 @@
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -182,8 +185,8 @@ TEST_F(玩家属性测试, 继续游戏读取文件的各种情形) {
         {"有效文件", R"({"生命值":40,"最大生命":120,"饥饿值":30,"属性点":3.5,"已获得的属性":1})", 40, 120,
          3.5f, 30, false, nullptr},
         {"缺少生命值保留模板值", R"({"最大生命":120,"属性点":1})", 60, 120, 1, 100, false, nullptr},
-        {"最大生命为零或负用模板值", R"({"生命值":40,"最大生命":0,"最大饥饿值":-3})", 40, 100, 0, 100, false,
-         nullptr},
+        {"最大生命为零或负用模板值", R"({"生命值":40,"最大生命":0,"最大饥饿值":-3})", 40, 100, 0, 100, true,
+         "游戏写不出的值（最大生命 = 0、最大饥饿值 = -3）"},
         {"类型错误的值保留原值", R"({"生命值":"很多","属性点":[1]})", 60, 100, 0, 100, false, nullptr},
         // A continued game never holds health at 0 or below: such a file would kill on loading.
         {"生命值为零按最大生命", R"({"生命值":0,"最大生命":120,"属性点":4})", 120, 120, 4, 100, false,
@@ -219,6 +222,64 @@ TEST_F(玩家属性测试, 继续游戏读取文件的各种情形) {
         }
         EXPECT_FALSE(logged("死亡"));
     }
+}
+
+// A value no game writes falls back the way a missing key does, with a warning and the file kept
+// aside: each case's file must give exactly what the same file without that key gives.
+TEST_F(玩家属性测试, 游戏写不出的值逐个字段按缺少处理) {
+    struct 情形 {
+        const char* 键;
+        const char* 值;
+        bool 可用; // a value a game can write: it is taken as it is
+    };
+    const 情形 表[] = {
+        {"恢复", "-1000", false},     {"恢复", "0", true},         {"恢复", "2e6", false},
+        {"最大生命", "1e-30", false}, {"最大生命", "0.5", false},  {"最大生命", "1", true},
+        {"最大生命", "1e30", false},  {"攻击", "1e30", false},     {"攻击", "-1", false},
+        {"攻击", "0", true},          {"攻击", "1000000", true},   {"防御", "1e30", false},
+        {"防御", "-5", false},        {"移动速度", "1e30", false}, {"移动速度", "-1e30", false},
+        {"最大攻击", "2e6", false},   {"最大移动", "-2", false},   {"移动速度", "7.5", true},
+    };
+    auto 载入 = [&](const std::string& 文本) {
+        测试::重新启动();
+        std::filesystem::remove(平台::Storage::to_path(玩家文件() + ".corrupt"));
+        写文件(玩家文件(), 文本);
+        平台::Log::clear_capture();
+        进入游戏(true);
+        step();
+        auto& p = 玩家();
+        return std::vector<float>{p.攻击,   p.最大攻击, p.防御,     p.最大防御, p.生命值, p.最大生命,
+                                  p.饥饿值, p.移动速度, p.最大移动, p.恢复,     p.属性点};
+    };
+    const std::string 其余 = R"("生命值":40,"属性点":3)";
+    const auto 缺少时 = 载入("{" + 其余 + "}");
+    for (const auto& c : 表) {
+        SCOPED_TRACE(std::string(c.键) + " = " + c.值);
+        const auto 得到 = 载入("{" + 其余 + ",\"" + c.键 + "\":" + c.值 + "}");
+        const float 读到的 = std::strtof(c.值, nullptr);
+        auto& p = 玩家();
+        const float 字段 = std::string(c.键) == "恢复"       ? p.恢复
+                           : std::string(c.键) == "最大生命" ? p.最大生命
+                           : std::string(c.键) == "攻击"     ? p.攻击
+                           : std::string(c.键) == "防御"     ? p.防御
+                           : std::string(c.键) == "最大攻击" ? p.最大攻击
+                           : std::string(c.键) == "最大移动" ? p.最大移动
+                                                             : p.移动速度;
+        if (c.可用) {
+            EXPECT_FLOAT_EQ(字段, 读到的);
+            EXPECT_FALSE(logged("游戏写不出的值")) << log_text();
+            continue;
+        }
+        EXPECT_EQ(得到, 缺少时);
+        EXPECT_TRUE(logged(std::string("游戏写不出的值（") + c.键 + " = ")) << log_text();
+        EXPECT_TRUE(平台::Storage::exists(玩家文件() + ".corrupt"));
+    }
+    // A negative 恢复 taken as it is killed the player within a second of continuing.
+    载入(R"({"生命值":40,"恢复":-1000})");
+    step(120);
+    EXPECT_FALSE(玩家().是否已死亡());
+    EXPECT_GT(玩家().生命值, 0.0f);
+    EXPECT_EQ(平台::Preferences::get_int("存档", -1), 1);
 }
 
 TEST_F(玩家属性测试, 继续游戏没有文件时即使模板当前值为零也不会死) {

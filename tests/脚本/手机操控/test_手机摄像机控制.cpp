@@ -10,6 +10,8 @@
 #include "平台/input/Input.h"
 #include "平台/physics/BoxCollider.h"
 #include "平台/physics/Physics.h"
+#include "平台/render/Camera.h"
+#include "平台/render/Renderer.h"
 #include "平台/ui/Canvas.h"
 #include "平台/ui/RectTransform.h"
 #include "平台/ui/Image.h"
@@ -402,6 +404,91 @@ TEST_F(摄像机测试, 默认距离为零或负也没有非数) {
         EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
         EXPECT_NEAR(跟随->垂直角(), -70.0f, 1e-3f);
     }
+}
+
+// The character's head and chest, as the camera keeps them.
+std::vector<Vec3> 头和胸(const 平台::Object& 玩家) {
+    return {玩家.position() + Vec3(0, 1.6f, 0), 玩家.position() + Vec3(0, 1.2f, 0)};
+}
+
+TEST_F(摄像机测试, 视线上新出现的遮挡当帧就让到它前面) {
+    摄像机->add_component<平台::Camera>();
+    放玩家();
+    step(300);
+    ASSERT_NEAR(摄像机->position().z, 跟随->目标().z, 1e-3f);
+    ASSERT_LT(摄像机->position().z, -4.0f);
+    // A wall drops in behind the character, between it and the camera; the glide alone would
+    // leave the camera behind it for a while.
+    方块("墙", {0, 2, -2.5f}, {20, 8, 0.2f}, k建筑层);
+    step();
+    EXPECT_GT(摄像机->position().z, -2.4f) << "in front of the wall this very frame";
+    for (const Vec3& 点 : 头和胸(*玩家)) {
+        const Vec3 差 = 摄像机->position() - 点;
+        EXPECT_FALSE(平台::Physics::get().raycast(点, glm::normalize(差), glm::length(差), 位(k建筑层)));
+    }
+}
+
+TEST_F(摄像机测试, 拖动和拉近都不让头和胸离开画面) {
+    auto* 镜头 = 摄像机->add_component<平台::Camera>();
+    跟随->最小垂直角 = -10.0f;
+    跟随->近处高度偏移 = 1.4f;
+    struct 情形 {
+        const char* 说明;
+        std::vector<Vec2> 拖动;
+        bool 近墙;
+    };
+    const 情形 表[] = {
+        {"快速来回横拖", {{900, 0}, {-1800, 0}, {1200, 0}, {-300, 0}}, false},
+        {"一直往上看", {{0, -400}, {0, -400}, {0, -400}}, false},
+        {"一直往下看", {{0, 400}, {0, 400}}, false},
+        {"墙后拉近时横拖", {{700, 0}, {-700, 0}}, true},
+    };
+    for (const auto& c : 表) {
+        SCOPED_TRACE(c.说明);
+        if (玩家) engine().destroy(玩家);
+        if (c.近墙) 方块("近墙", {0, 2, -1.6f}, {20, 8, 0.2f}, k建筑层);
+        放玩家();
+        step(200);
+        auto& in = 平台::Input::get();
+        Vec2 p{1100, 300};
+        in.inject_touch(1, 平台::PointerAction::Kind::Down, p);
+        step();
+        int 帧 = 0, 画面外 = 0;
+        for (Vec2 d : c.拖动) {
+            p += d;
+            in.inject_touch(1, 平台::PointerAction::Kind::Move, p);
+            for (int i = 0; i < 40; ++i, ++帧) {
+                step();
+                for (const Vec3& 点 : 头和胸(*玩家)) {
+                    const Vec3 v = 镜头->world_to_viewport(点);
+                    if (!(v.z > 0.3f && v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1)) ++画面外;
+                }
+            }
+        }
+        in.inject_touch(1, 平台::PointerAction::Kind::Up, p);
+        step();
+        EXPECT_EQ(画面外, 0) << 帧 << " frames";
+        EXPECT_GE(跟随->垂直角(), -10.0f);
+    }
+}
+
+TEST_F(摄像机测试, 挡在角色和摄像机之间的东西变透明走开后恢复) {
+    摄像机->add_component<平台::Camera>();
+    跟随->淡化层 = 位(k建筑层);
+    放玩家();
+    step(300);
+    // Closer behind the character than the camera may come: it stays in the way and fades.
+    auto* 挡板 = 方块("挡板", {0, 1.5f, -0.55f}, {3, 3, 0.1f}, k建筑层);
+    auto* 外观 = engine().create("外观", 挡板)->add_component<平台::Renderer>();
+    auto* 别处 = 方块("别处", {30, 1, 0}, {1, 1, 1}, k建筑层)->add_component<平台::Renderer>();
+    step(60);
+    EXPECT_NEAR(外观->opacity(), 0.3f, 1e-4f);
+    EXPECT_EQ(别处->opacity(), 1.0f);
+    EXPECT_EQ(跟随->淡化中数量(), 1u);
+    挡板->set_position({0, 1.5f, 40});
+    step(60);
+    EXPECT_EQ(外观->opacity(), 1.0f);
+    EXPECT_EQ(跟随->淡化中数量(), 0u);
 }
 
 } // namespace

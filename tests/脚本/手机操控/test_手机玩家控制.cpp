@@ -11,6 +11,9 @@
 #include "平台/ui/UiSystem.h"
 #include "脚本/手机操控/手机玩家控制.h"
 #include "脚本/手机操控/摇杆控制.h"
+#include "内容/声音.h"
+#include "平台/audio/AudioSource.h"
+#include "游戏场景音效管理.h"
 
 namespace {
 
@@ -200,5 +203,55 @@ INSTANTIATE_TEST_SUITE_P(操控, 缺少场景对象,
                                            缺少情形{"攻击按钮", "找不到“攻击按钮”"},
                                            缺少情形{"跳跃按钮", "找不到“跳跃按钮”"},
                                            缺少情形{"游戏管理", "找不到标签为“游戏管理”的玩家位置管理"}));
+
+} // namespace
+
+namespace {
+
+// The strike turns to what it is aimed at, the nearest holder ahead (else the nearest at all), and
+// a swing that reaches nothing is heard as a whiff on the feedback source, beside the swing sound.
+TEST_F(手机玩家控制测试, 攻击转向前方最近的目标而打空时听到落空声) {
+    开始();
+    auto* 音效对象 = engine().create("游戏场景音效管理");
+    auto* 音效 = 音效对象->add_component<游戏场景音效管理>();
+    for (int i = 0; i < 3; ++i)
+        音效->主音效.push_back(平台::Handle<平台::AudioSource>(音效对象->add_component<平台::AudioSource>()));
+    音效->反馈音源 = 平台::Handle<平台::AudioSource>(音效对象->add_component<平台::AudioSource>());
+    namespace 声 = 内容::声音;
+    音效->音效列表 = {声::挥砍(), 声::敲击(), 声::生物攻击(), 声::发射(), 声::拒绝(), 声::拾取(), 声::受伤(), 声::落空()};
+    const Vec3 脚下 = 角色()->position();
+    角色()->set_rotation(平台::Quat(1, 0, 0, 0));
+
+    按钮("攻击按钮").click();
+    step(20);
+    EXPECT_NEAR(角色()->forward().z, 1.0f, 1e-4f) << "nothing to turn to";
+    EXPECT_EQ(音效->反馈音源->clip(), 声::落空());
+    EXPECT_TRUE(音效->反馈音源->playing());
+    EXPECT_EQ(音效->主音效[0]->clip(), 声::挥砍());
+    EXPECT_TRUE(音效->主音效[0]->playing()) << "the whiff cuts nothing";
+
+    // Nearer behind, farther ahead to the right: the one ahead.
+    auto* 后 = 放靶子("后靶", 脚下 + Vec3(0, 0.25f, -1.0f), "敌人", 所有的属性::类型::生物);
+    auto* 前 = 放靶子("前靶", 脚下 + Vec3(1.2f, 0.25f, 0.9f), "敌人", 所有的属性::类型::植物);
+    音效->反馈音源->stop();
+    属性().攻击 = 7;
+    属性().生活点 = 3;
+    按钮("攻击按钮").click();
+    const Vec3 朝 = 水平(角色()->forward());
+    EXPECT_NEAR(朝.x, 0.8f, 1e-3f);
+    EXPECT_NEAR(朝.z, 0.6f, 1e-3f);
+    step(20);
+    // The sphere still decides what is hit: both, each by its own rule.
+    EXPECT_EQ(前->受到, std::vector<float>{3});
+    EXPECT_EQ(后->受到, std::vector<float>{7});
+    EXPECT_FALSE(音效->反馈音源->playing()) << "no whiff when something was hit";
+
+    // Only one behind: the strike turns round to it.
+    engine().destroy(&前->object());
+    step();
+    角色()->set_rotation(平台::Quat(1, 0, 0, 0));
+    按钮("攻击按钮").click();
+    EXPECT_NEAR(角色()->forward().z, -1.0f, 1e-3f);
+}
 
 } // namespace

@@ -131,40 +131,55 @@ TEST_F(物品交互测试, 同种拾取物共用一个按钮显示总数并一�
     EXPECT_EQ(按钮->object().find_child("名称")->get_component<平台::Text>()->text(), "木头 ×3");
     EXPECT_EQ(石->当前按钮()->object().find_child("名称")->get_component<平台::Text>()->text(), "碎石");
 
-    按钮->click();
-    EXPECT_EQ(计数("木头"), 3);
-    for (auto* w : 木)
-        EXPECT_FALSE(w->object().active_self());
-    EXPECT_EQ(s.按钮数(), 1);
-    ASSERT_EQ(s.提示父物体->child_count(), 1u) << "one toast for the three";
-    EXPECT_EQ(s.提示父物体->child(0)->get_component<平台::Text>()->text(), "获得 <color=red>木头</color> *3");
-
-    // E takes the kind at the top of the list.
+    // E takes the kind at the top of the list (the gravel, first in reach), with a toast that names
+    // it; the wood's button stays.
     auto& 输入 = 平台::Input::get();
     输入.inject_key(平台::Key::E, true);
     step(1, 0.02);
     输入.inject_key(平台::Key::E, false);
     step(1, 0.02);
     EXPECT_EQ(计数("碎石"), 1);
+    EXPECT_EQ(计数("木头"), 0);
+    EXPECT_FALSE(石->object().active_self());
+    EXPECT_EQ(s.按钮数(), 1);
+    ASSERT_EQ(s.提示父物体->child_count(), 1u);
+    EXPECT_EQ(s.提示父物体->child(0)->get_component<平台::Text>()->text(), "获得 <color=red>碎石</color> *1");
+    EXPECT_TRUE(logged("拾取 碎石 ×1"));
+
+    // A click on the shared button takes all three, with one toast.
+    ASSERT_EQ(木[0]->当前按钮(), 按钮);
+    按钮->click();
+    EXPECT_EQ(计数("木头"), 3);
+    for (auto* w : 木)
+        EXPECT_FALSE(w->object().active_self());
     EXPECT_EQ(s.按钮数(), 0);
+    ASSERT_EQ(s.提示父物体->child_count(), 2u) << "one toast for the three";
+    EXPECT_EQ(s.提示父物体->child(1)->get_component<平台::Text>()->text(), "获得 <color=red>木头</color> *3");
     EXPECT_EQ(s.池->空闲按钮数量(), 10u);
 }
 
-// A pickup dropped onto a slope steep enough to slide on stays where it touched down.
+// A pickup dropped above a slope steep enough to slide on lies on it at once and stays there.
 TEST_F(物品交互测试, 落在斜坡上就停在原地) {
     auto* 坡 = engine().create("斜坡");
+    坡->set_layer(内容::层::地面层);
     坡->set_position({-12, 2, 12});
     坡->set_rotation(平台::MathUtil::euler_to_quat({0, 0, 35}));
     坡->add_component<平台::BoxCollider>()->set_size({8, 0.2f, 8});
     auto* 木 = 掉("掉落_木头", {-12, 5, 12});
-    for (int i = 0; i < 150 && !木->已落地(); ++i)
-        step(1, 0.02);
     ASSERT_TRUE(木->已落地());
-    step(10, 0.02); // the contact pushes it out of the surface it struck
+    // The top face lies 0.1 / cos 35° above the box's centre there; the ball rests 0.2 / cos 35°
+    // above that, straight up.
+    const float 余弦 = std::cos(glm::radians(35.0f));
     const Vec3 落点 = 木->object().position();
-    EXPECT_GT(落点.y, 1.0f) << "it landed on the slope, not at its foot";
+    EXPECT_NEAR(落点.y, 2.0f + 0.3f / 余弦, 1e-3f) << "on the slope, not at its foot";
+    EXPECT_NEAR(落点.x, -12.0f, 1e-4f);
     step(150, 0.02);
-    EXPECT_LT(glm::length(木->object().position() - 落点), 0.05f) << "no sliding downhill";
+    EXPECT_EQ(木->object().position(), 落点) << "no sliding downhill";
+
+    // Put below the ground, it is brought up onto it.
+    auto* 埋 = 掉("掉落_木头", {6, -3, -6});
+    ASSERT_TRUE(埋->已落地());
+    EXPECT_NEAR(埋->object().position().y, 0.2f, 1e-3f);
 }
 
 TEST_F(物品交互测试, 背包满时拾取物和按钮都留下并提示) {
@@ -247,6 +262,45 @@ TEST_F(物品交互测试, 没有画布组的提示会补上一个并淡出) {
     EXPECT_NEAR(提示->get_component<平台::CanvasGroup>()->alpha(), 0.5f, 0.1f);
     step_seconds(0.4);
     EXPECT_EQ(s.提示父物体->child_count(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// Goods picked up one after another: each toast starts a line below the one still rising above its
+// start point, so no two cover each other; a burst goes no lower than three lines, and once the
+// others have gone a toast starts at the parent's point again.
+TEST_F(物品交互测试, 接连拾取的提示排成一列不重叠) {
+    auto 新提示 = [&] {
+        auto* o = engine().create("提示", s.提示父物体);
+        o->add_component<平台::Text>();
+        o->add_component<获得物品提示>()->持续时间 = 2.0f;
+        return o;
+    };
+    auto* 一 = 新提示();
+    step();
+    EXPECT_NEAR(一->local_position().y, 0.0f, 5.0f) << "alone, it starts at the parent's point";
+    step_seconds(0.2);
+    auto* 二 = 新提示();
+    auto* 三 = 新提示();
+    step();
+    const float 行 = 获得物品提示::k行高;
+    EXPECT_LE(二->local_position().y, 一->local_position().y - 行 + 1.0f);
+    EXPECT_LE(三->local_position().y, 二->local_position().y - 行 + 1.0f);
+    step_seconds(1.0);
+    EXPECT_LE(三->local_position().y, 二->local_position().y - 行 + 1.0f) << "they rise together";
+    std::vector<Object*> 一串;
+    for (int i = 0; i < 5; ++i)
+        一串.push_back(新提示());
+    step();
+    for (auto* o : 一串)
+        EXPECT_GE(o->local_position().y, -获得物品提示::k最多下移 - 1.0f);
+    step_seconds(2.2);
+    EXPECT_EQ(s.提示父物体->child_count(), 0u);
+    auto* 后来 = 新提示();
+    step();
+    EXPECT_NEAR(后来->local_position().y, 0.0f, 5.0f);
 }
 
 } // namespace

@@ -61,6 +61,10 @@ template <class T位置, class T数据容器> class 生成基类 : public 平台
     平台::Handle<平台::Object> 父物体;
     int 生成数量 = 2000;
     std::string 文件名;
+    // A new game's character stands at the origin: nothing is placed closer to it (on the ground
+    // plane) than this, so the first view is never hidden. A point inside is pushed out to the edge
+    // along its own direction, which leaves the random sequence and the count as they were.
+    float 出生空地半径 = 0.0f;
 
     void on_create() override {
         if (单列 && 单列.get() != this) {
@@ -216,7 +220,13 @@ template <class T位置, class T数据容器> class 生成基类 : public 平台
         const 平台::Vec3 尺寸 = 地形->size();
         const float dx = 平台::Random::range_float(0.0f, 尺寸.x);
         const float dz = 平台::Random::range_float(0.0f, 尺寸.z);
-        const float x = o.x + dx, z = o.z + dz;
+        float x = o.x + dx, z = o.z + dz;
+        const float 离中心 = std::sqrt(x * x + z * z);
+        if (离中心 < 出生空地半径) {
+            const float 倍数 = 离中心 > 1e-4f ? 出生空地半径 / 离中心 : 0.0f;
+            x = 离中心 > 1e-4f ? x * 倍数 : 出生空地半径;
+            z *= 倍数;
+        }
         // Measured from the terrain's own base: its vertical position is not added.
         return {x, 地形->sample_height(x, z), z};
     }

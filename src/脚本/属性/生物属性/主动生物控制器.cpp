@@ -30,7 +30,8 @@ bool 主动生物控制器::在攻击距离内() const {
 
 void 主动生物控制器::更新目标() {
     if (目标已锁定) return;
-    目标 = 生物目标::最近的目标(object().position());
+    // Only buildings it can damage: a campfire has no health and would hold it in its swing for good.
+    目标 = 生物目标::最近的目标(object().position(), true);
 }
 
 void 主动生物控制器::追击() {
@@ -56,8 +57,8 @@ void 主动生物控制器::攻击() {
         正在攻击 = false;
         if (auto* 代理 = 导航.get()) 代理->set_stopped(false);
     } else {
-        // A target without an attribute holder (a bare building) takes nothing and says nothing.
-        if (属性) 生物目标::命中(*目标, 属性->攻击);
+        // A target without an attribute holder takes nothing and says nothing.
+        if (属性) 生物目标::命中(*目标, 属性->攻击, &object());
         正在攻击 = true;
         if (auto* 代理 = 导航.get()) 代理->set_stopped(true);
         if (auto* 动画 = 动画控制器.get()) {

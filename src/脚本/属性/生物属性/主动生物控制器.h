@@ -5,9 +5,9 @@
 
 class 中立生物;
 
-// Drives a hostile creature: from its first frame it runs at the nearest player or building and,
-// once in reach, stands and strikes for as long as the target stays. The first blow lands the
-// moment it arrives; every further one at the attack animation's hit moment (攻击).
+// Drives a hostile creature: from its first frame it runs at the nearest player or building it can
+// damage and, once in reach, stands and strikes for as long as the target stays. The first blow
+// lands the moment it arrives; every further one at the attack animation's hit moment (攻击).
 class 主动生物控制器 : public 平台::Behaviour<主动生物控制器> {
   private:
     平台::Handle<中立生物> 属性;

@@ -195,8 +195,7 @@ TEST_F(中立生物测试, 掉落物落在生物身边) {
     }
     EXPECT_LE(std::abs(点.x - 2), 0.5f);
     EXPECT_LE(std::abs(点.z - 3), 0.5f);
-    EXPECT_GE(点.y, 0.5f);
-    EXPECT_LE(点.y, 1.0f);
+    EXPECT_NEAR(点.y, 0.2f, 1e-3f) << "laid on the ground below the scatter point";
 }
 
 TEST_F(中立生物测试, 同一帧的多次致命伤害只死一次) {

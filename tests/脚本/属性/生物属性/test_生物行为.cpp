@@ -1,8 +1,10 @@
 // Creature behaviour on a real navigation mesh with the real templates and their animation
 // controllers: the neutral patrol, its turn once hurt, the chase and the blow at the clip's hit
-// moment; the hostile chase with its blow on arrival and at every further hit moment.
+// moment; the hostile chase with its blow on arrival and at every further hit moment, at players
+// and at the buildings it can damage.
 #include <gtest/gtest.h>
 
+#include "内容/建筑模板.h"
 #include "support/游戏/生物测试场景.h"
 
 namespace {
@@ -264,27 +266,37 @@ TEST_F(生物行为测试, 目标在挥击中走开则不受伤而生物再追) 
     EXPECT_FLOAT_EQ(生命(), 剩余 - 7.0f);
 }
 
-TEST_F(生物行为测试, 更近的建筑优先且无属性的建筑把生物留在攻击中) {
+TEST_F(生物行为测试, 主动生物只找它能伤到的建筑且更近的优先) {
     玩家对象->set_position({0, 0, -10});
     auto* 僵尸 = 生成("僵尸", {0, 0, 5});
     auto* 控制 = 组件<主动生物控制器>(僵尸);
     auto* 有属性的墙 = 建筑({6, 0, 9}, true);
-    auto* 空墙 = 建筑({0, 0, 9}, false);
+    建筑({0, 0, 9}, false);
     step(2);
-    EXPECT_EQ(控制->目标.get(), 空墙) << "4 m to the bare wall, 7.2 to the other, 15 to the player";
-    ASSERT_TRUE(直到([&] { return 控制->是否正在攻击(); }, 4));
-    const int 叫声 = 生物叫声();
-    step_seconds(3);
-    EXPECT_TRUE(控制->是否正在攻击()) << "held in its attack cycle while the wall stands in reach";
-    EXPECT_GE(生物叫声(), 叫声 + 2);
-    EXPECT_FALSE(logged("玩家躲避")) << "the hostile strike logs nothing";
-    EXPECT_EQ(组件<测试::木桩>(有属性的墙)->次数, 0);
+    EXPECT_EQ(控制->目标.get(), 有属性的墙) << "4 m to the bare wall, passed over; 7.2 to this one, 15 to the player";
+    ASSERT_TRUE(直到([&] { return 组件<测试::木桩>(有属性的墙)->次数 > 0; }, 6));
+    EXPECT_FLOAT_EQ(组件<测试::木桩>(有属性的墙)->受到的伤害, 8.0f - 3.0f);
     EXPECT_EQ(生命(), 100.0f);
 
-    // With the bare wall gone the next miss ends the swing; the wall with attributes is next.
-    平台::engine().destroy(空墙);
-    ASSERT_TRUE(直到([&] { return 组件<测试::木桩>(有属性的墙)->次数 > 0; }, 8));
-    EXPECT_FLOAT_EQ(组件<测试::木桩>(有属性的墙)->受到的伤害, 8.0f - 3.0f);
+    // Once it is gone the player is the target.
+    平台::engine().destroy(有属性的墙);
+    ASSERT_TRUE(直到([&] { return 控制->目标.get() == 玩家对象; }, 3));
+    ASSERT_TRUE(直到([&] { return 生命() < 100.0f; }, 10));
+}
+
+// A zombie that comes out beside the campfire (a building without health) goes for the player.
+TEST_F(生物行为测试, 火堆边的僵尸去找十米外的玩家) {
+    auto* 火堆 = 平台::engine().instantiate(内容::建筑模板::全部()[1], {0, 0, 0}, 平台::Quat(1, 0, 0, 0));
+    ASSERT_EQ(火堆->tag(), "建筑物");
+    ASSERT_EQ(火堆->get_component<所有的属性>(), nullptr);
+    玩家对象->set_position({10, 0, 0});
+    auto* 僵尸 = 生成("僵尸", {0, 0, 1.2f});
+    auto* 控制 = 组件<主动生物控制器>(僵尸);
+    step(2);
+    EXPECT_EQ(控制->目标.get(), 玩家对象);
+    ASSERT_TRUE(直到([&] { return 生命() < 100.0f; }, 10)) << "it reached the player and struck";
+    EXPECT_LE(距离(僵尸, 玩家对象), 1.5f);
+    EXPECT_FLOAT_EQ(生命(), 100.0f - 7.0f);
 }
 
 TEST_F(生物行为测试, 死去的生物在它的最后一帧里不再出手) {
