@@ -12,6 +12,7 @@
 #include "平台/mesh/MeshKit.h"
 #include "平台/render/Camera.h"
 #include "平台/render/Light.h"
+#include "平台/Time.h"
 #include "平台/render/Renderer.h"
 
 namespace 平台 {
@@ -34,19 +35,37 @@ layout(location = 7) in vec4 i_tint;
 uniform mat4 u_view_proj;
 uniform mat4 u_light_vp;
 uniform vec3 u_sun_dir;
+uniform vec3 u_moon_dir;
 uniform vec3 u_camera;
 uniform float u_fog;
+uniform int u_point_count;
+uniform vec4 u_point_pos[8];   // xyz position, w range
+uniform vec3 u_point_color[8];
 out vec4 v_color;
-out vec2 v_facing; // the sun's cosine and the normal's height, for the front side
+out vec3 v_facing; // the sun's and the moon's cosines and the normal's height, for the front side
 out float v_fog;
 out vec3 v_light;  // shadow-map coordinates (the sun's box is orthographic)
+out vec3 v_point_front, v_point_back; // the point lights on either side of the face
 void main() {
     mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
     vec4 w = m * vec4(a_pos, 1.0);
     vec3 n = mat3(m) * a_normal;
     float len = length(n);
     n = len > 0.0 ? n / len : vec3(0.0, 1.0, 0.0);
-    v_facing = vec2(dot(n, -u_sun_dir), n.y);
+    v_facing = vec3(dot(n, -u_sun_dir), n.y, dot(n, -u_moon_dir));
+    vec3 front = vec3(0.0), back = vec3(0.0);
+    for (int i = 0; i < u_point_count; ++i) {
+        vec3 to = u_point_pos[i].xyz - w.xyz;
+        float d = length(to);
+        float x = min(d / u_point_pos[i].w, 1.0);
+        float fall = (1.0 - x * x) * (1.0 - x * x);
+        float ndl = d > 1e-4 ? dot(n, to) / d : 1.0;
+        // Firelight wraps round: a face turned a little away still catches some of it.
+        front += u_point_color[i] * (fall * clamp(ndl * 0.6 + 0.4, 0.0, 1.0));
+        back += u_point_color[i] * (fall * clamp(-ndl * 0.6 + 0.4, 0.0, 1.0));
+    }
+    v_point_front = front;
+    v_point_back = back;
     v_color = a_color * i_tint;
     v_light = (u_light_vp * w).xyz * 0.5 + 0.5;
     float d = length(w.xyz - u_camera) * u_fog;
@@ -59,10 +78,12 @@ const char* kLitFragment = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
 in vec4 v_color;
-in vec2 v_facing;
+in vec3 v_facing;
 in float v_fog;
 in vec3 v_light;
+in vec3 v_point_front, v_point_back;
 uniform vec3 u_sun;
+uniform vec3 u_moon;
 uniform vec3 u_amb_sky;
 uniform vec3 u_amb_ground;
 uniform vec3 u_sky;
@@ -82,11 +103,52 @@ float sun_visibility(float ndl) {
     return texture(u_shadow, vec3(p.xy, p.z - bias));
 }
 void main() {
-    vec2 f = gl_FrontFacing ? v_facing : -v_facing;
+    vec3 f = gl_FrontFacing ? v_facing : -v_facing;
     float ndl = max(f.x, 0.0);
     vec3 ambient = mix(u_amb_ground, u_amb_sky, f.y * 0.5 + 0.5);
-    vec3 lit = v_color.rgb * (ambient + u_sun * (ndl * sun_visibility(ndl)));
-    o_color = vec4(mix(lit, u_sky, v_fog), v_color.a);
+    vec3 points = gl_FrontFacing ? v_point_front : v_point_back;
+    vec3 light = ambient + u_moon * max(f.z, 0.0) + points + u_sun * (ndl * sun_visibility(ndl));
+    o_color = vec4(mix(v_color.rgb * light, u_sky, v_fog), v_color.a);
+}
+)";
+
+// The night sky: stars and the moon as points on the far plane, drawn where nothing else is.
+// A handful of hundred points cost next to nothing even on a software rasteriser.
+const char* kSkyVertex = R"(#version 300 es
+layout(location = 0) in vec4 a_star; // xyz direction from the eye, w size in pixels
+uniform mat4 u_view_proj;
+uniform vec3 u_camera;
+uniform float u_scale;
+out float v_size;
+void main() {
+    vec4 p = u_view_proj * vec4(u_camera + a_star.xyz * 100.0, 1.0);
+    gl_Position = p.xyww; // on the far plane
+    gl_PointSize = a_star.w * u_scale;
+    v_size = a_star.w;
+}
+)";
+
+const char* kSkyFragment = R"(#version 300 es
+precision mediump float;
+in float v_size;
+uniform vec3 u_star;
+uniform vec3 u_moon;
+uniform vec3 u_sky;
+uniform float u_is_moon;
+out vec4 o_color;
+void main() {
+    vec2 c = gl_PointCoord * 2.0 - 1.0;
+    float r = dot(c, c);
+    if (r > 1.0) discard;
+    if (u_is_moon > 0.5) {
+        // A gibbous moon: a darker bite on one side, a soft rim.
+        vec2 s = c - vec2(0.55, 0.25);
+        float lit = smoothstep(0.55, 0.85, dot(s, s));
+        vec3 col = mix(u_sky, u_moon, 0.35 + 0.65 * lit);
+        o_color = vec4(mix(col, u_sky, smoothstep(0.8, 1.0, r)), 1.0);
+    } else {
+        o_color = vec4(mix(u_sky, u_star, (1.0 - r) * min(v_size * 0.5, 1.0)), 1.0);
+    }
 }
 )";
 
@@ -152,6 +214,9 @@ SceneRenderer::~SceneRenderer() {
     if (instance_vbo_) glDeleteBuffers(1, &instance_vbo_);
     if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
     if (shadow_tex_) glDeleteTextures(1, &shadow_tex_);
+    if (sky_vao_) glDeleteVertexArrays(1, &sky_vao_);
+    if (sky_vbo_) glDeleteBuffers(1, &sky_vbo_);
+    if (moon_vao_) glDeleteVertexArrays(1, &moon_vao_);
 }
 
 bool SceneRenderer::init() {
@@ -163,7 +228,9 @@ bool SceneRenderer::init() {
     unshadowed.insert(unshadowed.find('\n') + 1, "#define NO_SHADOW_MAP 1\n");
     if (!unshadowed_.build("场景（无阴影）", kLitVertex, unshadowed)) return false;
     if (!depth_.build("阴影", kDepthVertex, kDepthFragment)) return false;
+    if (!sky_.build("夜空", kSkyVertex, kSkyFragment)) return false;
     glGenBuffers(1, &instance_vbo_);
+    build_sky();
 
     glGenTextures(1, &shadow_tex_);
     glBindTexture(GL_TEXTURE_2D, shadow_tex_);
@@ -275,6 +342,67 @@ SceneRenderer::GpuMesh* SceneRenderer::upload(const MeshPtr& mesh) {
     }
     glBindVertexArray(0);
     return &meshes_.emplace(mesh.get(), g).first->second;
+}
+
+void SceneRenderer::build_sky() {
+    // The same sky every run: a fixed seed, directions spread evenly over the upper half (a
+    // uniform height on the sphere), most stars faint and small, a few bright ones.
+    std::vector<float> stars;
+    std::uint32_t state = 0x5EED1234u;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < kStarCount; ++i) {
+        float y = 0.04f + 0.96f * next();
+        float a = next() * 6.2831853f;
+        float r = std::sqrt(std::max(1.0f - y * y, 0.0f));
+        float u = next();
+        float size = u > 0.93f ? 3.0f : (u > 0.6f ? 2.0f : 1.5f);
+        stars.insert(stars.end(), {r * std::cos(a), y, r * std::sin(a), size});
+    }
+    glGenVertexArrays(1, &sky_vao_);
+    glGenBuffers(1, &sky_vbo_);
+    glBindVertexArray(sky_vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, sky_vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stars.size() * sizeof(float)), stars.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    // The moon's one point comes from a constant attribute: no array at all.
+    glGenVertexArrays(1, &moon_vao_);
+    glBindVertexArray(0);
+    GLfloat range[2] = {1.0f, 1.0f};
+    glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, range);
+    max_point_size_ = std::max(range[1], 1.0f);
+}
+
+void SceneRenderer::draw_sky(const glm::mat4& vp, glm::vec3 eye, int height) {
+    if (env_.night < 0.01f) return;
+    sky_.use();
+    const float scale = std::max(static_cast<float>(height) / 720.0f, 0.5f);
+    glUniformMatrix4fv(sky_.uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(vp));
+    glUniform3fv(sky_.uniform("u_camera"), 1, glm::value_ptr(eye));
+    glUniform1f(sky_.uniform("u_scale"), scale);
+    glUniform3fv(sky_.uniform("u_sky"), 1, glm::value_ptr(env_.sky_color));
+    const glm::vec3 star = glm::vec3(0.80f, 0.84f, 1.0f) * env_.night;
+    const glm::vec3 moon = glm::mix(env_.sky_color, glm::vec3(0.92f, 0.93f, 0.86f), env_.night);
+    glUniform3fv(sky_.uniform("u_star"), 1, glm::value_ptr(star));
+    glUniform3fv(sky_.uniform("u_moon"), 1, glm::value_ptr(moon));
+    glUniform1f(sky_.uniform("u_is_moon"), 0.0f);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(sky_vao_);
+    glDrawArrays(GL_POINTS, 0, kStarCount);
+    // The moon where its light comes from, about a twentieth of the screen's height across.
+    glUniform1f(sky_.uniform("u_is_moon"), 1.0f);
+    glBindVertexArray(moon_vao_);
+    const glm::vec3 to_moon = -env_.moon_direction;
+    const float size = std::min(36.0f, max_point_size_ / scale);
+    glVertexAttrib4f(0, to_moon.x, to_moon.y, to_moon.z, size);
+    glDrawArrays(GL_POINTS, 0, 1);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    stats_.sky_drawn = true;
 }
 
 void SceneRenderer::release_unused() {
@@ -408,6 +536,8 @@ void SceneRenderer::render(int width, int height) {
     }
     // The sky behind is the fog's own colour, so what lies past the fog's end is never missed.
     const float fog_end = env_.fog_end();
+    env_.gather_points(vp, cam_pos, Time::time());
+    stats_.point_lights = env_.point_count;
 
     for (auto& [k, g] : groups_) {
         g.main.clear();
@@ -540,11 +670,26 @@ void SceneRenderer::render(int width, int height) {
 
     const bool shadow_map = shadows && stats_.shadow_casters > 0;
     const glm::vec3 sun = env_.has_sun ? env_.sun_radiance : glm::vec3(0.0f);
+    GLfloat point_pos[Environment::kMaxPointLights * 4] = {};
+    GLfloat point_color[Environment::kMaxPointLights * 3] = {};
+    for (int i = 0; i < env_.point_count; ++i) {
+        const Environment::Point& pl = env_.points[static_cast<std::size_t>(i)];
+        for (int k = 0; k < 3; ++k) {
+            point_pos[i * 4 + k] = pl.position[k];
+            point_color[i * 3 + k] = pl.radiance[k];
+        }
+        point_pos[i * 4 + 3] = pl.range;
+    }
     for (const GlProgram* p : {&unshadowed_, &lit_}) {
         p->use();
         glUniformMatrix4fv(p->uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(vp));
         glUniformMatrix4fv(p->uniform("u_light_vp"), 1, GL_FALSE, glm::value_ptr(light_vp));
         glUniform3fv(p->uniform("u_sun_dir"), 1, glm::value_ptr(env_.sun_direction));
+        glUniform3fv(p->uniform("u_moon_dir"), 1, glm::value_ptr(env_.moon_direction));
+        glUniform3fv(p->uniform("u_moon"), 1, glm::value_ptr(env_.moon_radiance));
+        glUniform1i(p->uniform("u_point_count"), env_.point_count);
+        glUniform4fv(p->uniform("u_point_pos"), Environment::kMaxPointLights, point_pos);
+        glUniform3fv(p->uniform("u_point_color"), Environment::kMaxPointLights, point_color);
         glUniform3fv(p->uniform("u_sun"), 1, glm::value_ptr(sun));
         glUniform3fv(p->uniform("u_amb_sky"), 1, glm::value_ptr(env_.ambient_sky));
         glUniform3fv(p->uniform("u_amb_ground"), 1, glm::value_ptr(env_.ambient_ground));
@@ -583,6 +728,10 @@ void SceneRenderer::render(int width, int height) {
     glDepthMask(GL_TRUE);
     for (const Group* g : opaque_)
         draw_group(*g);
+    // The night sky fills only what no opaque surface covered; the see-through parts go over it.
+    glDisable(GL_CULL_FACE);
+    draw_sky(vp, cam_pos, height);
+    bound = nullptr;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

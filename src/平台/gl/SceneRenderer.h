@@ -35,6 +35,8 @@ class SceneRenderer {
         long triangles = 0;     // main pass
         long shadow_triangles = 0;
         bool shadow_redrawn = false; // false: the casters and the box stood still, the map was kept
+        int point_lights = 0;        // point lights that lit this frame
+        bool sky_drawn = false;      // the stars and the moon
     };
 
     SceneRenderer();
@@ -101,10 +103,15 @@ class SceneRenderer {
     void bind_instances(std::size_t offset) const;
     glm::mat4 shadow_matrix(const Camera& cam) const;
     void draw_shadows(const glm::mat4& light_vp);
+    void build_sky();
+    void draw_sky(const glm::mat4& vp, glm::vec3 eye, int height);
     // A digest of what the shadow map would show: the sun's box and every caster's mesh and placement.
     std::uint64_t shadow_print(const glm::mat4& light_vp) const;
 
-    GlProgram lit_, unshadowed_, depth_;
+    GlProgram lit_, unshadowed_, depth_, sky_;
+    static constexpr int kStarCount = 420;
+    GLuint sky_vao_ = 0, sky_vbo_ = 0, moon_vao_ = 0;
+    float max_point_size_ = 1.0f;
     GLuint instance_vbo_ = 0;
     std::size_t instance_capacity_ = 0;
     GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
