@@ -42,7 +42,7 @@ uniform int u_point_count;
 uniform vec4 u_point_pos[8];   // xyz position, w range
 uniform vec3 u_point_color[8];
 out vec4 v_color;
-out vec3 v_facing; // the sun's and the moon's cosines and the normal's height, for the front side
+out vec4 v_facing; // the sun's, the moon's and the eye's cosines and the normal's height, front side
 out float v_fog;
 out vec3 v_light;  // shadow-map coordinates (the sun's box is orthographic)
 out vec3 v_point_front, v_point_back; // the point lights on either side of the face
@@ -52,7 +52,9 @@ void main() {
     vec3 n = mat3(m) * a_normal;
     float len = length(n);
     n = len > 0.0 ? n / len : vec3(0.0, 1.0, 0.0);
-    v_facing = vec3(dot(n, -u_sun_dir), n.y, dot(n, -u_moon_dir));
+    vec3 eye = u_camera - w.xyz;
+    float eye_len = length(eye);
+    v_facing = vec4(dot(n, -u_sun_dir), n.y, dot(n, -u_moon_dir), eye_len > 0.0 ? dot(n, eye) / eye_len : 1.0);
     vec3 front = vec3(0.0), back = vec3(0.0);
     for (int i = 0; i < u_point_count; ++i) {
         vec3 to = u_point_pos[i].xyz - w.xyz;
@@ -78,12 +80,13 @@ const char* kLitFragment = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
 in vec4 v_color;
-in vec3 v_facing;
+in vec4 v_facing;
 in float v_fog;
 in vec3 v_light;
 in vec3 v_point_front, v_point_back;
 uniform vec3 u_sun;
 uniform vec3 u_moon;
+uniform vec3 u_fill;
 uniform vec3 u_amb_sky;
 uniform vec3 u_amb_ground;
 uniform vec3 u_sky;
@@ -103,11 +106,12 @@ float sun_visibility(float ndl) {
     return texture(u_shadow, vec3(p.xy, p.z - bias));
 }
 void main() {
-    vec3 f = gl_FrontFacing ? v_facing : -v_facing;
+    vec4 f = gl_FrontFacing ? v_facing : -v_facing;
     float ndl = max(f.x, 0.0);
     vec3 ambient = mix(u_amb_ground, u_amb_sky, f.y * 0.5 + 0.5);
     vec3 points = gl_FrontFacing ? v_point_front : v_point_back;
-    vec3 light = ambient + u_moon * max(f.z, 0.0) + points + u_sun * (ndl * sun_visibility(ndl));
+    vec3 light = ambient + u_moon * max(f.z, 0.0) + u_fill * max(f.w, 0.0) + points +
+                 u_sun * (ndl * sun_visibility(ndl));
     o_color = vec4(mix(v_color.rgb * light, u_sky, v_fog), v_color.a);
 }
 )";
@@ -142,8 +146,8 @@ void main() {
     if (r > 1.0) discard;
     if (u_is_moon > 0.5) {
         // A gibbous moon: a darker bite on one side, a soft rim.
-        vec2 s = c - vec2(0.55, 0.25);
-        float lit = smoothstep(0.55, 0.85, dot(s, s));
+        vec2 s = c - vec2(0.95, 0.35);
+        float lit = smoothstep(0.40, 0.60, dot(s, s));
         vec3 col = mix(u_sky, u_moon, 0.35 + 0.65 * lit);
         o_color = vec4(mix(col, u_sky, smoothstep(0.8, 1.0, r)), 1.0);
     } else {
@@ -405,6 +409,30 @@ void SceneRenderer::draw_sky(const glm::mat4& vp, glm::vec3 eye, int height) {
     stats_.sky_drawn = true;
 }
 
+void SceneRenderer::use_point_lights(const GlProgram& program, std::uint32_t mask) {
+    std::uint32_t& held = &program == &lit_ ? lit_lights_ : unshadowed_lights_;
+    if (held == mask) return;
+    held = mask;
+    GLfloat pos[Environment::kMaxPointLights * 4] = {};
+    GLfloat color[Environment::kMaxPointLights * 3] = {};
+    int n = 0;
+    for (int i = 0; i < env_.point_count; ++i) {
+        if (!(mask & (1u << i))) continue;
+        const Environment::Point& pl = env_.points[static_cast<std::size_t>(i)];
+        for (int k = 0; k < 3; ++k) {
+            pos[n * 4 + k] = pl.position[k];
+            color[n * 3 + k] = pl.radiance[k];
+        }
+        pos[n * 4 + 3] = pl.range;
+        ++n;
+    }
+    glUniform1i(program.uniform("u_point_count"), n);
+    if (n > 0) {
+        glUniform4fv(program.uniform("u_point_pos"), n, pos);
+        glUniform3fv(program.uniform("u_point_color"), n, color);
+    }
+}
+
 void SceneRenderer::release_unused() {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (it->second.source.expired()) {
@@ -544,7 +572,20 @@ void SceneRenderer::render(int width, int height) {
         g.shadow.clear();
         g.nearest = std::numeric_limits<float>::infinity();
         g.shadowed = false;
+        g.lights = 0;
     }
+    // Which of the frame's point lights reach a sphere: a group is lit only by those that reach
+    // one of its drawn instances, so the far terrain and the far trees skip the loop.
+    auto lights_reaching = [&](glm::vec3 c, float r) {
+        std::uint32_t mask = 0;
+        for (int i = 0; i < env_.point_count; ++i) {
+            const Environment::Point& pl = env_.points[static_cast<std::size_t>(i)];
+            const float reach = r + pl.range;
+            const glm::vec3 d = pl.position - c;
+            if (glm::dot(d, d) < reach * reach) mask |= 1u << i;
+        }
+        return mask;
+    };
     for (Renderer* r : Renderer::visible_set()) {
         const MeshPtr& mesh = r->mesh();
         if (!mesh || mesh->indices.empty()) continue;
@@ -588,6 +629,7 @@ void SceneRenderer::render(int width, int height) {
             f.transparent = true;
             f.main.push_back({world, glm::vec4(glm::vec3(tint), tint.a * r->opacity())});
             f.nearest = std::min(f.nearest, distance);
+            f.lights |= lights_reaching(centre, radius);
             if (in_box) f.shadowed = true;
             ++stats_.drawn;
             stats_.triangles += drawn->index_count / 3;
@@ -595,6 +637,7 @@ void SceneRenderer::render(int width, int height) {
         } else if (in_view && !faded) {
             g.main.push_back({world, tint});
             g.nearest = std::min(g.nearest, distance);
+            g.lights |= lights_reaching(centre, radius);
             if (in_box) g.shadowed = true;
             ++stats_.drawn;
             stats_.triangles += drawn->index_count / 3;
@@ -670,16 +713,6 @@ void SceneRenderer::render(int width, int height) {
 
     const bool shadow_map = shadows && stats_.shadow_casters > 0;
     const glm::vec3 sun = env_.has_sun ? env_.sun_radiance : glm::vec3(0.0f);
-    GLfloat point_pos[Environment::kMaxPointLights * 4] = {};
-    GLfloat point_color[Environment::kMaxPointLights * 3] = {};
-    for (int i = 0; i < env_.point_count; ++i) {
-        const Environment::Point& pl = env_.points[static_cast<std::size_t>(i)];
-        for (int k = 0; k < 3; ++k) {
-            point_pos[i * 4 + k] = pl.position[k];
-            point_color[i * 3 + k] = pl.radiance[k];
-        }
-        point_pos[i * 4 + 3] = pl.range;
-    }
     for (const GlProgram* p : {&unshadowed_, &lit_}) {
         p->use();
         glUniformMatrix4fv(p->uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(vp));
@@ -687,9 +720,7 @@ void SceneRenderer::render(int width, int height) {
         glUniform3fv(p->uniform("u_sun_dir"), 1, glm::value_ptr(env_.sun_direction));
         glUniform3fv(p->uniform("u_moon_dir"), 1, glm::value_ptr(env_.moon_direction));
         glUniform3fv(p->uniform("u_moon"), 1, glm::value_ptr(env_.moon_radiance));
-        glUniform1i(p->uniform("u_point_count"), env_.point_count);
-        glUniform4fv(p->uniform("u_point_pos"), Environment::kMaxPointLights, point_pos);
-        glUniform3fv(p->uniform("u_point_color"), Environment::kMaxPointLights, point_color);
+        glUniform3fv(p->uniform("u_fill"), 1, glm::value_ptr(env_.eye_fill));
         glUniform3fv(p->uniform("u_sun"), 1, glm::value_ptr(sun));
         glUniform3fv(p->uniform("u_amb_sky"), 1, glm::value_ptr(env_.ambient_sky));
         glUniform3fv(p->uniform("u_amb_ground"), 1, glm::value_ptr(env_.ambient_ground));
@@ -703,6 +734,7 @@ void SceneRenderer::render(int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadow_tex_);
     const GlProgram* bound = &lit_;
+    lit_lights_ = unshadowed_lights_ = ~0u;
 
     // Left-handed world: fronts appear clockwise on screen.
     glFrontFace(GL_CW);
@@ -714,6 +746,8 @@ void SceneRenderer::render(int width, int height) {
             bound = wanted;
         }
         if (wanted == &lit_) ++stats_.shadowed_draws;
+        use_point_lights(*wanted, g.lights);
+        if (g.lights) ++stats_.point_lit_draws;
         if (g.mesh->double_sided)
             glDisable(GL_CULL_FACE);
         else

@@ -31,10 +31,14 @@ Environment Environment::from(const Light* sun) {
     // the second hour of dawn). The moon is the same all night long, so the darkest hour stays
     // the one where the sun itself is weakest.
     e.night = std::clamp((0.3f - intensity) / 0.2f, 0.0f, 1.0f);
-    // Across the sky from the sun, high enough to light open ground well.
+    // Across the sky from the sun, some 35 degrees up: low enough that slopes turned to it and
+    // away from it differ, so the land keeps its shape.
     glm::vec3 across(-e.sun_direction.x, 0.0f, -e.sun_direction.z);
     across = glm::length(across) > 1e-4f ? glm::normalize(across) : glm::vec3(1.0f, 0.0f, 0.0f);
-    e.moon_direction = glm::normalize(across * 0.75f + glm::vec3(0.0f, -1.0f, 0.0f));
+    e.moon_direction = glm::normalize(across * 1.4f + glm::vec3(0.0f, -1.0f, 0.0f));
+    // A faint light from the eye at night, so what faces the camera (the hero's back, a creature
+    // on the far side of the moon) never sinks into the ground behind it.
+    e.eye_fill = glm::vec3(0.05f, 0.06f, 0.09f) * e.night;
     e.moon_radiance = glm::vec3(0.12f, 0.14f, 0.21f) * e.night;
 
     // The ambient floor: dark, but together with the moon the ground, paths and creatures stay
@@ -100,11 +104,14 @@ glm::vec3 Environment::point_light_at(glm::vec3 position, glm::vec3 normal) cons
     return sum;
 }
 
-glm::vec3 Environment::light_at(glm::vec3 position, glm::vec3 normal) const {
+glm::vec3 Environment::light_at(glm::vec3 position, glm::vec3 normal, glm::vec3 eye) const {
     glm::vec3 ambient = glm::mix(ambient_ground, ambient_sky, normal.y * 0.5f + 0.5f);
     glm::vec3 sun = has_sun ? sun_radiance * std::max(glm::dot(normal, -sun_direction), 0.0f) : glm::vec3(0.0f);
     glm::vec3 moon = moon_radiance * std::max(glm::dot(normal, -moon_direction), 0.0f);
-    return ambient + sun + moon + point_light_at(position, normal);
+    glm::vec3 to_eye = eye - position;
+    float d = glm::length(to_eye);
+    glm::vec3 fill = d > 1e-4f ? eye_fill * std::max(glm::dot(normal, to_eye / d), 0.0f) : eye_fill;
+    return ambient + sun + moon + fill + point_light_at(position, normal);
 }
 
 float Environment::fog_distance(float share) const {

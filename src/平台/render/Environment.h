@@ -28,6 +28,7 @@ struct Environment {
     glm::vec3 moon_direction{0.0f, -1.0f, 0.0f};
     glm::vec3 moon_radiance{0.0f};
     float night = 0.0f;
+    glm::vec3 eye_fill{0.0f}; // a faint light from the eye while it is night
 
     struct Point {
         glm::vec3 position{0.0f};
@@ -54,9 +55,10 @@ struct Environment {
 
     // What falls on a surface at the point with the given unit normal, RGB, before the surface's
     // own colour multiplies it and without the sun's shadow: the same sum the scene shader makes
-    // at each vertex (hemisphere ambient, sun, moon, point lights). Headless tests and game code
+    // at each vertex for an eye at `eye` (hemisphere ambient, sun, moon, the fill from the eye, point
+    // lights). Headless tests and game code
     // read the lighting here.
-    glm::vec3 light_at(glm::vec3 position, glm::vec3 normal) const;
+    glm::vec3 light_at(glm::vec3 position, glm::vec3 normal, glm::vec3 eye) const;
     // The point lights' share of light_at.
     glm::vec3 point_light_at(glm::vec3 position, glm::vec3 normal) const;
 };

@@ -63,6 +63,7 @@ std::uint64_t scene_fingerprint() {
     d.add(env.moon_direction);
     d.add(env.moon_radiance);
     d.add(env.night);
+    d.add(env.eye_fill);
     const Camera* cam = drawing_camera();
     d.add(cam ? cam->id() : 0);
     if (cam) {

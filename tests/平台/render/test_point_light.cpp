@@ -104,7 +104,7 @@ TEST_F(PointLightTest, GroundIsLitWithinTheRangeFadingOutwardsAndNotBeyond) {
     EXPECT_GE(away.r, 0.0f);
     // light_at is the sky's share plus the lamps'.
     const Environment none = Environment::from(nullptr);
-    EXPECT_NEAR(e.light_at(Vec3(1, 0, 6), up).r - none.light_at(Vec3(1, 0, 6), up).r,
+    EXPECT_NEAR(e.light_at(Vec3(1, 0, 6), up, Vec3(0, 1.7f, 0)).r - none.light_at(Vec3(1, 0, 6), up, Vec3(0, 1.7f, 0)).r,
                 e.point_light_at(Vec3(1, 0, 6), up).r, 1e-5f);
 }
 
@@ -148,8 +148,8 @@ TEST_F(PointLightTest, TheMoonLightsTheNightAndTheDarkestHourStaysTheDarkest) {
         EXPECT_GT(glm::dot(e.moon_direction, e.sun_direction), -0.9f) << "not simply the sun reversed";
         EXPECT_LT(e.moon_direction.y, -0.5f) << "high in the sky";
     }
-    const Vec3 up(0, 1, 0);
-    const Vec3 at_darkest = at(darkest).light_at(Vec3(0), up), at_midnight = at(midnight).light_at(Vec3(0), up);
+    const Vec3 up(0, 1, 0), eye(0, 2, -5);
+    const Vec3 at_darkest = at(darkest).light_at(Vec3(0), up, eye), at_midnight = at(midnight).light_at(Vec3(0), up, eye);
     for (int c = 0; c < 3; ++c)
         EXPECT_LE(at_darkest[c], at_midnight[c]);
     const float lum = 0.3f * at_darkest.r + 0.59f * at_darkest.g + 0.11f * at_darkest.b;
@@ -158,8 +158,12 @@ TEST_F(PointLightTest, TheMoonLightsTheNightAndTheDarkestHourStaysTheDarkest) {
     const Environment e = at(darkest);
     const Vec3 to_moon = glm::normalize(Vec3(-e.moon_direction.x, 0.0f, -e.moon_direction.z));
     const Vec3 facing = glm::normalize(up + to_moon), turned = glm::normalize(up - to_moon);
-    const Vec3 a = e.light_at(Vec3(0), facing), b = e.light_at(Vec3(0), turned);
+    const Vec3 a = e.light_at(Vec3(0), facing, eye), b = e.light_at(Vec3(0), turned, eye);
     EXPECT_GT(a.b, b.b * 1.5f);
+    // A face turned to the eye catches a little more than with the eye behind it, by night only.
+    const Vec3 towards_eye(0, 0, -1), eye_behind(0, 2, 5);
+    EXPECT_GT(e.light_at(Vec3(0, 1, 0), towards_eye, eye).g, e.light_at(Vec3(0, 1, 0), towards_eye, eye_behind).g + 0.03f);
+    EXPECT_EQ(at(day).eye_fill, Vec3(0.0f));
 }
 
 } // namespace
