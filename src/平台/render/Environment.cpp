@@ -38,7 +38,7 @@ Environment Environment::from(const Light* sun) {
     e.moon_direction = glm::normalize(across * 1.4f + glm::vec3(0.0f, -1.0f, 0.0f));
     // A faint light from the eye at night, so what faces the camera (the hero's back, a creature
     // on the far side of the moon) never sinks into the ground behind it.
-    e.eye_fill = glm::vec3(0.05f, 0.06f, 0.09f) * e.night;
+    e.eye_fill = glm::vec3(0.10f, 0.12f, 0.16f) * e.night;
     e.moon_radiance = glm::vec3(0.12f, 0.14f, 0.21f) * e.night;
 
     // The ambient floor: dark, but together with the moon the ground, paths and creatures stay

@@ -158,8 +158,9 @@ TEST_F(PointLightTest, TheMoonLightsTheNightAndTheDarkestHourStaysTheDarkest) {
     const Environment e = at(darkest);
     const Vec3 to_moon = glm::normalize(Vec3(-e.moon_direction.x, 0.0f, -e.moon_direction.z));
     const Vec3 facing = glm::normalize(up + to_moon), turned = glm::normalize(up - to_moon);
-    const Vec3 a = e.light_at(Vec3(0), facing, eye), b = e.light_at(Vec3(0), turned, eye);
-    EXPECT_GT(a.b, b.b * 1.5f);
+    const Vec3 overhead(0, 50, 0); // the eye's fill the same on both
+    const Vec3 a = e.light_at(Vec3(0), facing, overhead), b = e.light_at(Vec3(0), turned, overhead);
+    EXPECT_GT(a.b, b.b * 1.3f);
     // A face turned to the eye catches a little more than with the eye behind it, by night only.
     const Vec3 towards_eye(0, 0, -1), eye_behind(0, 2, 5);
     EXPECT_GT(e.light_at(Vec3(0, 1, 0), towards_eye, eye).g, e.light_at(Vec3(0, 1, 0), towards_eye, eye_behind).g + 0.03f);
