@@ -23,6 +23,9 @@ namespace {
 // main pass's time, and for these flat-shaded, low-poly meshes the vertex terms are what the pixels
 // would compute anyway (one normal per face; the fog changes little across a triangle). The pixel
 // keeps only what is sharp: the shadow-map test and which side of a two-sided face it sees.
+// The night's extra light (moon, the eye's fill, point lights) is summed per vertex into one colour;
+// a PLAIN variant without it draws the day's groups that no point light reaches, at the day's
+// old cost (a software rasteriser pays for every interpolated value at every pixel).
 const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
@@ -35,39 +38,46 @@ layout(location = 7) in vec4 i_tint;
 uniform mat4 u_view_proj;
 uniform mat4 u_light_vp;
 uniform vec3 u_sun_dir;
-uniform vec3 u_moon_dir;
 uniform vec3 u_camera;
 uniform float u_fog;
+out vec4 v_color;
+out vec2 v_facing; // the sun's cosine and the normal's height, for the front side
+out float v_fog;
+out vec3 v_light;  // shadow-map coordinates (the sun's box is orthographic)
+#ifndef PLAIN
+uniform vec3 u_moon_dir;
+uniform vec3 u_moon;
+uniform vec3 u_fill;
 uniform int u_point_count;
 uniform vec4 u_point_pos[8];   // xyz position, w range
 uniform vec3 u_point_color[8];
-out vec4 v_color;
-out vec4 v_facing; // the sun's, the moon's and the eye's cosines and the normal's height, front side
-out float v_fog;
-out vec3 v_light;  // shadow-map coordinates (the sun's box is orthographic)
-out vec3 v_point_front, v_point_back; // the point lights on either side of the face
+out vec3 v_extra;  // moon, fill and point lights on the side the eye sees
+#endif
 void main() {
     mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
     vec4 w = m * vec4(a_pos, 1.0);
     vec3 n = mat3(m) * a_normal;
     float len = length(n);
     n = len > 0.0 ? n / len : vec3(0.0, 1.0, 0.0);
+    v_facing = vec2(dot(n, -u_sun_dir), n.y);
+#ifndef PLAIN
+    // Summed for the side the eye sees: a two-sided mesh may show its back (the terrain does).
     vec3 eye = u_camera - w.xyz;
     float eye_len = length(eye);
-    v_facing = vec4(dot(n, -u_sun_dir), n.y, dot(n, -u_moon_dir), eye_len > 0.0 ? dot(n, eye) / eye_len : 1.0);
-    vec3 front = vec3(0.0), back = vec3(0.0);
+    vec3 ns = dot(n, eye) < 0.0 ? -n : n;
+    vec3 extra = u_moon * max(dot(ns, -u_moon_dir), 0.0) +
+                 u_fill * (eye_len > 0.0 ? dot(ns, eye) / eye_len : 1.0);
     for (int i = 0; i < u_point_count; ++i) {
         vec3 to = u_point_pos[i].xyz - w.xyz;
         float d = length(to);
         float x = min(d / u_point_pos[i].w, 1.0);
         float fall = (1.0 - x * x) * (1.0 - x * x);
-        float ndl = d > 1e-4 ? dot(n, to) / d : 1.0;
+        float ndl = d > 1e-4 ? dot(ns, to) / d : 1.0;
         // Firelight wraps round: a face turned a little away still catches some of it.
-        front += u_point_color[i] * (fall * clamp(ndl * 0.6 + 0.4, 0.0, 1.0));
-        back += u_point_color[i] * (fall * clamp(-ndl * 0.6 + 0.4, 0.0, 1.0));
+        extra += u_point_color[i] * (fall * clamp(ndl * 0.6 + 0.4, 0.0, 1.0));
     }
-    v_point_front = front;
-    v_point_back = back;
+    v_extra = extra;
+#endif
     v_color = a_color * i_tint;
     v_light = (u_light_vp * w).xyz * 0.5 + 0.5;
     float d = length(w.xyz - u_camera) * u_fog;
@@ -80,13 +90,13 @@ const char* kLitFragment = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
 in vec4 v_color;
-in vec4 v_facing;
+in vec2 v_facing;
 in float v_fog;
 in vec3 v_light;
-in vec3 v_point_front, v_point_back;
+#ifndef PLAIN
+in vec3 v_extra;
+#endif
 uniform vec3 u_sun;
-uniform vec3 u_moon;
-uniform vec3 u_fill;
 uniform vec3 u_amb_sky;
 uniform vec3 u_amb_ground;
 uniform vec3 u_sky;
@@ -106,12 +116,12 @@ float sun_visibility(float ndl) {
     return texture(u_shadow, vec3(p.xy, p.z - bias));
 }
 void main() {
-    vec4 f = gl_FrontFacing ? v_facing : -v_facing;
+    vec2 f = gl_FrontFacing ? v_facing : -v_facing;
     float ndl = max(f.x, 0.0);
-    vec3 ambient = mix(u_amb_ground, u_amb_sky, f.y * 0.5 + 0.5);
-    vec3 points = gl_FrontFacing ? v_point_front : v_point_back;
-    vec3 light = ambient + u_moon * max(f.z, 0.0) + u_fill * max(f.w, 0.0) + points +
-                 u_sun * (ndl * sun_visibility(ndl));
+    vec3 light = mix(u_amb_ground, u_amb_sky, f.y * 0.5 + 0.5) + u_sun * (ndl * sun_visibility(ndl));
+#ifndef PLAIN
+    light += v_extra;
+#endif
     o_color = vec4(mix(v_color.rgb * light, u_sky, v_fog), v_color.a);
 }
 )";
@@ -224,13 +234,23 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::init() {
-    if (!lit_.build("场景", kLitVertex, kLitFragment)) return false;
     // A software rasteriser runs both sides of a branch for a block of pixels, so a shadow-map
     // lookup costs every pixel that could take it: groups wholly outside the sun's box draw with a
-    // variant that has none.
-    std::string unshadowed = kLitFragment;
-    unshadowed.insert(unshadowed.find('\n') + 1, "#define NO_SHADOW_MAP 1\n");
-    if (!unshadowed_.build("场景（无阴影）", kLitVertex, unshadowed)) return false;
+    // variant that has none. Each comes with and without the night's extra light.
+    auto with = [](const char* source, const char* defines) {
+        std::string s = source;
+        s.insert(s.find('\n') + 1, defines);
+        return s;
+    };
+    if (!lit_.build("场景", kLitVertex, kLitFragment)) return false;
+    if (!unshadowed_.build("场景（无阴影）", kLitVertex, with(kLitFragment, "#define NO_SHADOW_MAP 1\n")))
+        return false;
+    if (!lit_plain_.build("场景（白天）", with(kLitVertex, "#define PLAIN 1\n"),
+                          with(kLitFragment, "#define PLAIN 1\n")))
+        return false;
+    if (!unshadowed_plain_.build("场景（白天无阴影）", with(kLitVertex, "#define PLAIN 1\n"),
+                                 with(kLitFragment, "#define PLAIN 1\n#define NO_SHADOW_MAP 1\n")))
+        return false;
     if (!depth_.build("阴影", kDepthVertex, kDepthFragment)) return false;
     if (!sky_.build("夜空", kSkyVertex, kSkyFragment)) return false;
     glGenBuffers(1, &instance_vbo_);
@@ -713,7 +733,7 @@ void SceneRenderer::render(int width, int height) {
 
     const bool shadow_map = shadows && stats_.shadow_casters > 0;
     const glm::vec3 sun = env_.has_sun ? env_.sun_radiance : glm::vec3(0.0f);
-    for (const GlProgram* p : {&unshadowed_, &lit_}) {
+    for (const GlProgram* p : {&unshadowed_, &lit_, &unshadowed_plain_, &lit_plain_}) {
         p->use();
         glUniformMatrix4fv(p->uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(vp));
         glUniformMatrix4fv(p->uniform("u_light_vp"), 1, GL_FALSE, glm::value_ptr(light_vp));
@@ -733,20 +753,23 @@ void SceneRenderer::render(int width, int height) {
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadow_tex_);
-    const GlProgram* bound = &lit_;
+    const GlProgram* bound = nullptr;
     lit_lights_ = unshadowed_lights_ = ~0u;
 
     // Left-handed world: fronts appear clockwise on screen.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     auto draw_group = [&](const Group& g) {
-        const GlProgram* wanted = shadow_map && g.shadowed ? &lit_ : &unshadowed_;
+        const bool plain = env_.night <= 0.0f && g.lights == 0;
+        const bool shadowed = shadow_map && g.shadowed;
+        const GlProgram* wanted = plain ? (shadowed ? &lit_plain_ : &unshadowed_plain_)
+                                        : (shadowed ? &lit_ : &unshadowed_);
         if (wanted != bound) {
             wanted->use();
             bound = wanted;
         }
-        if (wanted == &lit_) ++stats_.shadowed_draws;
-        use_point_lights(*wanted, g.lights);
+        if (shadowed) ++stats_.shadowed_draws;
+        if (!plain) use_point_lights(*wanted, g.lights);
         if (g.lights) ++stats_.point_lit_draws;
         if (g.mesh->double_sided)
             glDisable(GL_CULL_FACE);

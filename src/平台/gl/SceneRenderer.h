@@ -112,7 +112,7 @@ class SceneRenderer {
     // A digest of what the shadow map would show: the sun's box and every caster's mesh and placement.
     std::uint64_t shadow_print(const glm::mat4& light_vp) const;
 
-    GlProgram lit_, unshadowed_, depth_, sky_;
+    GlProgram lit_, unshadowed_, lit_plain_, unshadowed_plain_, depth_, sky_;
     static constexpr int kStarCount = 420;
     GLuint sky_vao_ = 0, sky_vbo_ = 0, moon_vao_ = 0;
     float max_point_size_ = 1.0f;
