@@ -39,6 +39,9 @@ Environment Environment::from(const Light* sun) {
     // A faint light from the eye at night, so what faces the camera (the hero's back, a creature
     // on the far side of the moon) never sinks into the ground behind it.
     e.eye_fill = glm::vec3(0.10f, 0.12f, 0.16f) * e.night;
+    // Daylight drowns a fire: with nothing but a sum of lights and no exposure, a lamp at full
+    // strength under the noon sun would bleach what it stands by. By day it keeps a quarter.
+    e.point_scale = 1.0f - 0.75f * day;
     e.moon_radiance = glm::vec3(0.12f, 0.14f, 0.21f) * e.night;
 
     // The ambient floor: dark, but together with the moon the ground, paths and creatures stay
@@ -69,7 +72,7 @@ void Environment::gather_points(const glm::mat4& m, glm::vec3 eye, double t) {
     std::vector<Candidate> found;
     for (PointLight* l : PointLight::live_lights()) {
         if (!(l->range > 0.0f)) continue;
-        const glm::vec3 radiance = l->radiance_at(t);
+        const glm::vec3 radiance = l->radiance_at(t) * point_scale;
         if (!(glm::dot(radiance, radiance) > 1e-8f)) continue;
         const glm::vec3 pos = l->object().position();
         const float distance = glm::length(pos - eye) - l->range;

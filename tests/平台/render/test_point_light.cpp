@@ -165,6 +165,21 @@ TEST_F(PointLightTest, TheMoonLightsTheNightAndTheDarkestHourStaysTheDarkest) {
     const Vec3 towards_eye(0, 0, -1), eye_behind(0, 2, 5);
     EXPECT_GT(e.light_at(Vec3(0, 1, 0), towards_eye, eye).g, e.light_at(Vec3(0, 1, 0), towards_eye, eye_behind).g + 0.03f);
     EXPECT_EQ(at(day).eye_fill, Vec3(0.0f));
+    // A lamp counts fully at night and a quarter under the full sun.
+    EXPECT_FLOAT_EQ(at(darkest).point_scale, 1.0f);
+    EXPECT_FLOAT_EQ(at(day).point_scale, 0.25f);
+    Object* lamp_object = engine().create("灯");
+    lamp_object->set_position(Vec3(0, 1, 5));
+    lamp_object->add_component<PointLight>()->range = 5.0f;
+    step();
+    const glm::mat4 view = glm::perspectiveLH_NO(glm::radians(60.0f), 1.0f, 0.3f, 1000.0f) *
+                           glm::lookAtLH(Vec3(0, 1.7f, 0), Vec3(0, 1.7f, 1), Vec3(0, 1, 0));
+    Environment noon = at(day), night = at(darkest);
+    noon.gather_points(view, Vec3(0, 1.7f, 0), 0.0);
+    night.gather_points(view, Vec3(0, 1.7f, 0), 0.0);
+    ASSERT_EQ(noon.point_count, 1);
+    ASSERT_EQ(night.point_count, 1);
+    EXPECT_FLOAT_EQ(noon.points[0].radiance.r, night.points[0].radiance.r * 0.25f);
 }
 
 } // namespace
