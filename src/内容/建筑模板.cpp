@@ -64,7 +64,7 @@ Object* 触发区(Object* t, const char* 名称, float 半径, 层::掩码 听�
     return 区;
 }
 
-// An empty marker child at a local point (the muzzle, where a light would hang).
+// An empty marker child at a local point (the muzzle, where a lamp hangs).
 Object* 标记(Object* t, const char* 名称, Vec3 位置) {
     auto* o = 平台::engine().create_template(名称, t);
     o->set_local_position(位置);
