@@ -14,6 +14,7 @@
 #include "平台/physics/CapsuleCollider.h"
 #include "平台/physics/KinematicBody.h"
 #include "平台/physics/SphereCollider.h"
+#include "平台/render/PointLight.h"
 #include "工作台脚本.h"
 #include "背包脚本/宝箱.h"
 #include "内容/世界模板.h"
@@ -63,11 +64,21 @@ Object* 触发区(Object* t, const char* 名称, float 半径, 层::掩码 听�
     return 区;
 }
 
-// An empty marker child at a local point (the muzzle, where a light would hang).
+// An empty marker child at a local point (the muzzle, where a lamp hangs).
 Object* 标记(Object* t, const char* 名称, Vec3 位置) {
     auto* o = 平台::engine().create_template(名称, t);
     o->set_local_position(位置);
     return o;
+}
+
+// A point light on a child: a fire's glow or a lamp.
+平台::PointLight* 光(Object* 挂在, Vec3 颜色, float 强度, float 范围, float 闪烁 = 0.0f) {
+    auto* l = 挂在->add_component<平台::PointLight>();
+    l->color = 平台::Vec4(颜色, 1.0f);
+    l->intensity = 强度;
+    l->range = 范围;
+    l->flicker = 闪烁;
+    return l;
 }
 
 // A building that takes damage and leaves the registry when destroyed; only the tower attacks.
@@ -100,7 +111,9 @@ Object* 木火堆() {
     盒(t, {1, 0.5f, 1}, {0, 0.25f, 0});
     t->add_component<火堆>()->销毁时间 = 300.0f;
     触发区(t, "烹饪区域", 3.0f, 层::位(层::玩家层))->add_component<工作台脚本>()->上一次存储数量长度 = 0;
-    模型::添加部件(t, "火焰", 模型::建筑火焰网格(), {0, 0.05f, 0});
+    auto* 火焰 = 模型::添加部件(t, "火焰", 模型::建筑火焰网格(), {0, 0.05f, 0});
+    // The glow hangs a little above the flame, so the ground around it is lit from above.
+    光(标记(火焰, "火光", {0, 0.75f, 0}), {1.0f, 0.6f, 0.2f}, 2.2f, 8.0f, 0.15f);
     模型::添加部件(t, "模型", 模型::木火堆网格());
     return t;
 }
@@ -124,7 +137,7 @@ Object* 木宝箱() {
 Object* 照明塔() {
     auto* t = 根("照明塔", "建筑物", 层::建筑层);
     盒(t, {1, 4, 1}, {0, 2, 0});
-    标记(t, "灯", {0, 4, 0});
+    光(标记(t, "灯", {0, 4, 0}), {1.0f, 0.85f, 0.6f}, 1.5f, 15.0f);
     模型::添加部件(t, "模型", 模型::照明塔网格());
     塔属性(t, 防御塔脚本::可攻击::不能攻击, 80, 1, 0);
     return t;
@@ -134,7 +147,7 @@ Object* 熔炉() {
     auto* t = 根("熔炉", "建筑物", 层::建筑层);
     盒(t, {1.5f, 1.5f, 1.5f}, {0, 0.75f, 0});
     触发区(t, "烹饪区域", 3.0f, 层::位(层::玩家层))->add_component<工作台脚本>()->上一次存储数量长度 = 0;
-    标记(t, "炉火", {0, 0.3f, 0.7f});
+    光(标记(t, "炉火", {0, 0.5f, 0.9f}), {1.0f, 0.45f, 0.15f}, 1.2f, 6.0f, 0.12f);
     模型::添加部件(t, "模型", 模型::熔炉网格());
     return t;
 }

@@ -5,8 +5,15 @@
 #include <random>
 #include <unistd.h>
 
+#include "平台/Engine.h"
 #include "平台/FrameBench.h"
+#include "平台/MathUtil.h"
+#include "平台/Resources.h"
+#include "平台/render/Camera.h"
 #include "平台/script/ScriptPlayer.h"
+#include "平台/terrain/Terrain.h"
+#include "脚本/存储/数据链接.h"
+#include "脚本/时间与季节系统/时间与季节系统.h"
 
 namespace 内容 {
 
@@ -71,6 +78,11 @@ std::string 性能测试路线() {
             "阶段 结束\n"
             "click 关闭按钮\n"
             "frames 10\n"
+            "夜晚火光\n"
+            "frames 30\n"
+            "阶段 夜晚火光\n" +
+            帧 +
+            "阶段 结束\n"
             "阶段 返回提示\n"
             "click 返回菜单按钮\n" +
             帧 +
@@ -95,6 +107,38 @@ void 注册性能测试命令() {
         return 平台::ScriptPlayer::CommandResult{};
     };
     平台::ScriptPlayer::register_command("阶段", 命令);
+
+    // Midnight with eight campfires in view: two rows of four ahead of the camera, on the ground.
+    平台::ScriptPlayer::Command 火光;
+    火光.check = [](const std::vector<std::string>& 词) -> std::string {
+        return 词.size() == 1 ? "" : "用法：夜晚火光";
+    };
+    火光.run = [](const std::vector<std::string>&) {
+        平台::ScriptPlayer::CommandResult 结果;
+        auto* 链接 = 数据链接::单列.get();
+        auto* 钟 = 链接 ? 链接->时间与季节系统.get() : nullptr;
+        平台::Camera* 摄像机 = 平台::Camera::main();
+        平台::Object* 角色 = 平台::engine().find_by_tag("玩家");
+        const 平台::Object* 模板 = 平台::Resources::load("建筑/木火堆");
+        auto* 地形 = 平台::engine().find_component<平台::Terrain>();
+        if (!钟 || !摄像机 || !角色 || !模板 || !地形) {
+            结果.error = "夜晚火光：不在游戏场景里";
+            return 结果;
+        }
+        钟->设置时间(1, 3, 2, 0, 0);
+        平台::Vec3 前 = 摄像机->object().forward();
+        前.y = 0.0f;
+        前 = glm::length(前) > 1e-4f ? glm::normalize(前) : 平台::Vec3(0, 0, 1);
+        const 平台::Vec3 右(前.z, 0.0f, -前.x);
+        for (float 远 : {7.0f, 13.0f})
+            for (float 旁 : {-6.0f, -2.0f, 2.0f, 6.0f}) {
+                平台::Vec3 p = 角色->position() + 前 * 远 + 右 * 旁;
+                p.y = 地形->object().position().y + 地形->sample_height(p.x, p.z);
+                平台::engine().instantiate(模板, p, 平台::MathUtil::look_along(-前));
+            }
+        return 结果;
+    };
+    平台::ScriptPlayer::register_command("夜晚火光", 火光);
 }
 
 bool 准备性能测试(平台::AppOptions& 选项, std::string& 错误, std::string& 临时目录) {

@@ -6,6 +6,7 @@
 #include "内容/模型/装备网格.h"
 #include "平台/Engine.h"
 #include "平台/Resources.h"
+#include "平台/render/PointLight.h"
 
 namespace 内容 {
 namespace {
@@ -27,6 +28,17 @@ void 模板(const char* 名称, 平台::Vec3 位置, 平台::Quat 旋转) {
     对象->set_local_rotation(旋转);
     const bool 暗黑 = std::string_view(名称) == "暗黑之刃";
     模型::添加部件(对象, "模型", 模型::装备网格(名称), {}, {}, 暗黑 ? 模型::暗黑之刃材质() : nullptr);
+    // A torch in the hand lights around its bearer for as long as it is worn: the model goes when
+    // it burns out, and its light with it.
+    if (std::string_view(名称) == "火把") {
+        auto* 火光 = 平台::engine().create_template("火光", 对象);
+        火光->set_local_position({0.0f, 0.5f, 0.0f});
+        auto* l = 火光->add_component<平台::PointLight>();
+        l->color = {1.0f, 0.7f, 0.3f, 1.0f};
+        l->intensity = 1.2f;
+        l->range = 10.0f;
+        l->flicker = 0.2f;
+    }
     平台::Resources::register_template(std::string("装备/") + 名称, 对象);
 }
 

@@ -49,9 +49,11 @@ template <class T> class Registered {
         const auto ao = a->object().id(), bo = b->object().id();
         return ao != bo ? ao < bo : a->id() < b->id();
     }
+    // Never destroyed: templates live in the engine, which a static owns, and their components
+    // leave this list while the statics are torn down at exit, in whatever order.
     static std::vector<Registered*>& list() {
-        static std::vector<Registered*> l;
-        return l;
+        static auto* l = new std::vector<Registered*>;
+        return *l;
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "平台/Resources.h"
 #include "平台/Time.h"
+#include "平台/render/PointLight.h"
 #include "support/游戏/背包窗口测试.h"
 
 namespace {
@@ -164,6 +165,15 @@ TEST_F(装备测试, 火把按游戏时间燃尽) {
     装备(火把);
     备用->是否装备 = true; // only the first worn torch burns
     ASSERT_FLOAT_EQ(玩家().攻击, 攻击 + 1);
+    // The torch in the hand lights round its bearer, from the flame at its tip.
+    step();
+    auto 灯 = 平台::PointLight::live_lights();
+    ASSERT_EQ(灯.size(), 1u);
+    const 平台::Object* 手 = engine().find_by_tag("武器位置");
+    ASSERT_NE(手, nullptr);
+    EXPECT_LT(glm::length(灯[0]->object().position() - 手->position()), 0.8f);
+    EXPECT_TRUE(灯[0]->object().is_descendant_of(手));
+    EXPECT_GE(灯[0]->range, 8.0f);
 
     const double 帧 = 1.0 / 3.0;
     step(897, 帧); // 299 s
@@ -182,6 +192,7 @@ TEST_F(装备测试, 火把按游戏时间燃尽) {
     EXPECT_EQ(面板().武器图标->sprite(), nullptr);
     EXPECT_EQ(面板().武器图标->color(), 背包UI::空位颜色);
     EXPECT_EQ(模型数("武器位置"), 0u);
+    EXPECT_TRUE(平台::PointLight::live_lights().empty()) << "its light went out with it";
     ASSERT_EQ(格子().size(), 1u) << "the spare torch";
     // The spare took over in the frame after.
     const float 之前 = 备用->耐久度;

@@ -12,6 +12,7 @@
 #include "平台/mesh/MeshKit.h"
 #include "平台/render/Camera.h"
 #include "平台/render/Light.h"
+#include "平台/Time.h"
 #include "平台/render/Renderer.h"
 
 namespace 平台 {
@@ -22,6 +23,9 @@ namespace {
 // main pass's time, and for these flat-shaded, low-poly meshes the vertex terms are what the pixels
 // would compute anyway (one normal per face; the fog changes little across a triangle). The pixel
 // keeps only what is sharp: the shadow-map test and which side of a two-sided face it sees.
+// The night's extra light (moon, the eye's fill, point lights) is summed per vertex into one colour;
+// a PLAIN variant without it draws the day's groups that no point light reaches, at the day's
+// old cost (a software rasteriser pays for every interpolated value at every pixel).
 const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
@@ -40,6 +44,15 @@ out vec4 v_color;
 out vec2 v_facing; // the sun's cosine and the normal's height, for the front side
 out float v_fog;
 out vec3 v_light;  // shadow-map coordinates (the sun's box is orthographic)
+#ifndef PLAIN
+uniform vec3 u_moon_dir;
+uniform vec3 u_moon;
+uniform vec3 u_fill;
+uniform int u_point_count;
+uniform vec4 u_point_pos[8];   // xyz position, w range
+uniform vec3 u_point_color[8];
+out vec3 v_extra;  // moon, fill and point lights on the side the eye sees
+#endif
 void main() {
     mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
     vec4 w = m * vec4(a_pos, 1.0);
@@ -47,6 +60,24 @@ void main() {
     float len = length(n);
     n = len > 0.0 ? n / len : vec3(0.0, 1.0, 0.0);
     v_facing = vec2(dot(n, -u_sun_dir), n.y);
+#ifndef PLAIN
+    // Summed for the side the eye sees: a two-sided mesh may show its back (the terrain does).
+    vec3 eye = u_camera - w.xyz;
+    float eye_len = length(eye);
+    vec3 ns = dot(n, eye) < 0.0 ? -n : n;
+    vec3 extra = u_moon * max(dot(ns, -u_moon_dir), 0.0) +
+                 u_fill * (eye_len > 0.0 ? dot(ns, eye) / eye_len : 1.0);
+    for (int i = 0; i < u_point_count; ++i) {
+        vec3 to = u_point_pos[i].xyz - w.xyz;
+        float d = length(to);
+        float x = min(d / u_point_pos[i].w, 1.0);
+        float fall = (1.0 - x * x) * (1.0 - x * x);
+        float ndl = d > 1e-4 ? dot(ns, to) / d : 1.0;
+        // Firelight wraps round: a face turned a little away still catches some of it.
+        extra += u_point_color[i] * (fall * clamp(ndl * 0.6 + 0.4, 0.0, 1.0));
+    }
+    v_extra = extra;
+#endif
     v_color = a_color * i_tint;
     v_light = (u_light_vp * w).xyz * 0.5 + 0.5;
     float d = length(w.xyz - u_camera) * u_fog;
@@ -62,6 +93,9 @@ in vec4 v_color;
 in vec2 v_facing;
 in float v_fog;
 in vec3 v_light;
+#ifndef PLAIN
+in vec3 v_extra;
+#endif
 uniform vec3 u_sun;
 uniform vec3 u_amb_sky;
 uniform vec3 u_amb_ground;
@@ -84,9 +118,51 @@ float sun_visibility(float ndl) {
 void main() {
     vec2 f = gl_FrontFacing ? v_facing : -v_facing;
     float ndl = max(f.x, 0.0);
-    vec3 ambient = mix(u_amb_ground, u_amb_sky, f.y * 0.5 + 0.5);
-    vec3 lit = v_color.rgb * (ambient + u_sun * (ndl * sun_visibility(ndl)));
-    o_color = vec4(mix(lit, u_sky, v_fog), v_color.a);
+    vec3 light = mix(u_amb_ground, u_amb_sky, f.y * 0.5 + 0.5) + u_sun * (ndl * sun_visibility(ndl));
+#ifndef PLAIN
+    light += v_extra;
+#endif
+    o_color = vec4(mix(v_color.rgb * light, u_sky, v_fog), v_color.a);
+}
+)";
+
+// The night sky: stars and the moon as points on the far plane, drawn where nothing else is.
+// A handful of hundred points cost next to nothing even on a software rasteriser.
+const char* kSkyVertex = R"(#version 300 es
+layout(location = 0) in vec4 a_star; // xyz direction from the eye, w size in pixels
+uniform mat4 u_view_proj;
+uniform vec3 u_camera;
+uniform float u_scale;
+out float v_size;
+void main() {
+    vec4 p = u_view_proj * vec4(u_camera + a_star.xyz * 100.0, 1.0);
+    gl_Position = p.xyww; // on the far plane
+    gl_PointSize = a_star.w * u_scale;
+    v_size = a_star.w;
+}
+)";
+
+const char* kSkyFragment = R"(#version 300 es
+precision mediump float;
+in float v_size;
+uniform vec3 u_star;
+uniform vec3 u_moon;
+uniform vec3 u_sky;
+uniform float u_is_moon;
+out vec4 o_color;
+void main() {
+    vec2 c = gl_PointCoord * 2.0 - 1.0;
+    float r = dot(c, c);
+    if (r > 1.0) discard;
+    if (u_is_moon > 0.5) {
+        // A gibbous moon: a darker bite on one side, a soft rim.
+        vec2 s = c - vec2(0.95, 0.35);
+        float lit = smoothstep(0.40, 0.60, dot(s, s));
+        vec3 col = mix(u_sky, u_moon, 0.35 + 0.65 * lit);
+        o_color = vec4(mix(col, u_sky, smoothstep(0.8, 1.0, r)), 1.0);
+    } else {
+        o_color = vec4(mix(u_sky, u_star, (1.0 - r) * min(v_size * 0.5, 1.0)), 1.0);
+    }
 }
 )";
 
@@ -152,18 +228,33 @@ SceneRenderer::~SceneRenderer() {
     if (instance_vbo_) glDeleteBuffers(1, &instance_vbo_);
     if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
     if (shadow_tex_) glDeleteTextures(1, &shadow_tex_);
+    if (sky_vao_) glDeleteVertexArrays(1, &sky_vao_);
+    if (sky_vbo_) glDeleteBuffers(1, &sky_vbo_);
+    if (moon_vao_) glDeleteVertexArrays(1, &moon_vao_);
 }
 
 bool SceneRenderer::init() {
-    if (!lit_.build("场景", kLitVertex, kLitFragment)) return false;
     // A software rasteriser runs both sides of a branch for a block of pixels, so a shadow-map
     // lookup costs every pixel that could take it: groups wholly outside the sun's box draw with a
-    // variant that has none.
-    std::string unshadowed = kLitFragment;
-    unshadowed.insert(unshadowed.find('\n') + 1, "#define NO_SHADOW_MAP 1\n");
-    if (!unshadowed_.build("场景（无阴影）", kLitVertex, unshadowed)) return false;
+    // variant that has none. Each comes with and without the night's extra light.
+    auto with = [](const char* source, const char* defines) {
+        std::string s = source;
+        s.insert(s.find('\n') + 1, defines);
+        return s;
+    };
+    if (!lit_.build("场景", kLitVertex, kLitFragment)) return false;
+    if (!unshadowed_.build("场景（无阴影）", kLitVertex, with(kLitFragment, "#define NO_SHADOW_MAP 1\n")))
+        return false;
+    if (!lit_plain_.build("场景（白天）", with(kLitVertex, "#define PLAIN 1\n"),
+                          with(kLitFragment, "#define PLAIN 1\n")))
+        return false;
+    if (!unshadowed_plain_.build("场景（白天无阴影）", with(kLitVertex, "#define PLAIN 1\n"),
+                                 with(kLitFragment, "#define PLAIN 1\n#define NO_SHADOW_MAP 1\n")))
+        return false;
     if (!depth_.build("阴影", kDepthVertex, kDepthFragment)) return false;
+    if (!sky_.build("夜空", kSkyVertex, kSkyFragment)) return false;
     glGenBuffers(1, &instance_vbo_);
+    build_sky();
 
     glGenTextures(1, &shadow_tex_);
     glBindTexture(GL_TEXTURE_2D, shadow_tex_);
@@ -275,6 +366,91 @@ SceneRenderer::GpuMesh* SceneRenderer::upload(const MeshPtr& mesh) {
     }
     glBindVertexArray(0);
     return &meshes_.emplace(mesh.get(), g).first->second;
+}
+
+void SceneRenderer::build_sky() {
+    // The same sky every run: a fixed seed, directions spread evenly over the upper half (a
+    // uniform height on the sphere), most stars faint and small, a few bright ones.
+    std::vector<float> stars;
+    std::uint32_t state = 0x5EED1234u;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < kStarCount; ++i) {
+        float y = 0.04f + 0.96f * next();
+        float a = next() * 6.2831853f;
+        float r = std::sqrt(std::max(1.0f - y * y, 0.0f));
+        float u = next();
+        float size = u > 0.93f ? 3.0f : (u > 0.6f ? 2.0f : 1.5f);
+        stars.insert(stars.end(), {r * std::cos(a), y, r * std::sin(a), size});
+    }
+    glGenVertexArrays(1, &sky_vao_);
+    glGenBuffers(1, &sky_vbo_);
+    glBindVertexArray(sky_vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, sky_vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stars.size() * sizeof(float)), stars.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    // The moon's one point comes from a constant attribute: no array at all.
+    glGenVertexArrays(1, &moon_vao_);
+    glBindVertexArray(0);
+    GLfloat range[2] = {1.0f, 1.0f};
+    glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, range);
+    max_point_size_ = std::max(range[1], 1.0f);
+}
+
+void SceneRenderer::draw_sky(const glm::mat4& vp, glm::vec3 eye, int height) {
+    if (env_.night < 0.01f) return;
+    sky_.use();
+    const float scale = std::max(static_cast<float>(height) / 720.0f, 0.5f);
+    glUniformMatrix4fv(sky_.uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(vp));
+    glUniform3fv(sky_.uniform("u_camera"), 1, glm::value_ptr(eye));
+    glUniform1f(sky_.uniform("u_scale"), scale);
+    glUniform3fv(sky_.uniform("u_sky"), 1, glm::value_ptr(env_.sky_color));
+    const glm::vec3 star = glm::vec3(0.80f, 0.84f, 1.0f) * env_.night;
+    const glm::vec3 moon = glm::mix(env_.sky_color, glm::vec3(0.92f, 0.93f, 0.86f), env_.night);
+    glUniform3fv(sky_.uniform("u_star"), 1, glm::value_ptr(star));
+    glUniform3fv(sky_.uniform("u_moon"), 1, glm::value_ptr(moon));
+    glUniform1f(sky_.uniform("u_is_moon"), 0.0f);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(sky_vao_);
+    glDrawArrays(GL_POINTS, 0, kStarCount);
+    // The moon where its light comes from, about a twentieth of the screen's height across.
+    glUniform1f(sky_.uniform("u_is_moon"), 1.0f);
+    glBindVertexArray(moon_vao_);
+    const glm::vec3 to_moon = -env_.moon_direction;
+    const float size = std::min(36.0f, max_point_size_ / scale);
+    glVertexAttrib4f(0, to_moon.x, to_moon.y, to_moon.z, size);
+    glDrawArrays(GL_POINTS, 0, 1);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    stats_.sky_drawn = true;
+}
+
+void SceneRenderer::use_point_lights(const GlProgram& program, std::uint32_t mask) {
+    std::uint32_t& held = &program == &lit_ ? lit_lights_ : unshadowed_lights_;
+    if (held == mask) return;
+    held = mask;
+    GLfloat pos[Environment::kMaxPointLights * 4] = {};
+    GLfloat color[Environment::kMaxPointLights * 3] = {};
+    int n = 0;
+    for (int i = 0; i < env_.point_count; ++i) {
+        if (!(mask & (1u << i))) continue;
+        const Environment::Point& pl = env_.points[static_cast<std::size_t>(i)];
+        for (int k = 0; k < 3; ++k) {
+            pos[n * 4 + k] = pl.position[k];
+            color[n * 3 + k] = pl.radiance[k];
+        }
+        pos[n * 4 + 3] = pl.range;
+        ++n;
+    }
+    glUniform1i(program.uniform("u_point_count"), n);
+    if (n > 0) {
+        glUniform4fv(program.uniform("u_point_pos"), n, pos);
+        glUniform3fv(program.uniform("u_point_color"), n, color);
+    }
 }
 
 void SceneRenderer::release_unused() {
@@ -408,13 +584,28 @@ void SceneRenderer::render(int width, int height) {
     }
     // The sky behind is the fog's own colour, so what lies past the fog's end is never missed.
     const float fog_end = env_.fog_end();
+    env_.gather_points(vp, cam_pos, Time::time());
+    stats_.point_lights = env_.point_count;
 
     for (auto& [k, g] : groups_) {
         g.main.clear();
         g.shadow.clear();
         g.nearest = std::numeric_limits<float>::infinity();
         g.shadowed = false;
+        g.lights = 0;
     }
+    // Which of the frame's point lights reach a sphere: a group is lit only by those that reach
+    // one of its drawn instances, so the far terrain and the far trees skip the loop.
+    auto lights_reaching = [&](glm::vec3 c, float r) {
+        std::uint32_t mask = 0;
+        for (int i = 0; i < env_.point_count; ++i) {
+            const Environment::Point& pl = env_.points[static_cast<std::size_t>(i)];
+            const float reach = r + pl.range;
+            const glm::vec3 d = pl.position - c;
+            if (glm::dot(d, d) < reach * reach) mask |= 1u << i;
+        }
+        return mask;
+    };
     for (Renderer* r : Renderer::visible_set()) {
         const MeshPtr& mesh = r->mesh();
         if (!mesh || mesh->indices.empty()) continue;
@@ -458,6 +649,7 @@ void SceneRenderer::render(int width, int height) {
             f.transparent = true;
             f.main.push_back({world, glm::vec4(glm::vec3(tint), tint.a * r->opacity())});
             f.nearest = std::min(f.nearest, distance);
+            f.lights |= lights_reaching(centre, radius);
             if (in_box) f.shadowed = true;
             ++stats_.drawn;
             stats_.triangles += drawn->index_count / 3;
@@ -465,6 +657,7 @@ void SceneRenderer::render(int width, int height) {
         } else if (in_view && !faded) {
             g.main.push_back({world, tint});
             g.nearest = std::min(g.nearest, distance);
+            g.lights |= lights_reaching(centre, radius);
             if (in_box) g.shadowed = true;
             ++stats_.drawn;
             stats_.triangles += drawn->index_count / 3;
@@ -540,11 +733,14 @@ void SceneRenderer::render(int width, int height) {
 
     const bool shadow_map = shadows && stats_.shadow_casters > 0;
     const glm::vec3 sun = env_.has_sun ? env_.sun_radiance : glm::vec3(0.0f);
-    for (const GlProgram* p : {&unshadowed_, &lit_}) {
+    for (const GlProgram* p : {&unshadowed_, &lit_, &unshadowed_plain_, &lit_plain_}) {
         p->use();
         glUniformMatrix4fv(p->uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(vp));
         glUniformMatrix4fv(p->uniform("u_light_vp"), 1, GL_FALSE, glm::value_ptr(light_vp));
         glUniform3fv(p->uniform("u_sun_dir"), 1, glm::value_ptr(env_.sun_direction));
+        glUniform3fv(p->uniform("u_moon_dir"), 1, glm::value_ptr(env_.moon_direction));
+        glUniform3fv(p->uniform("u_moon"), 1, glm::value_ptr(env_.moon_radiance));
+        glUniform3fv(p->uniform("u_fill"), 1, glm::value_ptr(env_.eye_fill));
         glUniform3fv(p->uniform("u_sun"), 1, glm::value_ptr(sun));
         glUniform3fv(p->uniform("u_amb_sky"), 1, glm::value_ptr(env_.ambient_sky));
         glUniform3fv(p->uniform("u_amb_ground"), 1, glm::value_ptr(env_.ambient_ground));
@@ -557,18 +753,24 @@ void SceneRenderer::render(int width, int height) {
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadow_tex_);
-    const GlProgram* bound = &lit_;
+    const GlProgram* bound = nullptr;
+    lit_lights_ = unshadowed_lights_ = ~0u;
 
     // Left-handed world: fronts appear clockwise on screen.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     auto draw_group = [&](const Group& g) {
-        const GlProgram* wanted = shadow_map && g.shadowed ? &lit_ : &unshadowed_;
+        const bool plain = env_.night <= 0.0f && g.lights == 0;
+        const bool shadowed = shadow_map && g.shadowed;
+        const GlProgram* wanted = plain ? (shadowed ? &lit_plain_ : &unshadowed_plain_)
+                                        : (shadowed ? &lit_ : &unshadowed_);
         if (wanted != bound) {
             wanted->use();
             bound = wanted;
         }
-        if (wanted == &lit_) ++stats_.shadowed_draws;
+        if (shadowed) ++stats_.shadowed_draws;
+        if (!plain) use_point_lights(*wanted, g.lights);
+        if (g.lights) ++stats_.point_lit_draws;
         if (g.mesh->double_sided)
             glDisable(GL_CULL_FACE);
         else
@@ -583,6 +785,10 @@ void SceneRenderer::render(int width, int height) {
     glDepthMask(GL_TRUE);
     for (const Group* g : opaque_)
         draw_group(*g);
+    // The night sky fills only what no opaque surface covered; the see-through parts go over it.
+    glDisable(GL_CULL_FACE);
+    draw_sky(vp, cam_pos, height);
+    bound = nullptr;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

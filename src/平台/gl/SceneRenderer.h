@@ -35,6 +35,9 @@ class SceneRenderer {
         long triangles = 0;     // main pass
         long shadow_triangles = 0;
         bool shadow_redrawn = false; // false: the casters and the box stood still, the map was kept
+        int point_lights = 0;        // point lights that lit this frame
+        int point_lit_draws = 0;     // main-pass draws that one of them reached
+        bool sky_drawn = false;      // the stars and the moon
     };
 
     SceneRenderer();
@@ -79,6 +82,7 @@ class SceneRenderer {
         std::size_t main_offset = 0, shadow_offset = 0; // in instances, in the shared buffer
         float nearest = 0.0f;  // from the camera to the nearest drawn instance's bounding sphere
         bool shadowed = false; // a drawn instance reaches into the sun's box
+        std::uint32_t lights = 0; // the frame's point lights (bits) that reach a drawn instance
     };
     // A faded renderer draws in a group of its own beside the opaque ones of its mesh and material.
     struct GroupKey {
@@ -101,10 +105,18 @@ class SceneRenderer {
     void bind_instances(std::size_t offset) const;
     glm::mat4 shadow_matrix(const Camera& cam) const;
     void draw_shadows(const glm::mat4& light_vp);
+    void build_sky();
+    // Hands the bound program the point lights of the mask, unless it has them already.
+    void use_point_lights(const GlProgram& program, std::uint32_t mask);
+    void draw_sky(const glm::mat4& vp, glm::vec3 eye, int height);
     // A digest of what the shadow map would show: the sun's box and every caster's mesh and placement.
     std::uint64_t shadow_print(const glm::mat4& light_vp) const;
 
-    GlProgram lit_, unshadowed_, depth_;
+    GlProgram lit_, unshadowed_, lit_plain_, unshadowed_plain_, depth_, sky_;
+    static constexpr int kStarCount = 420;
+    GLuint sky_vao_ = 0, sky_vbo_ = 0, moon_vao_ = 0;
+    float max_point_size_ = 1.0f;
+    std::uint32_t lit_lights_ = ~0u, unshadowed_lights_ = ~0u; // the masks each program holds
     GLuint instance_vbo_ = 0;
     std::size_t instance_capacity_ = 0;
     GLuint shadow_fbo_ = 0, shadow_tex_ = 0;

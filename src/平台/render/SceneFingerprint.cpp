@@ -8,6 +8,7 @@
 #include "平台/render/Light.h"
 #include "平台/render/Renderer.h"
 #include "平台/render/Screen.h"
+#include "平台/Time.h"
 
 namespace 平台 {
 
@@ -59,11 +60,22 @@ std::uint64_t scene_fingerprint() {
     d.add(env.fog_density);
     d.add(env.has_sun);
     d.add(sun ? sun->casts_shadows : false);
+    d.add(env.moon_direction);
+    d.add(env.moon_radiance);
+    d.add(env.night);
+    d.add(env.eye_fill);
     const Camera* cam = drawing_camera();
     d.add(cam ? cam->id() : 0);
     if (cam) {
         d.add(cam->view_projection());
         d.add(cam->object().position());
+        // The point lights the frame would use, as the renderer picks them (a flickering fire
+        // changes the picture while game time runs, and only then).
+        Environment lit = env;
+        lit.gather_points(cam->view_projection(), cam->object().position(), Time::time());
+        d.add(lit.point_count);
+        for (int i = 0; i < lit.point_count; ++i)
+            d.add(lit.points[static_cast<std::size_t>(i)]);
     }
     const auto& renderers = Renderer::visible_set();
     d.add(renderers.size());
