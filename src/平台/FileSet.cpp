@@ -120,20 +120,6 @@ FileSet::State read_state_json(const Json& j) {
     return s;
 }
 
-bool write_all(int fd, std::string_view text) {
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 // Writes and syncs a whole file (no rename). kill_half: die with half of it written.
 bool write_synced(const std::string& path, std::string_view text, std::string& error, bool kill_half = false) {
@@ -143,10 +129,10 @@ bool write_synced(const std::string& path, std::string_view text, std::string& e
         return false;
     }
     if (kill_half) {
-        write_all(fd, text.substr(0, text.size() / 2));
+        Storage::write_all(fd, text.substr(0, text.size() / 2));
         Storage::kill_here("commit: half of a temp file");
     }
-    bool ok = write_all(fd, text) && ::fsync(fd) == 0;
+    bool ok = Storage::write_all(fd, text) && ::fsync(fd) == 0;
     const int err = errno;
     if (::close(fd) != 0) ok = false;
     if (!ok) {

@@ -104,20 +104,6 @@ void warn(std::string message) {
     Storage::kill_here("write");
 }
 
-bool write_all(int fd, std::string_view text) {
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 // Makes <target>.bak the file now at target, which stays where it is: a hard link under a staging
 // name is renamed over the old backup, so neither name is ever missing. A disk without hard links
@@ -354,6 +340,21 @@ bool Storage::move_aside_corrupt(std::string_view path) {
 
 const std::string& Storage::last_error() {
     return last_error_text;
+}
+
+bool Storage::write_all(int fd, std::string_view text) {
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 } // namespace 平台

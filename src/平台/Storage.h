@@ -84,6 +84,9 @@ class Storage {
 
     static std::filesystem::path to_path(std::string_view utf8);
     static std::string from_path(const std::filesystem::path& path);
+
+    // Writes all of text to an open file descriptor, through short writes and interruptions.
+    static bool write_all(int fd, std::string_view text);
 };
 
 } // namespace 平台
