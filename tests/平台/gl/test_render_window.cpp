@@ -35,18 +35,22 @@ class RenderWindowTest : public 测试::WindowTest<480, 320> {
                         4;
         return {px[i], px[i + 1], px[i + 2], px[i + 3]};
     }
+    // Every scene here has a main camera looking along +z and a white sun of intensity 1.
+    void camera_and_sun(Vec3 camera_at, Vec3 sun_euler) {
+        Object* cam = engine().create("摄像机");
+        cam->set_tag("MainCamera");
+        cam->set_position(camera_at);
+        cam->add_component<Camera>();
+        Object* sun = engine().create("太阳");
+        sun->set_rotation(MathUtil::euler_to_quat(sun_euler));
+        sun->add_component<Light>();
+    }
 };
 
 TEST_F(RenderWindowTest, RedBoxUnderWhiteSunWithTextAndHalfBar) {
     MeshPtr box = std::make_shared<const MeshData>(MeshKit::box(Vec3(1.0f)));
     load("测试场景", [&] {
-        Object* cam = engine().create("摄像机");
-        cam->set_tag("MainCamera");
-        cam->set_position(Vec3(0, 0, -4));
-        cam->add_component<Camera>();
-        Object* sun = engine().create("太阳");
-        sun->set_rotation(MathUtil::euler_to_quat(Vec3(50, 30, 0)));
-        sun->add_component<Light>(); // white, intensity 1
+        camera_and_sun(Vec3(0, 0, -4), Vec3(50, 30, 0));
         Object* cube = engine().create("红盒子");
         cube->set_rotation(MathUtil::euler_to_quat(Vec3(0, 20, 0)));
         cube->add_component<Renderer>(box, Material::make("红色", Vec4(1, 0, 0, 1)));
@@ -143,13 +147,7 @@ TEST_F(RenderWindowTest, InstancesShareOneDrawAndCullingDropsWhatIsBehind) {
         std::make_shared<const MeshData>(MeshKit::icosphere(0.5f, 1, Vec4(0.5f, 0.5f, 0.5f, 1), 0.2f, 3));
     auto grey = Material::make("石头");
     load("实例场景", [&] {
-        Object* cam = engine().create("摄像机");
-        cam->set_tag("MainCamera");
-        cam->set_position(Vec3(0, 5, -20));
-        cam->add_component<Camera>();
-        Object* sun = engine().create("太阳");
-        sun->set_rotation(MathUtil::euler_to_quat(Vec3(60, 0, 0)));
-        sun->add_component<Light>();
+        camera_and_sun(Vec3(0, 5, -20), Vec3(60, 0, 0));
         for (int i = 0; i < 100; ++i) {
             Object* s = engine().create("石头");
             s->set_position(Vec3(static_cast<float>(i % 10) * 2 - 9, 0, static_cast<float>(i / 10) * 2));
@@ -179,13 +177,7 @@ TEST_F(RenderWindowTest, FadedRendererShowsWhatIsBehindAndLeavesItsTwinOpaque) {
     auto red = Material::make("红色", Vec4(1, 0, 0, 1));
     Renderer* front = nullptr;
     load("淡化场景", [&] {
-        Object* cam = engine().create("摄像机");
-        cam->set_tag("MainCamera");
-        cam->set_position(Vec3(0, 0, -4));
-        cam->add_component<Camera>();
-        Object* sun = engine().create("太阳");
-        sun->set_rotation(MathUtil::euler_to_quat(Vec3(50, 30, 0)));
-        sun->add_component<Light>();
+        camera_and_sun(Vec3(0, 0, -4), Vec3(50, 30, 0));
         Object* back = engine().create("绿盒子");
         back->set_position(Vec3(0, 0, 3));
         back->set_local_scale(Vec3(3.0f));
