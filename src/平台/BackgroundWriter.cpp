@@ -99,6 +99,13 @@ bool BackgroundWriter::perform(const std::string& path, const Pending& job, std:
 
 bool BackgroundWriter::write_now(std::string path, std::string text, Durability durability, Backup backup,
                                  std::string* error) {
+    // The worker stands still from before this text is queued: Durable text waits for no interval,
+    // so the worker would otherwise write it at once, ahead of older Fast text the flush still owes
+    // the disk (and the hook flush runs first can take a while).
+    {
+        std::lock_guard lock(mutex_);
+        ++flushing_;
+    }
     // flush() delivers every callback of what it wrote, this one included.
     auto result = std::make_shared<Result>(false, "没有写入");
     write(
@@ -108,6 +115,11 @@ bool BackgroundWriter::write_now(std::string path, std::string text, Durability 
         },
         backup);
     flush();
+    {
+        std::lock_guard lock(mutex_);
+        --flushing_;
+    }
+    wake_.notify_all();
     if (error) *error = result->second;
     return result->first;
 }

@@ -204,6 +204,8 @@ TEST_F(BackgroundWriterTest, WriteNowLandsAfterEverythingQueuedBeforeAndTellsThe
             [&](bool ok, const std::string&) { results.push_back(ok ? "a ok" : "a no"); });
     w.write(b, "b1", 平台::Durability::Fast,
             [&](bool ok, const std::string&) { results.push_back(ok ? "b ok" : "b no"); });
+    // The game hands its own changes over first; while it does, the worker must not let b2 overtake a1.
+    w.set_before_flush([] { std::this_thread::sleep_for(50ms); });
     std::string error = "未设";
     EXPECT_TRUE(w.write_now(b, "b2", 平台::Durability::Durable, 平台::Backup::None, &error));
     EXPECT_EQ(error, "");
