@@ -1,4 +1,4 @@
-#include "平台/gl/FrameTarget.h"
+#include "平台/internal/gl/FrameTarget.h"
 
 #include <cstring>
 

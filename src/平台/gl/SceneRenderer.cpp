@@ -1,4 +1,4 @@
-#include "平台/gl/SceneRenderer.h"
+#include "平台/internal/gl/SceneRenderer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 
 #include "平台/Log.h"
 #include "平台/physics/KinematicBody.h"
-#include "平台/physics/PhysicsWorld.h"
+#include "平台/internal/physics/PhysicsWorld.h"
 #include "平台/physics/Rigidbody.h"
 
 namespace 平台 {

@@ -1,11 +1,11 @@
-#include "平台/window/Window.h"
+#include "平台/internal/window/Window.h"
 
 #include <cstdlib>
 
 #include <epoxy/gl.h>
 
 #include "平台/Log.h"
-#include "平台/gl/GlProgram.h"
+#include "平台/internal/gl/GlProgram.h"
 
 namespace 平台 {
 

@@ -5,8 +5,8 @@
 #include "平台/Log.h"
 #include "平台/render/Screen.h"
 #include "平台/text/Font.h"
-#include "平台/window/SystemBridge.h"
-#include "平台/window/Window.h"
+#include "平台/internal/window/SystemBridge.h"
+#include "平台/internal/window/Window.h"
 #include "平台/window/WindowModule.h"
 
 namespace 平台 {

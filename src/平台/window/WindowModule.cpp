@@ -10,15 +10,15 @@
 #include "平台/Log.h"
 #include "平台/Preferences.h"
 #include "平台/input/Input.h"
-#include "平台/gl/FrameTarget.h"
-#include "平台/gl/SceneRenderer.h"
-#include "平台/gl/UiRenderer.h"
+#include "平台/internal/gl/FrameTarget.h"
+#include "平台/internal/gl/SceneRenderer.h"
+#include "平台/internal/gl/UiRenderer.h"
 #include "平台/render/ImageFile.h"
 #include "平台/render/SceneFingerprint.h"
 #include "平台/render/Screen.h"
 #include "平台/window/PartPresenter.h"
-#include "平台/window/SystemBridge.h"
-#include "平台/window/Window.h"
+#include "平台/internal/window/SystemBridge.h"
+#include "平台/internal/window/Window.h"
 
 namespace 平台 {
 
@@ -50,6 +50,10 @@ WindowModule::~WindowModule() {
 
 WindowModule* WindowModule::instance() {
     return live();
+}
+
+const Environment& WindowModule::environment() const {
+    return scene_->environment();
 }
 
 void WindowModule::restore_size() {

@@ -10,6 +10,7 @@
 
 namespace 平台 {
 
+struct Environment;
 class Window;
 class FrameTarget;
 class SceneRenderer;
@@ -43,6 +44,8 @@ class WindowModule : public Module {
     Window& window() { return *window_; }
     SceneRenderer& scene() { return *scene_; }
     UiRenderer& ui() { return *ui_; }
+    // The sky, sun and moon the last frame was drawn under.
+    const Environment& environment() const;
     // Extra UI items drawn after the UI system's (tests, overlays).
     std::vector<UiDrawItem>& extra_ui() { return extra_ui_; }
     // A screenshot written at shutdown (--screenshot after the last frame).

@@ -6,7 +6,7 @@
 
 #include "support/WindowTest.h"
 #include "平台/MathUtil.h"
-#include "平台/gl/SceneRenderer.h"
+#include "平台/internal/gl/SceneRenderer.h"
 #include "平台/render/Camera.h"
 #include "平台/render/Light.h"
 #include "平台/render/PointLight.h"

@@ -7,7 +7,7 @@
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
-#include "平台/gl/GlProgram.h"
+#include "平台/internal/gl/GlProgram.h"
 #include "平台/ui/UiDrawList.h"
 
 namespace 平台 {
