@@ -28,7 +28,9 @@ namespace 平台 {
 // would log on the worker (a backup it could not make) is logged on the thread that delivers.
 class BackgroundWriter {
   public:
-    // The process-wide writer (started on first use; its destructor flushes and stops it).
+    // The process-wide writer, started on first use and never destroyed (nothing may write while the
+    // process exits): run_app flushes it before it returns, and the engine delivers its results at
+    // the end of every frame.
     static BackgroundWriter& get();
 
     explicit BackgroundWriter(std::chrono::milliseconds min_interval = std::chrono::milliseconds(1000));
@@ -54,7 +56,8 @@ class BackgroundWriter {
     // last word on the file, and the result is this write's (the error, when error is given).
     bool write_now(std::string path, std::string text, Durability durability = Durability::Durable,
                    Backup backup = Backup::None, std::string* error = nullptr);
-    // Runs the done callbacks of the attempts finished so far.
+    // Runs the done callbacks of the attempts finished so far (for the shared writer, the engine
+    // does this at the end of every frame).
     void deliver();
     // Drops the text waiting for path (its callbacks are never called) and waits for a write of it
     // in progress, so that a write the caller makes next is the last word on that file. write_now
