@@ -165,25 +165,25 @@ std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& 
     return o;
 }
 
-int run_app(const AppOptions& options) {
-    set_app_options(options);
-    current_id_seed().reset();
+namespace {
+
+// --save-dir, else LINYE_SAVE_DIR, else the default; false (with the line on stderr) when unusable.
+bool choose_save_dir(const AppOptions& options) {
     std::string dir;
     if (options.save_dir)
         dir = *options.save_dir;
     else if (const char* env = std::getenv("LINYE_SAVE_DIR"); env && *env)
         dir = env;
-    if (!dir.empty()) {
-        if (!Storage::set_save_dir(dir)) {
-            std::fprintf(stderr, "无法使用存档目录：%s\n", dir.c_str());
-            return 1;
-        }
+    if (!dir.empty() && !Storage::set_save_dir(dir)) {
+        std::fprintf(stderr, "无法使用存档目录：%s\n", dir.c_str());
+        return false;
     }
-    Log::set_verbose(options.verbose);
-    Log::open_file(Storage::join(Storage::save_dir(), "linye.log"));
+    return true;
+}
 
-    // A random player's run repeats from its seed alone; a recording fixes both generators and
-    // writes their seeds down, so its replay draws the same numbers and ids.
+// A random player's run repeats from its seed alone; a recording fixes both generators and writes
+// their seeds down, so its replay draws the same numbers and ids.
+void seed_run(const AppOptions& options) {
     std::optional<std::uint64_t> seed = options.seed;
     if (!seed && options.autoplay) seed = *options.autoplay;
     std::optional<std::uint64_t> ids;
@@ -195,68 +195,46 @@ int run_app(const AppOptions& options) {
         ids = (static_cast<std::uint64_t>(device()) << 32) ^ device();
     }
     if (seed) reseed(*seed, ids);
-    Preferences::load();
+}
 
-    Engine& e = Engine::get();
-    e.add_end_of_frame([] { Preferences::flush_if_dirty(); });
-
+// The window (or the headless stand-in), then the script, the random player and the recorder.
+// The exit status when one of them cannot start, or -1.
+int start_drivers(const AppOptions& options) {
     auto& hooks = app_hooks();
-    bool windowed = !options.headless;
-    if (windowed) {
-        if (!hooks.open_window || !hooks.open_window(options)) {
-            Log::flush();
-            return 1;
-        }
+    if (!options.headless) {
+        if (!hooks.open_window || !hooks.open_window(options)) return 1;
     } else if (hooks.open_headless) {
         hooks.open_headless(options);
     }
-    if (options.script) {
-        if (!hooks.start_script || !hooks.start_script(options)) {
-            Log::flush();
-            return 2;
-        }
-    }
-    if (options.autoplay) {
-        if (!hooks.start_autoplay || !hooks.start_autoplay(options)) {
-            Log::flush();
-            return 2;
-        }
-    }
+    if (options.script && (!hooks.start_script || !hooks.start_script(options))) return 2;
+    if (options.autoplay && (!hooks.start_autoplay || !hooks.start_autoplay(options))) return 2;
     // After the script: a replayed recording may have set the seeds the new recording writes down.
-    if (options.record) {
-        if (!hooks.start_recording || !hooks.start_recording(options)) {
-            Log::flush();
-            return 2;
-        }
-    }
+    if (options.record && (!hooks.start_recording || !hooks.start_recording(options))) return 2;
+    return -1;
+}
 
-    const std::string& first = options.start_scene.empty() ? options.first_scene : options.start_scene;
-    if (first.empty()) Log::error("没有指定首个场景");
-    if (first.empty() || !e.load_scene_now(first)) {
-        if (hooks.run_ended) hooks.run_ended();
-        Log::flush();
-        return 1;
-    }
-
-    const double step = 1.0 / 60.0;
-    // Whichever budget ends first ends the run.
-    long frame_budget = -1;
-    if (options.frames) frame_budget = *options.frames;
+// Frames to run: --frames or --seconds, whichever ends first; -1 for no end.
+long frame_budget(const AppOptions& options) {
+    long budget = -1;
+    if (options.frames) budget = *options.frames;
     if (options.seconds) {
         long from_seconds = std::lround(*options.seconds * 60.0);
-        frame_budget = frame_budget < 0 ? from_seconds : std::min(frame_budget, from_seconds);
+        budget = budget < 0 ? from_seconds : std::min(budget, from_seconds);
     }
+    return budget;
+}
 
-    int status = 0;
+// The frame loop, until the budget, a quit or a driver's exit status; returns that status.
+int run_frames(const AppOptions& options) {
+    Engine& e = Engine::get();
+    auto& hooks = app_hooks();
+    const bool windowed = !options.headless;
+    const double step = 1.0 / 60.0;
+    const long budget = frame_budget(options);
     auto last = std::chrono::steady_clock::now();
-    for (long frame = 0; frame_budget < 0 || frame < frame_budget; ++frame) {
-        if (hooks.before_frame) {
-            int s = hooks.before_frame();
-            if (s >= 0) {
-                status = s;
-                break;
-            }
-        }
+    for (long frame = 0; budget < 0 || frame < budget; ++frame) {
+        if (hooks.before_frame)
+            if (int s = hooks.before_frame(); s >= 0) return s;
         double dt = step;
         if (windowed) {
             if (hooks.pace_frame) {
@@ -271,15 +249,41 @@ int run_app(const AppOptions& options) {
             if (auto fixed = hooks.frame_time()) dt = *fixed;
         e.run_frame(dt);
         if (hooks.frame_done) hooks.frame_done(dt);
-        if (hooks.after_frame) {
-            int s = hooks.after_frame();
-            if (s >= 0) {
-                status = s;
-                break;
-            }
-        }
+        if (hooks.after_frame)
+            if (int s = hooks.after_frame(); s >= 0) return s;
         if (e.quit_requested()) break;
     }
+    return 0;
+}
+
+} // namespace
+
+int run_app(const AppOptions& options) {
+    set_app_options(options);
+    current_id_seed().reset();
+    if (!choose_save_dir(options)) return 1;
+    Log::set_verbose(options.verbose);
+    Log::open_file(Storage::join(Storage::save_dir(), "linye.log"));
+    seed_run(options);
+    Preferences::load();
+
+    Engine& e = Engine::get();
+    e.add_end_of_frame([] { Preferences::flush_if_dirty(); });
+    if (int s = start_drivers(options); s >= 0) {
+        Log::flush();
+        return s;
+    }
+
+    auto& hooks = app_hooks();
+    const std::string& first = options.start_scene.empty() ? options.first_scene : options.start_scene;
+    if (first.empty()) Log::error("没有指定首个场景");
+    if (first.empty() || !e.load_scene_now(first)) {
+        if (hooks.run_ended) hooks.run_ended();
+        Log::flush();
+        return 1;
+    }
+
+    const int status = run_frames(options);
     if (hooks.run_ended) hooks.run_ended();
     Log::info("游戏退出");
     e.notify_app_event(Engine::AppEvent::Quit);

@@ -468,7 +468,7 @@ struct StaticNeighbours : btBroadphaseAabbCallback {
     }
 };
 
-void Physics::update_triggers() {
+std::map<Physics::PairKey, Physics::Pair> Physics::touching_pairs() {
     std::map<PairKey, Pair> current;
     auto consider = [&](Collider* c, Collider* d) {
         if (!d->built_ || d->physics_ != this) return;
@@ -512,21 +512,70 @@ void Physics::update_triggers() {
             if (m.c == c || !TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, m.min, m.max)) continue;
             if (c->listens_to(*m.c) || m.c->listens_to(*c)) consider(c, m.c);
         }
-        const Bounds bounds{bt::vec(proxy->m_aabbMin), bt::vec(proxy->m_aabbMax)};
-        if (c->static_near_generation_ != static_generation_ || c->static_near_bounds_.min != bounds.min ||
-            c->static_near_bounds_.max != bounds.max) {
-            c->static_near_.clear();
-            StaticNeighbours neighbours;
-            neighbours.self = c;
-            neighbours.found = &c->static_near_;
-            world_->broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, neighbours);
-            c->static_near_generation_ = static_generation_;
-            c->static_near_bounds_ = bounds;
-        }
-        for (Collider* d : c->static_near_)
+        for (Collider* d : static_near(c))
             if (c->listens_to(*d) || d->listens_to(*c)) consider(c, d);
     }
+    return current;
+}
 
+const std::vector<Collider*>& Physics::static_near(Collider* c) {
+    btBroadphaseProxy* proxy = c->bt_->getBroadphaseHandle();
+    const Bounds bounds{bt::vec(proxy->m_aabbMin), bt::vec(proxy->m_aabbMax)};
+    if (c->static_near_generation_ != static_generation_ || c->static_near_bounds_.min != bounds.min ||
+        c->static_near_bounds_.max != bounds.max) {
+        c->static_near_.clear();
+        StaticNeighbours neighbours;
+        neighbours.self = c;
+        neighbours.found = &c->static_near_;
+        world_->broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, neighbours);
+        c->static_near_generation_ = static_generation_;
+        c->static_near_bounds_ = bounds;
+    }
+    return c->static_near_;
+}
+
+// Delivers one event to the components of a collider's object and of its body's object, each call
+// checked again: a handler may have disabled, deactivated or destroyed either side.
+void Physics::deliver_trigger(TriggerEvent kind, const Handle<Collider>& self_h,
+                              const Handle<Collider>& other_h, const PairKey* key) {
+    auto still = [&] {
+        Collider* s = self_h.get();
+        Collider* o = other_h.get();
+        if (!s || !o || s->physics_ != this || o->physics_ != this) return false;
+        return key == nullptr || pairs_.count(*key) > 0;
+    };
+    if (!still()) return;
+    Collider* self = self_h.get();
+    // A component whose stay hook is the empty default is left out: it would do nothing.
+    std::vector<std::shared_ptr<Component>> targets;
+    auto gather = [&](const Object& o) {
+        for (const auto& comp : o.components())
+            if (kind != TriggerEvent::Stay || !comp->hook_unused(Component::kTriggerStayHook))
+                targets.push_back(comp);
+    };
+    gather(self->object());
+    Object* body = self->body_object();
+    if (body && body != self->object_ptr() && body->alive()) gather(*body);
+    for (auto& comp : targets) {
+        if (!still()) return;
+        if (!comp->is_active_and_enabled()) continue;
+        Collider& other = *other_h.get();
+        switch (kind) {
+        case TriggerEvent::Enter:
+            Engine::guarded(comp.get(), "触发进入", [&] { comp->on_trigger_enter(other); });
+            break;
+        case TriggerEvent::Stay:
+            Engine::guarded(comp.get(), "触发停留", [&] { comp->on_trigger_stay(other); });
+            break;
+        case TriggerEvent::Leave:
+            Engine::guarded(comp.get(), "触发离开", [&] { comp->on_trigger_leave(other); });
+            break;
+        }
+    }
+}
+
+void Physics::update_triggers() {
+    std::map<PairKey, Pair> current = touching_pairs();
     std::vector<Pair> left;
     for (auto& [key, pair] : pairs_)
         if (!current.count(key)) left.push_back(pair);
@@ -535,62 +584,20 @@ void Physics::update_triggers() {
         touching.emplace_back(key, !pairs_.count(key));
     pairs_ = std::move(current);
 
-    enum class Kind { Enter, Stay, Leave };
-    // Delivers one event to the components of a collider's object and of its body's object, each
-    // call checked again: a handler may have disabled, deactivated or destroyed either side.
-    auto deliver = [this](Kind kind, const Handle<Collider>& self_h, const Handle<Collider>& other_h,
-                          const PairKey* key) {
-        auto still = [&] {
-            Collider* s = self_h.get();
-            Collider* o = other_h.get();
-            if (!s || !o || s->physics_ != this || o->physics_ != this) return false;
-            return key == nullptr || pairs_.count(*key) > 0;
-        };
-        if (!still()) return;
-        Collider* self = self_h.get();
-        // A component whose stay hook is the empty default is left out: it would do nothing.
-        std::vector<std::shared_ptr<Component>> targets;
-        auto gather = [&](const Object& o) {
-            for (const auto& comp : o.components())
-                if (kind != Kind::Stay || !comp->hook_unused(Component::kTriggerStayHook))
-                    targets.push_back(comp);
-        };
-        gather(self->object());
-        Object* body = self->body_object();
-        if (body && body != self->object_ptr() && body->alive()) gather(*body);
-        if (targets.empty()) return;
-        for (auto& comp : targets) {
-            if (!still()) return;
-            if (!comp->is_active_and_enabled()) continue;
-            Collider& other = *other_h.get();
-            switch (kind) {
-            case Kind::Enter:
-                Engine::guarded(comp.get(), "触发进入", [&] { comp->on_trigger_enter(other); });
-                break;
-            case Kind::Stay:
-                Engine::guarded(comp.get(), "触发停留", [&] { comp->on_trigger_stay(other); });
-                break;
-            case Kind::Leave:
-                Engine::guarded(comp.get(), "触发离开", [&] { comp->on_trigger_leave(other); });
-                break;
-            }
-        }
-    };
-
     for (auto& p : left) {
-        deliver(Kind::Leave, p.a, p.b, nullptr);
-        deliver(Kind::Leave, p.b, p.a, nullptr);
+        deliver_trigger(TriggerEvent::Leave, p.a, p.b, nullptr);
+        deliver_trigger(TriggerEvent::Leave, p.b, p.a, nullptr);
     }
     for (auto& [key, fresh] : touching) {
         auto it = pairs_.find(key);
         if (it == pairs_.end()) continue;
         Pair pair = it->second;
         if (fresh) {
-            deliver(Kind::Enter, pair.a, pair.b, &key);
-            deliver(Kind::Enter, pair.b, pair.a, &key);
+            deliver_trigger(TriggerEvent::Enter, pair.a, pair.b, &key);
+            deliver_trigger(TriggerEvent::Enter, pair.b, pair.a, &key);
         }
-        deliver(Kind::Stay, pair.a, pair.b, &key);
-        deliver(Kind::Stay, pair.b, pair.a, &key);
+        deliver_trigger(TriggerEvent::Stay, pair.a, pair.b, &key);
+        deliver_trigger(TriggerEvent::Stay, pair.b, pair.a, &key);
     }
 }
 
