@@ -142,7 +142,7 @@ void 背包UI::更新背包UI(const std::vector<std::shared_ptr<物品>>& 物品
         if (!格 || !格->物品数据 || 格->数量 < 1) continue;
         auto* 格子 = 平台::engine().instantiate(物品UIPrefab.get(), 容器);
         const auto& 数据 = *格->物品数据;
-        写文本(格子, "名称", 数据.名称);
+        写文本(格子, "名称", 数据.显示名());
         写数量(格子, *格);
         if (auto* 图标 = 格子->find_child("图标")) 设置图标(图标->get_component<平台::Image>(), 数据.图标);
         写文本(格子, "是否已装备", 格->是否装备 && 数据.类型 == 物品类型::装备 ? "已装备" : "");
@@ -176,7 +176,7 @@ void 背包UI::物品详细信息方法(const std::shared_ptr<物品>& 格) {
     物品详细信息->set_active(true);
     详细信息中的物品 = 格;
     if (auto* 图标 = 详细信息子级("图标")) 设置图标(图标->get_component<平台::Image>(), 数据.图标);
-    写文本(物品详细信息.get(), "名称", 数据.名称);
+    写文本(物品详细信息.get(), "名称", 数据.显示名());
     写文本(物品详细信息.get(), "描述", 数据.描述);
 
     bool 使用 = false, 装备 = false, 卸载 = false, 建造 = false;
@@ -251,7 +251,7 @@ void 背包UI::使用方法(const std::shared_ptr<物品>& 格, std::int32_t 数
     } else {
         平台::Log::warn("没有找到玩家属性，食物没有效果");
     }
-    const std::string 名称 = 格->物品数据->名称;
+    const std::string 名称 = 格->物品数据->显示名();
     const bool 是食物 = 格->物品数据->回复饥饿 > 0.0f;
     背包->使用物品(格, 数量);
     更新背包UI(背包->背包物品);
@@ -263,7 +263,7 @@ void 背包UI::丢弃物品(const std::shared_ptr<物品>& 格) {
     if (!仍在背包中(格)) return 隐藏详细信息();
     if (格->是否装备 && 是装备类(*格)) 卸载装备方法(格);
     隐藏详细信息();
-    const std::string 名称 = 格->物品数据->名称;
+    const std::string 名称 = 格->物品数据->显示名();
     背包->移除物品(格);
     更新背包UI(背包->背包物品);
     显示提示("丢弃了 " + 名称, 1.0f);
@@ -395,7 +395,7 @@ void 背包UI::更新宝箱UI(const std::vector<std::shared_ptr<物品>>& 物品
         const auto& 数据 = *格->物品数据;
         if (auto* 图标 = 格子->find_child("图标")) 设置图标(图标->get_component<平台::Image>(), 数据.图标);
         写数量(格子, *格);
-        写文本(格子, "名称", 数据.名称);
+        写文本(格子, "名称", 数据.显示名());
         if (auto* 按钮 = 格子->get_component<平台::Button>())
             按钮->add_click_handler([面板 = self(), 格] {
                 if (auto* p = 面板.get()) p->宝箱物品点击(格);
@@ -482,7 +482,7 @@ void 背包UI::装备方法(const std::shared_ptr<物品>& 格) {
     if (结果 != 穿戴结果::已穿上) return;
     物品详细信息方法(格);
     更新背包UI(背包->背包物品);
-    显示提示("装备了 " + 格->物品数据->名称, 1.0f);
+    显示提示("装备了 " + 格->物品数据->显示名(), 1.0f);
 }
 
 void 背包UI::卸载装备方法(const std::shared_ptr<物品>& 格) {
