@@ -76,6 +76,16 @@ bool same_file(const std::string& a, const std::string& b) {
     return std::filesystem::equivalent(a, b, ec) && !ec;
 }
 
+// "" or why the options cannot go together.
+std::string conflict(const AppOptions& o) {
+    if (o.script && o.autoplay) return "--script 和 --autoplay 不能同时使用：两者都要驱动输入";
+    if (o.bench && (o.script || o.autoplay || o.record))
+        return "--bench 自带固定路线，不能与 --script、--autoplay 或 --record 同时使用";
+    if (o.script && o.record && same_file(*o.script, *o.record))
+        return "--record 不能写到正在播放的脚本文件：" + clip_text(*o.record);
+    return "";
+}
+
 } // namespace
 
 std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& error) {
@@ -150,16 +160,8 @@ std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& 
             return std::nullopt;
         }
     }
-    if (o.script && o.autoplay) {
-        error = "--script 和 --autoplay 不能同时使用：两者都要驱动输入";
-        return std::nullopt;
-    }
-    if (o.bench && (o.script || o.autoplay || o.record)) {
-        error = "--bench 自带固定路线，不能与 --script、--autoplay 或 --record 同时使用";
-        return std::nullopt;
-    }
-    if (o.script && o.record && same_file(*o.script, *o.record)) {
-        error = "--record 不能写到正在播放的脚本文件：" + clip_text(*o.record);
+    if (std::string why = conflict(o); !why.empty()) {
+        error = why;
         return std::nullopt;
     }
     return o;

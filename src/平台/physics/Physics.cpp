@@ -265,46 +265,32 @@ void Physics::unbuild(Collider* c) {
     c->built_ = false;
 }
 
-void Physics::build(Collider* c) {
-    unbuild(c);
-    c->dirty_ = false;
+Motion Physics::choose_motion(Collider* c, Object*& owner, Rigidbody*& dynamic_of) const {
     Object& o = c->object();
-
-    // Decide the motion: forced by the type, else from the nearest body up the chain.
-    Motion motion = c->forced_motion();
-    Object* owner = &o;
-    Rigidbody* dynamic_of = nullptr;
-    if (motion == Motion::Static) {
-        c->motion_ = Motion::Static;
-        for (Object* a = &o; a; a = a->parent()) {
-            if (auto* rb = a->get_component<Rigidbody>(); rb && rb->is_active_and_enabled()) {
-                owner = a;
-                if (a == &o && c->may_be_dynamic() && body_shape_of(*rb) == c) {
-                    motion = Motion::Dynamic;
-                    dynamic_of = rb;
-                } else {
-                    motion = Motion::Kinematic;
-                }
-                break;
+    owner = &o;
+    dynamic_of = nullptr;
+    const Motion forced = c->forced_motion();
+    if (forced != Motion::Static) return forced;
+    for (Object* a = &o; a; a = a->parent()) {
+        if (auto* rb = a->get_component<Rigidbody>(); rb && rb->is_active_and_enabled()) {
+            owner = a;
+            if (a == &o && c->may_be_dynamic() && body_shape_of(*rb) == c) {
+                dynamic_of = rb;
+                return Motion::Dynamic;
             }
-            if (auto* kb = a->get_component<KinematicBody>(); kb && kb->is_active_and_enabled()) {
-                owner = a;
-                motion = Motion::Kinematic;
-                break;
-            }
+            return Motion::Kinematic;
+        }
+        if (auto* kb = a->get_component<KinematicBody>(); kb && kb->is_active_and_enabled()) {
+            owner = a;
+            return Motion::Kinematic;
         }
     }
-    c->motion_ = motion;
-    c->body_object_ = Handle<Object>(owner);
+    return Motion::Static;
+}
 
-    Vec3 scale = c->abs_scale();
-    c->built_scale_ = scale;
-    c->shape_.reset(c->make_shape(scale));
-    Vec3 p;
-    Quat q;
-    c->shape_pose(o, p, q);
-    btTransform t = bt::pose(p, q);
-
+void Physics::add_to_world(Collider* c, Motion motion, const Object* owner, Rigidbody* dynamic_of,
+                           Vec3 position, Quat rotation) {
+    const btTransform t = bt::pose(position, rotation);
     int flags = c->trigger_ ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
     if (motion == Motion::Static) {
         auto co = std::make_unique<btCollisionObject>();
@@ -322,7 +308,7 @@ void Physics::build(Collider* c) {
         info.m_startWorldTransform = t;
         auto body = std::make_unique<btRigidBody>(info);
         // Followers of a dynamic body ride along for queries and triggers only.
-        if (owner != &o && owner->get_component<Rigidbody>())
+        if (owner != c->object_ptr() && owner->get_component<Rigidbody>())
             flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         body->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         body->setActivationState(DISABLE_DEACTIVATION);
@@ -354,6 +340,27 @@ void Physics::build(Collider* c) {
         c->bt_ = std::move(body);
         rb.apply_settings();
     }
+}
+
+void Physics::build(Collider* c) {
+    unbuild(c);
+    c->dirty_ = false;
+    Object& o = c->object();
+    Object* owner = nullptr;
+    Rigidbody* dynamic_of = nullptr;
+    if (c->forced_motion() == Motion::Static) c->motion_ = Motion::Static; // while the chain is read
+    const Motion motion = choose_motion(c, owner, dynamic_of);
+    c->motion_ = motion;
+    c->body_object_ = Handle<Object>(owner);
+
+    Vec3 scale = c->abs_scale();
+    c->built_scale_ = scale;
+    c->shape_.reset(c->make_shape(scale));
+    Vec3 p;
+    Quat q;
+    c->shape_pose(o, p, q);
+    add_to_world(c, motion, owner, dynamic_of, p, q);
+
     c->built_ = true;
     if (motion != Motion::Static)
         moving_.push_back(c);

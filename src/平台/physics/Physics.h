@@ -82,6 +82,11 @@ class Physics : public Module {
 
   private:
     void build(Collider* c);
+    // build's steps: the motion (forced by the type, else from the nearest body up the chain) with
+    // the object that owns it, and the collision object for that motion, added to the world.
+    Motion choose_motion(Collider* c, Object*& owner, Rigidbody*& dynamic_of) const;
+    void add_to_world(Collider* c, Motion motion, const Object* owner, Rigidbody* dynamic_of, Vec3 position,
+                      Quat rotation);
     void unbuild(Collider* c);
     void sync_one(Collider* c);
     void write_back();
