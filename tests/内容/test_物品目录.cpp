@@ -28,7 +28,6 @@ class 物品目录测试 : public 测试::EngineTest {
             if (d->名称 == 名称) return *d;
         throw std::runtime_error("no " + 名称);
     }
-
 };
 
 TEST_F(物品目录测试, 随游戏提供的目录完整且无问题) {
@@ -94,7 +93,8 @@ TEST_F(物品目录测试, 检查找出每条被破坏的规则) {
 // neither could never be had. A new entry fails here, by name, until its recipe is written.
 TEST_F(物品目录测试, 每件装备火把和建筑都能买到或做出) {
     for (const auto& d : 物品目录::全部()) {
-        const bool 要做 = d->类型 == 物品类型::装备 || d->类型 == 物品类型::火把 || d->类型 == 物品类型::建筑物;
+        const bool 要做 =
+            d->类型 == 物品类型::装备 || d->类型 == 物品类型::火把 || d->类型 == 物品类型::建筑物;
         if (要做 && d->需要价格 == 0) {
             EXPECT_NE(合成配方::找(d->名称), nullptr) << "没有配方：" << d->名称;
         }

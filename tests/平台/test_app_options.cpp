@@ -127,9 +127,9 @@ TEST(AppOptions, HelpAndVersionStopTheParse) {
     EXPECT_FALSE(o->help);
     // The usage names every option the parser takes.
     const std::string usage = 平台::app_usage();
-    for (const char* name : {"--headless", "--frames", "--seconds", "--save-dir", "--seed", "--script", "--autoplay",
-                             "--record", "--window", "--screenshot", "--mute", "--touch", "--dev", "--verbose",
-                             "--scene", "--bench", "--help", "--version"})
+    for (const char* name : {"--headless", "--frames", "--seconds", "--save-dir", "--seed", "--script",
+                             "--autoplay", "--record", "--window", "--screenshot", "--mute", "--touch",
+                             "--dev", "--verbose", "--scene", "--bench", "--help", "--version"})
         EXPECT_NE(usage.find(std::string(name) + " "), std::string::npos) << name;
 }
 
