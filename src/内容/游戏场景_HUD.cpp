@@ -200,7 +200,8 @@ void 构建按钮(平台::Object* 画布, HUD部件& 部件) {
 
 // The top row's other parts, built by the other pieces of the scene, and the pickup list: on a
 // narrow screen the clock strip shrinks into the space right of the bars, and the boss banner
-// drops below the rows. The pickup list sits above the attack button at every size.
+// drops below the rows. The pickup list sits above the attack button (and, narrow, the jump
+// button) at every size.
 void 排上其余部分(平台::Object* 画布) {
     auto& 排版 = 排版器(画布);
     if (auto* 钟 = 画布->find_child("时间面板")) {
@@ -223,8 +224,10 @@ void 排上其余部分(平台::Object* 画布) {
     if (auto* 跳跃 = 画布->find_child("跳跃按钮"))
         排版.加(跳跃, 定点({1, 0}, {-340, 100}, {120, 120}), 定点({1, 0}, {-160, 320}, {120, 120}));
     if (auto* 列表 = 画布->find_child("物品显示")) {
-        const 摆放 位{{1.0f, 0.5f}, {1.0f, 0.5f}, {-40, 40}, {280, 300}, {1.0f, 0.5f}};
-        排版.加(列表, 位, 位);
+        // Narrow: standing on a line above the jump button, which is there above the attack button.
+        const 摆放 宽{{1.0f, 0.5f}, {1.0f, 0.5f}, {-40, 40}, {280, 300}, {1.0f, 0.5f}};
+        const 摆放 窄{{1.0f, 0.0f}, {1.0f, 0.0f}, {-40, 392}, {280, 300}, {1.0f, 0.0f}};
+        排版.加(列表, 宽, 窄);
     }
 }
 
