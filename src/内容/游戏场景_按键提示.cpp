@@ -34,7 +34,8 @@ std::string 分两行(const std::string& 行) {
     std::size_t 最好 = std::string::npos;
     const std::size_t 中 = 行.size() / 2;
     for (auto i = 行.find(k分隔); i != std::string::npos; i = 行.find(k分隔, i + 1))
-        if (最好 == std::string::npos || (i > 中 ? i - 中 : 中 - i) < (最好 > 中 ? 最好 - 中 : 中 - 最好)) 最好 = i;
+        if (最好 == std::string::npos || (i > 中 ? i - 中 : 中 - i) < (最好 > 中 ? 最好 - 中 : 中 - 最好))
+            最好 = i;
     if (最好 == std::string::npos) return 行;
     return 行.substr(0, 最好) + "\n" + 行.substr(最好 + std::string(k分隔).size());
 }

@@ -1,8 +1,8 @@
-// Where the screens land on the screen, at every screen shape of the layout tests, as the game builds them: the gain
-// toast, the pickup list with more buttons than it shows, the backpack grid with more stacks than
-// it shows, the detail view beside the grid and the crafting buttons, the first frame of the game
-// scene, and the menu's settings panel in front of the menu. Presses go through the real input
-// pipeline (mouse events, the UI hit test, drags and the wheel).
+// Where the screens land on the screen, at every screen shape of the layout tests, as the game builds them:
+// the gain toast, the pickup list with more buttons than it shows, the backpack grid with more stacks than it
+// shows, the detail view beside the grid and the crafting buttons, the first frame of the game scene, and the
+// menu's settings panel in front of the menu. Presses go through the real input pipeline (mouse events, the
+// UI hit test, drags and the wheel).
 #include <sstream>
 #include <algorithm>
 #include <string>

@@ -151,7 +151,7 @@ class 界面排布 : public 测试::游戏测试, public ::testing::WithParamInt
             for (const Object* o = i.object; o && !在下; o = o->parent())
                 在下 = o == 根;
             const float a = i.kind == 平台::UiDrawItem::Kind::Text && !i.runs.empty() ? i.runs.front().color.a
-                                                                                     : i.color.a;
+                                                                                      : i.color.a;
             if (在下 && a > 0.01f) out.push_back(i.rect);
         }
         return out;
@@ -232,7 +232,6 @@ TEST_P(界面排布, HUD的顶栏拾取列表和触控按钮互不遮挡) {
     for (const char* 行 : {"天快黑了！最近的火堆在你右后方 188 米，快回去",
                            "天快黑了！还没有火堆：快做一个木火堆放下", "暗黑骑士来了！在你右后方 20 米"})
         放得下(找("入夜提醒/横幅/文本"), 行);
-
 }
 
 // Each panel open in turn: the goal hint keeps every step on one line, the hint, a toast and a
@@ -368,7 +367,8 @@ TEST_P(界面排布, 各面板在屏幕内且按钮够大不重叠) {
             if (d && d->名称 == 条目->name()) 定义 = d;
         ASSERT_NE(定义, nullptr) << 条目->name();
         EXPECT_EQ(价格->get_component<平台::Text>()->text(), std::to_string(定义->需要价格) + " 货币");
-        const UiRect 价 = 矩形(价格), 名 = 矩形(条目->find_child("名称")), 图 = 矩形(条目->find_child("图标"));
+        const UiRect 价 = 矩形(价格), 名 = 矩形(条目->find_child("名称")),
+                     图 = 矩形(条目->find_child("图标"));
         EXPECT_TRUE(在内(价, 矩形(条目.get()))) << 条目->name();
         EXPECT_LE(价.max.y, 名.min.y + 0.5f) << 条目->name() << ": the price is under the name";
         EXPECT_LE(名.max.y, 图.min.y + 0.5f) << 条目->name() << ": the name is under the picture";
@@ -453,7 +453,8 @@ TEST_P(界面排布, 菜单和加载画面在屏幕内) {
     for (const char* 名 : {"框", "滚动条", "音量条"})
         EXPECT_TRUE(在内(矩形(找(std::string("游戏设置面板/") + 名)), 屏幕())) << 名;
     for (const char* 名 : {"标题", "标题阴影"})
-        EXPECT_FALSE(相交(矩形(找("游戏设置面板/框")), 矩形(找(名)))) << "the settings box over the menu's " << 名;
+        EXPECT_FALSE(相交(矩形(找("游戏设置面板/框")), 矩形(找(名))))
+            << "the settings box over the menu's " << 名;
     // Its own parts stand apart inside the box.
     std::vector<UiRect> 部件;
     for (const char* 名 : {"标题", "滚动条", "滚动条/文本", "音量标题", "音量条", "音量条/文本", "返回"}) {

@@ -107,8 +107,8 @@ bool Window::x_size(int& w, int& h) const {
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return false;
     // Asked of the library SDL already loaded, so the game links no X library of its own.
-    using GetGeometry = int (*)(::Display*, ::Window, ::Window*, int*, int*, unsigned*, unsigned*, unsigned*,
-                                unsigned*);
+    using GetGeometry =
+        int (*)(::Display*, ::Window, ::Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*);
     static const auto get_geometry = [] {
         void* lib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
         return lib ? reinterpret_cast<GetGeometry>(dlsym(lib, "XGetGeometry")) : nullptr;
@@ -117,7 +117,8 @@ bool Window::x_size(int& w, int& h) const {
     ::Window root = 0;
     int x = 0, y = 0;
     unsigned gw = 0, gh = 0, border = 0, depth = 0;
-    if (!get_geometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &gw, &gh, &border, &depth) ||
+    if (!get_geometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &gw, &gh, &border,
+                      &depth) ||
         gw == 0 || gh == 0)
         return false;
     w = static_cast<int>(gw);

@@ -25,7 +25,8 @@ void 提示道::排队(获得物品提示& 提示) {
 }
 
 bool 提示道::有面板打开() const {
-    return std::any_of(面板们.begin(), 面板们.end(), [](const auto& h) { return h && h->active_in_hierarchy(); });
+    return std::any_of(面板们.begin(), 面板们.end(),
+                       [](const auto& h) { return h && h->active_in_hierarchy(); });
 }
 
 int 提示道::等待数() const {
@@ -47,7 +48,9 @@ void 提示道::放好(bool 带) {
 }
 
 void 提示道::on_frame() {
-    std::erase_if(队列, [](const auto& h) { return !h || !h->object().alive() || h->object().marked_for_destruction(); });
+    std::erase_if(队列, [](const auto& h) {
+        return !h || !h->object().alive() || h->object().marked_for_destruction();
+    });
     放好(有面板打开());
     if (auto* 框 = 提示框.get()) {
         const 位置& p = 在带中 ? 带中 : 平时;

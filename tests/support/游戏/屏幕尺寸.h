@@ -34,7 +34,8 @@ inline std::string 尺寸名(const ::testing::TestParamInfo<屏幕尺寸>& i) {
 // Rectangles on the screen: a inside b, and a and b sharing more than a hair of area.
 inline bool 在内(const 平台::UiRect& a, const 平台::UiRect& b) {
     const float e = 0.5f;
-    return a.min.x >= b.min.x - e && a.min.y >= b.min.y - e && a.max.x <= b.max.x + e && a.max.y <= b.max.y + e;
+    return a.min.x >= b.min.x - e && a.min.y >= b.min.y - e && a.max.x <= b.max.x + e &&
+           a.max.y <= b.max.y + e;
 }
 inline bool 相交(const 平台::UiRect& a, const 平台::UiRect& b) {
     return std::min(a.max.x, b.max.x) - std::max(a.min.x, b.min.x) > 0.5f &&
