@@ -330,10 +330,11 @@ void 排上提示层(平台::Object* 画布, 数据链接* 链接) {
 平台::Object* 构建游戏结束界面(平台::Object* 画布) {
     auto* 游戏结束界面 = 铺满("游戏结束界面", 画布);
     图片(游戏结束界面, {0.1f, 0.0f, 0.0f, 0.85f});
+    // The words and the button on an opaque box: the panels left open behind must not show
+    // through them.
+    图片(元素("框", 游戏结束界面, k中心, {0, 0}, {700, 400}), {0.16f, 0.03f, 0.02f, 1.0f});
     文字(元素("标题", 游戏结束界面, k中心, {0, 140}, {600, 90}), "你死了", 64);
-    auto* 倒计时 = 元素("倒计时文本", 游戏结束界面, k中心, {0, 10}, {1000, 120});
-    文字(倒计时, "", 30);
-    排版器(画布).加(倒计时, 定点(k中心, {0, 10}, {1000, 120}), 定点(k中心, {0, 10}, {680, 120}));
+    文字(元素("倒计时文本", 游戏结束界面, k中心, {0, 10}, {660, 120}), "", 30);
     按钮("按钮", 游戏结束界面, k中心, {0, -130}, {260, 64}, "返回主界面", 28);
     游戏结束界面->set_active(false);
     return 游戏结束界面;
@@ -367,20 +368,26 @@ void 接上数据链接(数据链接* 链接, const HUD部件& 部件) {
 
 // While a building is placed the top bar has lost its backpack and menu buttons (the window
 // comes back after): the cooking button under them would stand alone, so it is put away until the
-// build panel goes.
+// build panel goes. The tip line belongs to the window's title row: it shows only with the window
+// (build mode closes the window without the HUD's close, which would have faded it).
 class 放置时收起 : public 平台::Behaviour<放置时收起> {
   public:
-    平台::Handle<平台::Object> 建造面板, 按钮;
+    平台::Handle<平台::Object> 建造面板, 按钮, 小提示, 背包窗口;
 
     void on_frame() override {
-        auto* 钮 = 按钮.get();
-        if (!钮) return;
-        auto* 组 = 钮->get_component<平台::CanvasGroup>();
-        if (!组) 组 = 钮->add_component<平台::CanvasGroup>();
         const bool 放置中 = 建造面板 && 建造面板->active_self();
-        组->set_alpha(放置中 ? 0.0f : 1.0f);
-        组->set_blocks_pointer(!放置中);
-        组->set_interactable(!放置中);
+        显示(按钮.get(), !放置中);
+        显示(小提示.get(), 背包窗口 && 背包窗口->active_in_hierarchy());
+    }
+
+  private:
+    static void 显示(平台::Object* 对象, bool 是) {
+        if (!对象) return;
+        auto* 组 = 对象->get_component<平台::CanvasGroup>();
+        if (!组) 组 = 对象->add_component<平台::CanvasGroup>();
+        组->set_alpha(是 ? 1.0f : 0.0f);
+        组->set_blocks_pointer(是);
+        组->set_interactable(是);
     }
 };
 
@@ -401,6 +408,12 @@ void 接上面板(游戏场景上下文& 上下文) {
     auto* 收起 = 画布->add_component<放置时收起>();
     if (auto* 面板 = 画布->find_child("建造按钮")) 收起->建造面板 = 平台::Handle<平台::Object>(面板);
     if (auto* 钮 = 画布->find_child("打开工作台按钮")) 收起->按钮 = 平台::Handle<平台::Object>(钮);
+    if (上下文.背包背景) {
+        if (auto* 提示 = 上下文.背包背景->find_child("小提示"))
+            收起->小提示 = 平台::Handle<平台::Object>(提示);
+        if (auto* 窗口 = 上下文.背包背景->find_child("背包的子级"))
+            收起->背包窗口 = 平台::Handle<平台::Object>(窗口);
+    }
 }
 
 // The game scene's HUD bars, buttons and panels, in drawing order: bars and buttons under the

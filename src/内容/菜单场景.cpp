@@ -97,8 +97,8 @@ void 构建菜单场景() {
     图片(设置面板, {0.0f, 0.0f, 0.0f, 0.6f});
     // The box itself is tall enough to hide all four menu buttons, and stops below the title.
     图片(元素("框", 设置面板, k中心, {0, -47}, {700, 404}), {0.08f, 0.08f, 0.08f, 1.0f});
-    // Two settings, each its title, its value above the slider, and the slider; the back button
-    // stays clear of where the quit button lies behind the panel.
+    // Two settings, each its title, its value above the slider, and the slider; the back button,
+    // in the box's lower right corner, stays clear of where the quit button lies behind the panel.
     文字(元素("标题", 设置面板, k中心, {0, 128}, {600, 44}), "摄像机灵敏度", 34);
     auto* 滚动条 = 元素("滚动条", 设置面板, k中心, {0, 50}, {500, 30});
     界面::滑动条(滚动条, 0.1f, 3.0f);
@@ -107,7 +107,7 @@ void 构建菜单场景() {
     auto* 音量条 = 元素("音量条", 设置面板, k中心, {0, -80}, {500, 30});
     界面::滑动条(音量条, 0.0f, 1.0f);
     文字(元素("文本", 音量条, k中心, {0, 36}, {200, 40}), "100%", 28);
-    按钮("返回", 设置面板, {0, -185}, {200, 60}, "返回");
+    按钮("返回", 设置面板, {260, -185}, {160, 60}, "返回");
     设置面板->set_active(false);
 
     auto* 背景 = 界面::加载画面("背景", 画布);

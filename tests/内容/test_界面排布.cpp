@@ -410,10 +410,12 @@ TEST_P(界面排布, 各面板在屏幕内且按钮够大不重叠) {
     // Near a fire while placing: the cooking button does not stand alone under the holes the
     // backpack and menu buttons leave; it shows again once the building is placed.
     找("打开工作台按钮")->set_active(true);
-    找("打开背包按钮")->set_active(false);
-    找("返回菜单按钮")->set_active(false);
+    按("打开背包按钮"); // hides the backpack and menu buttons; build mode then closes the window
+    找("背包背景/背包的子级")->set_active(false);
+    ASSERT_FALSE(找("打开背包按钮")->active_self());
     step();
     EXPECT_TRUE(看得见(找("打开工作台按钮")).empty());
+    EXPECT_TRUE(看得见(找("背包背景/小提示")).empty()) << "the window's tip line goes with the window";
     const glm::vec2 烤制点 = 矩形(找("打开工作台按钮")).center();
     for (auto& 命中 : 平台::UiSystem::get().hit_test(烤制点))
         EXPECT_NE(命中.object, 找("打开工作台按钮"));
@@ -437,8 +439,9 @@ TEST_P(界面排布, 各面板在屏幕内且按钮够大不重叠) {
     找("游戏结束界面")->set_active(true);
     step();
     面板按钮("游戏结束界面");
-    for (const char* 名 : {"标题", "倒计时文本"})
-        EXPECT_TRUE(在内(矩形(找(std::string("游戏结束界面/") + 名)), 屏幕())) << 名;
+    不透明(找("游戏结束界面/框"));
+    for (const char* 名 : {"标题", "倒计时文本", "按钮"})
+        EXPECT_TRUE(在内(矩形(找(std::string("游戏结束界面/") + 名)), 矩形(找("游戏结束界面/框")))) << 名;
     放得下(找("游戏结束界面/倒计时文本"), 游戏场景UI::倒计时文本(10.0f));
 }
 
