@@ -227,7 +227,7 @@ void 排上其余部分(平台::Object* 画布) {
     if (auto* 列表 = 画布->find_child("物品显示")) {
         // Narrow: standing on a line above the jump button, which is there above the attack button.
         const 摆放 宽{{1.0f, 0.5f}, {1.0f, 0.5f}, {-40, 40}, {280, 300}, {1.0f, 0.5f}};
-        const 摆放 窄{{1.0f, 0.0f}, {1.0f, 0.0f}, {-40, 392}, {280, 300}, {1.0f, 0.0f}};
+        const 摆放 窄{{1.0f, 0.0f}, {1.0f, 0.0f}, {-40, 392}, {270, 300}, {1.0f, 0.0f}};
         排版.加(列表, 宽, 窄);
     }
 }

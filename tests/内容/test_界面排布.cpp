@@ -401,11 +401,12 @@ TEST_P(界面排布, 各面板在屏幕内且按钮够大不重叠) {
     面板按钮("烹饪背景");
     找("烹饪背景")->set_active(false);
 
-    // The build panel stands clear of the touch controls.
+    // The build panel stands clear of the touch controls and the pickup list.
     找("建造按钮")->set_active(true);
     找("建造按钮/确认种植按钮")->set_active(false); // building, not planting: one of the two shows
     step();
-    互不重叠({{"建造按钮", false}, {"摇杆"}, {"攻击按钮"}, {"跳跃按钮"}});
+    找("物品显示")->set_active(true); // shown since the first pickup
+    互不重叠({{"建造按钮", false}, {"摇杆"}, {"攻击按钮"}, {"跳跃按钮"}, {"物品显示", false}});
     面板按钮("建造按钮");
     // Near a fire while placing: the cooking button does not stand alone under the holes the
     // backpack and menu buttons leave; it shows again once the building is placed.
