@@ -43,11 +43,12 @@ void 宝箱存档管理器::更新宝箱存档(const std::string& 唯一ID,
     // The file goes with the next commit, together with the backpack the goods came from.
     auto 自身 = self();
     存档提交::标记(文件路径(), [自身](存档批次& 批次) {
-        if (auto* m = 自身.get()) m->保存所有宝箱数据(&批次);
+        if (auto* m = 自身.get()) m->交出(批次);
     });
 }
 
-bool 宝箱存档管理器::保存所有宝箱数据(存档批次* 批次) {
+namespace {
+存档批次::内容 宝箱存档(const 宝箱存档表& 宝箱存档字典) {
     宝箱存档数据集合 集合;
     集合.宝箱列表 = 宝箱存档字典.全部();
     for (const auto& 记录 : 集合.宝箱列表) {
@@ -57,7 +58,7 @@ bool 宝箱存档管理器::保存所有宝箱数据(存档批次* 批次) {
                                          条目.物品名称, 条目.数量, 平台::bool_text(条目.是否装备),
                                          条目.耐久度));
     }
-    const std::string 路径 = 文件路径();
+    const std::string 路径 = 宝箱存档管理器::文件路径();
     auto 报告 = [路径, 数量 = 集合.宝箱列表.size()](bool 成功, const std::string& 原因) {
         if (!成功) {
             平台::Log::error("宝箱存档保存失败：" + 路径 + "（" + 原因 + "）");
@@ -66,8 +67,16 @@ bool 宝箱存档管理器::保存所有宝箱数据(存档批次* 批次) {
         平台::Log::info("宝箱存档已保存，宝箱数量：" + std::to_string(数量));
         平台::Log::info("宝箱存档路径：" + 路径);
     };
-    return 存档批次::写入(批次, 路径, "宝箱存档.json", 平台::to_json(集合, 平台::Indent::Pretty),
-                          std::move(报告));
+    return {路径, 平台::to_json(集合, 平台::Indent::Pretty), std::move(报告)};
+}
+} // namespace
+
+bool 宝箱存档管理器::保存所有宝箱数据() {
+    return 存档批次::立即写入(宝箱存档(宝箱存档字典));
+}
+
+void 宝箱存档管理器::交出(存档批次& 批次) {
+    批次.加入(宝箱存档(宝箱存档字典));
 }
 
 void 宝箱存档管理器::加载所有宝箱数据() {
