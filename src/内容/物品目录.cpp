@@ -170,7 +170,8 @@ void 检查取值(const 物品数据& d, 检查记录& 记录) {
     const std::string& 名 = d.名称;
     const int 类型值 = static_cast<int>(d.类型);
     if (类型值 < 0 || 类型值 > 8) 记录.报告("类型超出范围：" + 名);
-    if (static_cast<int>(d.装备类型) < 0 || static_cast<int>(d.装备类型) > 2) 记录.报告("装备部位超出范围：" + 名);
+    if (static_cast<int>(d.装备类型) < 0 || static_cast<int>(d.装备类型) > 2)
+        记录.报告("装备部位超出范围：" + 名);
     if (static_cast<int>(d.当前食物类型) < 0 || static_cast<int>(d.当前食物类型) > 2)
         记录.报告("食物类型超出范围：" + 名);
     if (static_cast<int>(d.宝箱当前等介) < 0 || static_cast<int>(d.宝箱当前等介) > 5)

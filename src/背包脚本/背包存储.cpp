@@ -21,12 +21,12 @@ bool 背包存储::写入背包文件(const 背包数据& 数据, const std::str
     // Joins the next commit, which goes at once: it is the last word on the file, after anything
     // older the background writer still holds.
     return 存档批次::立即写入(路径, 平台::to_json(数据, 平台::Indent::Pretty),
-                          [路径, 报告失败](bool 成功, const std::string& 原因) {
-                              if (成功)
-                                  平台::Log::info("背包数据已保存：" + 路径);
-                              else if (报告失败)
-                                  平台::Log::error("背包数据保存失败：" + 路径 + "（" + 原因 + "）");
-                          });
+                              [路径, 报告失败](bool 成功, const std::string& 原因) {
+                                  if (成功)
+                                      平台::Log::info("背包数据已保存：" + 路径);
+                                  else if (报告失败)
+                                      平台::Log::error("背包数据保存失败：" + 路径 + "（" + 原因 + "）");
+                              });
 }
 
 void 背包存储::写入结果(bool 成功, const std::string& 原因) {

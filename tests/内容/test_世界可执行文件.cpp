@@ -11,7 +11,8 @@ namespace {
 class 世界可执行文件测试 : public 测试::可执行文件测试 {
   protected:
     int 运行(const std::string& 方式, int 帧数) {
-        return 运行游戏({.args = "--headless --frames " + std::to_string(帧数), .env = "LINYE_AUTOSTART=" + 方式});
+        return 运行游戏(
+            {.args = "--headless --frames " + std::to_string(帧数), .env = "LINYE_AUTOSTART=" + 方式});
     }
 };
 

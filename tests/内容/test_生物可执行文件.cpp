@@ -15,8 +15,8 @@ class 生物可执行文件测试 : public 测试::可执行文件测试 {
   protected:
     // A fixed seed: where the night's first zombie appears, and so when it arrives.
     int 运行(const std::string& 方式, int 帧数) {
-        return 运行游戏(
-            {.args = "--headless --seed 7 --frames " + std::to_string(帧数), .env = "LINYE_AUTOSTART=" + 方式});
+        return 运行游戏({.args = "--headless --seed 7 --frames " + std::to_string(帧数),
+                         .env = "LINYE_AUTOSTART=" + 方式});
     }
 };
 

@@ -12,7 +12,9 @@ namespace {
 
 class 界面可执行文件测试 : public 测试::可执行文件测试 {
   protected:
-    int 运行(const std::string& 脚本) { return 运行游戏({.args = "--headless --verbose --seed 7", .script = 脚本}); }
+    int 运行(const std::string& 脚本) {
+        return 运行游戏({.args = "--headless --verbose --seed 7", .script = 脚本});
+    }
 };
 
 TEST_F(界面可执行文件测试, 拖动背包网格让第五行的格子可以按到) {

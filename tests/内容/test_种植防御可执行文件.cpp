@@ -15,7 +15,9 @@ using 平台::Json;
 
 class 种植防御可执行文件测试 : public 测试::可执行文件测试 {
   protected:
-    int 运行(const std::string& 脚本) { return 运行游戏({.args = "--headless --dev --seed 7", .script = 脚本}); }
+    int 运行(const std::string& 脚本) {
+        return 运行游戏({.args = "--headless --dev --seed 7", .script = 脚本});
+    }
     // Build mode for the backpack stack of that name, the preview on the ground under the pointer
     // (script pixels from the top left, clear of the build panel), then the panel's button.
     static std::string 建造(const std::string& 名称, const std::string& 指针, const std::string& 按钮) {

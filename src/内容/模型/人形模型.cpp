@@ -60,14 +60,12 @@ struct 人形网格 {
     // The shirt, narrow enough for the wooden armour to close over it.
     b.add(K::box(vec3(0.32f, 0.44f, 0.2f), 色::衣红), vec3(0.0f, 0.23f, 0.0f));
     for (float x : {-0.19f, 0.19f})
-        b.add(K::icosphere(0.075f, 0, 色::衣红), vec3(x, 0.42f, 0.0f), vec3(0.0f),
-              vec3(1.0f, 0.8f, 1.0f));
+        b.add(K::icosphere(0.075f, 0, 色::衣红), vec3(x, 0.42f, 0.0f), vec3(0.0f), vec3(1.0f, 0.8f, 1.0f));
     b.add(K::cylinder(0.05f, 0.1f, 6, 色::肤色), vec3(0.0f, 0.43f, 0.0f));
     // The backpack with a bedroll on top: read from behind, where the camera mostly is.
     b.add(K::box(vec3(0.26f, 0.3f, 0.12f), 色::皮革), vec3(0.0f, 0.25f, -0.22f));
     b.add(K::box(vec3(0.2f, 0.1f, 0.03f), 变色(色::皮革, 4u, 0.15f)), vec3(0.0f, 0.18f, -0.295f));
-    b.add(K::cylinder(0.06f, 0.32f, 6, 色::绳子), vec3(-0.16f, 0.45f, -0.2f),
-          vec3(0.0f, 0.0f, -90.0f));
+    b.add(K::cylinder(0.06f, 0.32f, 6, 色::绳子), vec3(-0.16f, 0.45f, -0.2f), vec3(0.0f, 0.0f, -90.0f));
     for (float x : {-0.09f, 0.09f})
         b.add(K::box(vec3(0.04f, 0.44f, 0.22f), 变色(色::皮革, 6u, 0.1f)), vec3(x, 0.25f, -0.005f));
     return b.build("");
@@ -76,14 +74,12 @@ struct 人形网格 {
 平台::MeshData 幸存者头() {
     平台::MeshBuilder b;
     b.add(K::cylinder(0.045f, 0.08f, 6, 色::肤影), vec3(0.0f, -0.04f, 0.0f));
-    b.add(K::icosphere(0.125f, 1, 色::肤色), vec3(0.0f, 0.13f, 0.0f), vec3(0.0f),
-          vec3(0.92f, 1.0f, 0.96f));
+    b.add(K::icosphere(0.125f, 1, 色::肤色), vec3(0.0f, 0.13f, 0.0f), vec3(0.0f), vec3(0.92f, 1.0f, 0.96f));
     // Hair: a cap over the crown and down the back of the head, a fringe in front.
     b.add(半球(0.132f, 10, 3, 色::头发), vec3(0.0f, 0.14f, -0.008f), vec3(-12.0f, 0.0f, 0.0f),
           vec3(0.95f, 1.0f, 1.0f));
     b.add(K::box(vec3(0.2f, 0.13f, 0.05f), 色::头发), vec3(0.0f, 0.11f, -0.095f));
-    b.add(K::box(vec3(0.2f, 0.04f, 0.05f), 色::头发), vec3(0.0f, 0.225f, 0.085f),
-          vec3(-20.0f, 0.0f, 0.0f));
+    b.add(K::box(vec3(0.2f, 0.04f, 0.05f), 色::头发), vec3(0.0f, 0.225f, 0.085f), vec3(-20.0f, 0.0f, 0.0f));
     // The face looks along +z: eyes, brows, nose.
     for (float x : {-0.042f, 0.042f}) {
         b.add(K::box(vec3(0.026f, 0.028f, 0.02f), 色::眼窝), vec3(x, 0.135f, 0.112f));

@@ -52,7 +52,9 @@ class 存档批次 {
     // else has changed, and that commit is written before this returns. True when it landed; 结果
     // hears of the write too.
     static bool 立即写入(const std::string& 路径, std::string 文本, 结果回调 结果);
-    static bool 立即写入(内容 文件) { return 立即写入(文件.路径, std::move(文件.文本), std::move(文件.结果)); }
+    static bool 立即写入(内容 文件) {
+        return 立即写入(文件.路径, std::move(文件.文本), std::move(文件.结果));
+    }
 
   private:
     struct 状态;

@@ -68,7 +68,8 @@ void 存档提交::标记(const std::string& 路径, 生成函数 生成) {
     s.标记.emplace_back(路径, std::move(生成));
 }
 
-void 存档提交::加入(const std::string& 路径, std::string 文本, std::function<void(bool, const std::string&)> 结果) {
+void 存档提交::加入(const std::string& 路径, std::string 文本,
+                    std::function<void(bool, const std::string&)> 结果) {
     auto& s = 全局();
     for (auto& [p, t] : s.文本)
         if (p == 路径) {

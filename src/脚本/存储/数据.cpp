@@ -109,7 +109,8 @@ void 玩家数据::交出(玩家属性& 玩家, 存档批次& 批次) {
                   auto* p = 玩家句柄.get();
                   if (!p) return;
                   // Handed over at every commit while it fails: report the first failure of a run.
-                  if (!成功 && !p->保存失败) 平台::Log::error("玩家数据保存失败：" + 路径 + "（" + 原因 + "）");
+                  if (!成功 && !p->保存失败)
+                      平台::Log::error("玩家数据保存失败：" + 路径 + "（" + 原因 + "）");
                   p->保存失败 = !成功;
               });
     玩家.上次保存的数据 = 数据;

@@ -203,8 +203,7 @@ void 数据链接::on_frame() {
 
 namespace {
 // A saver of the autosave as a call that hands its file to the commit; empty without a saver.
-template <class T>
-std::function<void(存档批次&)> 交出(T* 存档者) {
+template <class T> std::function<void(存档批次&)> 交出(T* 存档者) {
     if (!存档者) return {};
     return [存档者](存档批次& 批次) { 存档者->交出(批次); };
 }

@@ -91,7 +91,8 @@ void 玩家位置管理::保存玩家位置(平台::Vec3 位置) {
                       auto* 管理 = 自身.get();
                       if (!管理) return;
                       // Handed over at every commit while it fails: report the first failure of a run.
-                      if (!成功 && !管理->保存失败) 平台::Log::error("玩家位置保存失败：" + 路径 + "（" + 原因 + "）");
+                      if (!成功 && !管理->保存失败)
+                          平台::Log::error("玩家位置保存失败：" + 路径 + "（" + 原因 + "）");
                       管理->保存失败 = !成功;
                   });
     });

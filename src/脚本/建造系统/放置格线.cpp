@@ -77,7 +77,8 @@ std::shared_ptr<平台::MeshData> 放置格线::构建网格(float 参考高度)
     std::vector<float> 高(static_cast<std::size_t>(边 * 边));
     for (int i = -半; i <= 半; ++i)
         for (int j = -半; j <= 半; ++j)
-            高[static_cast<std::size_t>((i + 半) * 边 + (j + 半))] = 地面高度(2 * 列 + i, 2 * 行 + j, 参考高度);
+            高[static_cast<std::size_t>((i + 半) * 边 + (j + 半))] =
+                地面高度(2 * 列 + i, 2 * 行 + j, 参考高度);
     auto 点 = [&](int i, int j) {
         return Vec3(static_cast<float>(i) * 半格,
                     高[static_cast<std::size_t>((i + 半) * 边 + (j + 半))] + 离地,

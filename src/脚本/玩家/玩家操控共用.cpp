@@ -61,10 +61,12 @@ bool 玩家操控共用::扣下扳机(bool& 扳机按下) {
 
 bool 玩家操控共用::手柄攻击(bool 扣下扳机) {
     auto& 输入 = 平台::Input::get();
-    return 扣下扳机 || 输入.pad_pressed(平台::PadButton::West) || 输入.pad_pressed(平台::PadButton::RightShoulder);
+    return 扣下扳机 || 输入.pad_pressed(平台::PadButton::West) ||
+           输入.pad_pressed(平台::PadButton::RightShoulder);
 }
 
-void 玩家操控共用::打击(平台::Object& 玩家, float 攻击范围, const std::function<float(const 所有的属性&)>& 伤害) {
+void 玩家操控共用::打击(平台::Object& 玩家, float 攻击范围,
+                        const std::function<float(const 所有的属性&)>& 伤害) {
     const auto 打中 = 所有的属性::范围内的敌人(玩家.position(), 攻击范围);
     if (打中.empty()) 打击反馈::落空();
     for (所有的属性* 持有者 : 打中) {

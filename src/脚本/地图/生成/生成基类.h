@@ -108,7 +108,8 @@ template <class T位置, class T数据容器> class 生成基类 : public 平台
         // writer, which makes the text there.
         auto 容器 = std::make_shared<T数据容器>();
         容器->生成列表 = 生成列表;
-        批次.加入延后(文件路径(), [容器] { return 平台::to_json(*容器, 平台::Indent::Pretty); }, 保存报告());
+        批次.加入延后(
+            文件路径(), [容器] { return 平台::to_json(*容器, 平台::Indent::Pretty); }, 保存报告());
     }
 
     // Forgets the first record at that position; the file joins the next commit, with the goods
