@@ -91,6 +91,12 @@ const 物品目录::定义列表& 物品目录::全部() {
     return 目录();
 }
 
+std::string 物品目录::显示名(const std::string& 名称) {
+    for (const auto& d : 全部())
+        if (d && d->名称 == 名称) return d->显示名();
+    return 名称;
+}
+
 namespace {
 
 // The findings of one check: each is logged as a warning and kept, and the definitions by name.
@@ -116,6 +122,17 @@ void 按名称登记(const 物品目录::定义列表& 定义, 检查记录& 记
             continue;
         }
         if (!记录.按名称.emplace(d->名称, d.get()).second) 记录.报告("名称重复：" + d->名称);
+    }
+}
+
+// Two items the player reads alike cannot be told apart in the backpack.
+void 检查显示名(const 物品目录::定义列表& 定义, 检查记录& 记录) {
+    std::map<std::string, const 物品数据*> 按显示名;
+    for (const auto& d : 定义) {
+        if (!d || d->名称.empty()) continue;
+        const auto 已有 = 按显示名.emplace(d->显示名(), d.get());
+        if (!已有.second && 已有.first->second->名称 != d->名称)
+            记录.报告("显示名称与其他物品相同：" + d->名称 + "（" + d->显示名() + "）");
     }
 }
 
@@ -220,6 +237,7 @@ bool 检查种类规则(const 物品数据& d, int 建筑预制体数量, 检查
 std::vector<std::string> 物品目录::检查(const 定义列表& 定义, int 建筑预制体数量) {
     检查记录 记录;
     按名称登记(定义, 记录);
+    检查显示名(定义, 记录);
     检查需要的物品(记录);
     bool 有普通宝箱 = false;
     for (const auto& p : 定义) {
