@@ -10,6 +10,7 @@
 #include "背包脚本/背包.h"
 #include "脚本/存储/数据链接.h"
 #include "脚本/脚本优化/对象池.h"
+#include "音效表.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ void 商店管理器::购买物品(const std::shared_ptr<const 物品数据>& �
     const std::int32_t 价格 = 实际价格(*货物);
     if (持有货币() < 价格) {
         提示("货币不够");
-        if (auto* 音效 = 游戏场景音效管理::单列.get()) 音效->播放音效(4, 2);
+        if (auto* 音效 = 游戏场景音效管理::单列.get()) 音效->播放音效(音效表::拒绝, 音效表::其余音源);
         return;
     }
 
