@@ -127,6 +127,11 @@ std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& 
             unsigned long long n = 0;
             if (!parse_unsigned(raw, n)) return bad(" 0 到 18446744073709551615 之间的整数");
             (a == "--seed" ? o.seed : o.autoplay) = n;
+        } else if (a == "--raster-threads") {
+            if (!value()) return std::nullopt;
+            long long n = 0;
+            if (!parse_integer(raw, 0, 64, n)) return bad(" 0 到 64 之间的整数");
+            o.raster_threads = static_cast<int>(n);
         } else if (a == "--window") {
             if (!value()) return std::nullopt;
             if (!parse_window(raw, o.window_width, o.window_height))
@@ -143,7 +148,8 @@ std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& 
         } else if (a == "--help" || a == "-h") {
             error = "用法：linye [--headless] [--frames N] [--seconds S] [--save-dir 目录] [--seed N] "
                     "[--script 文件 | --autoplay 种子] [--record 文件] [--window 宽x高] [--screenshot 文件] "
-                    "[--mute] [--touch] [--dev] [--verbose] [--scene 场景] [--bench]";
+                    "[--mute] [--touch] [--dev] [--verbose] [--scene 场景] [--bench] "
+                    "[--raster-threads N]";
             return std::nullopt;
         } else {
             error = "未知参数：" + clip_text(a);

@@ -31,6 +31,8 @@ struct AppOptions {
     // --bench: the game's fixed measuring route (its own seed and an empty save folder), one
     // line of frame timings per phase.
     bool bench = false;
+    // --raster-threads: the software rasteriser's thread count (0: it draws on the calling thread).
+    std::optional<int> raster_threads;
     // --scene: starts the run in this scene instead of the first one.
     std::string start_scene;
     // Told by the game before run_app, not read from the command line: the scene a run starts in
