@@ -192,10 +192,18 @@ void WindowModule::present() {
     last_redrawn_ = PixelRect{0, 0, w, h};
     bool shown = false; // already in the window
     if (!scene_same) {
+        // A moving frame is drawn once, straight into the window: a copy of a whole offscreen
+        // frame costs a software rasteriser as much CPU as a third of the 3D pass, every frame.
         still_valid_ = composite_valid_ = false;
         frame_behind_ = false;
-        draw_scene_into(*frame_, w, h);
+        FrameTarget::bind_window(w, h);
+        scene_->render(w, h);
+        ++scene_draws_;
         ui_->render(items_, w, h);
+        FrameTarget::discard_window_depth();
+        window_->swap();
+        frame_missing_ = true;
+        shown = true;
     } else if (composite_valid_ && still_valid_) {
         const PixelRect area = damaged_area(
             shown_items_, shown_bounds_, items_, [&](const UiDrawItem& i) { return ui_->item_bounds(i); },
@@ -231,6 +239,7 @@ void WindowModule::present() {
     } else {
         if (!still_valid_ && still_->ensure(w, h)) {
             draw_scene_into(*still_, w, h);
+            still_->discard_depth();
             still_valid_ = true;
         }
         if (still_valid_)
@@ -239,7 +248,7 @@ void WindowModule::present() {
             draw_scene_into(*frame_, w, h);
         ui_->render(items_, w, h);
         composite_valid_ = still_valid_;
-        frame_behind_ = false;
+        frame_behind_ = frame_missing_ = false;
     }
     shown_bounds_ = ui_->bounds();
     if (!shown) {
@@ -274,6 +283,16 @@ double WindowModule::pace_frame() {
 }
 
 void WindowModule::catch_up_frame() const {
+    if (frame_missing_) {
+        // The scene has not moved since it was shown (nothing runs between the present step and
+        // the next frame's logic), so drawing it again gives the same picture.
+        frame_missing_ = frame_behind_ = false;
+        frame_->bind();
+        scene_->render(frame_->width(), frame_->height());
+        ++catch_up_draws_;
+        ui_->render(shown_items_, frame_->width(), frame_->height());
+        return;
+    }
     if (!frame_behind_) return;
     frame_behind_ = false;
     still_->blit_to(*frame_);

@@ -51,8 +51,10 @@ class WindowModule : public Module {
     int frames_presented() const { return frames_; }
     // Of those, the ones that drew and swapped; the others changed nothing on screen.
     int frames_drawn() const { return drawn_; }
-    // Times the 3D pass ran (a paused screen reuses its 3D frame under a changing UI).
+    // Times the 3D pass ran for the screen (a paused screen reuses its 3D frame under a changing UI).
     int scene_draws() const { return scene_draws_; }
+    // Times the offscreen frame was drawn again whole to be read (a screenshot after a moving frame).
+    int catch_up_draws() const { return catch_up_draws_; }
     // Drawn frames that redrew only the part the UI changed, over the kept 3D frame.
     int partial_draws() const { return partial_draws_; }
     // Of those, the ones that reached the window as that part alone (no whole swap).
@@ -65,8 +67,8 @@ class WindowModule : public Module {
   private:
     void update_screen();
     void draw_scene_into(const FrameTarget& target, int w, int h);
-    // Redraws the offscreen frame from the kept 3D frame and shown_items_ after parts went
-    // straight to the window.
+    // Brings the offscreen frame up to what the window shows: the whole frame drawn again after a
+    // moving frame went to the window alone, or the kept 3D frame with shown_items_ after parts did.
     void catch_up_frame() const;
     void restore_size();
     void remember_size();
@@ -85,11 +87,14 @@ class WindowModule : public Module {
     bool composite_valid_ = false;
     // Parts went to the window alone since: the offscreen frame lacks them (see catch_up_frame).
     mutable bool frame_behind_ = false;
+    // The last frame was a moving one, drawn into the window only: the offscreen frame lacks it all.
+    mutable bool frame_missing_ = false;
     std::vector<UiDrawItem> shown_items_;
     std::vector<UiRect> shown_bounds_, bounds_;
     PixelRect last_redrawn_;
     int drawn_ = 0;
     int scene_draws_ = 0;
+    mutable int catch_up_draws_ = 0;
     int partial_draws_ = 0;
     int partial_presents_ = 0;
     int out_of_sight_ = 0;
