@@ -14,7 +14,9 @@
 namespace 平台 {
 
 class Camera;
+class Light;
 class Material;
+class Renderer;
 
 // The 3D pass: every enabled renderer on an active object, drawn from the main camera. Meshes
 // are uploaded once; draws are grouped by mesh and material and instanced; objects outside the
@@ -61,7 +63,33 @@ class SceneRenderer {
     // shadow edges do not crawl.
     static glm::mat4 fit_shadow(glm::vec3 sun_direction, glm::vec3 focus, float half, int map_size);
 
+    // A plane of a clip volume, pointing inwards.
+    struct Plane {
+        glm::vec3 n;
+        float d;
+    };
+
   private:
+    // The framebuffer the frame goes to.
+    struct Target {
+        GLuint framebuffer = 0;
+        int width = 0, height = 0;
+    };
+    // What one frame is seen from: the camera's volume and the sun's box.
+    struct View {
+        glm::mat4 vp{1.0f};
+        Plane planes[6];
+        glm::vec3 eye{0.0f};
+        bool shadows = false;
+        glm::mat4 light_vp{1.0f};
+        Plane light_planes[6];
+        float fog_end = 0.0f;
+    };
+    // The state the main pass last set, so a draw changes only what differs.
+    struct MainPassState {
+        const GlProgram* program = nullptr;
+        int cull = -1; // unknown
+    };
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei index_count = 0;
@@ -99,6 +127,23 @@ class SceneRenderer {
                    (k.faded ? 1u : 0u);
         }
     };
+
+    // The steps of render().
+    void clear_target(const Target& out) const;
+    static Camera* find_camera();
+    View make_view(const Camera& cam, const Light* sun_light);
+    void collect(const View& view);
+    void collect_renderer(Renderer& r, const View& view);
+    void sort_groups(glm::vec3 eye);
+    void upload_instances();
+    void shadow_pass(const View& view);
+    void main_pass(const View& view, int height);
+    void set_main_uniforms(const View& view, bool shadow_map);
+    void draw_group(const Group& g, bool shadow_map, MainPassState& state);
+    // A group is lit only by the point lights that reach one of its drawn instances, so the far
+    // terrain and the far trees skip the loop.
+    std::uint32_t lights_reaching(glm::vec3 centre, float radius) const;
+    Group& group_for(GpuMesh* mesh, const Material* material, bool faded);
 
     GpuMesh* upload(const MeshPtr& mesh);
     void release_unused();
