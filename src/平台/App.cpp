@@ -132,6 +132,14 @@ std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& 
             long long n = 0;
             if (!parse_integer(raw, 0, 64, n)) return bad(" 0 到 64 之间的整数");
             o.raster_threads = static_cast<int>(n);
+        } else if (a == "--render-scale") {
+            if (!value()) return std::nullopt;
+            const std::string v = raw;
+            char* end = nullptr;
+            const double f = std::strtod(raw, &end);
+            const bool number = end == raw + v.size() && f >= 0.5 && f <= 1.0;
+            if (v != "auto" && v != "自动" && !number) return bad(" auto 或 0.5 到 1 之间的比例");
+            o.render_scale = v;
         } else if (a == "--window") {
             if (!value()) return std::nullopt;
             if (!parse_window(raw, o.window_width, o.window_height))
@@ -149,7 +157,7 @@ std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& 
             error = "用法：linye [--headless] [--frames N] [--seconds S] [--save-dir 目录] [--seed N] "
                     "[--script 文件 | --autoplay 种子] [--record 文件] [--window 宽x高] [--screenshot 文件] "
                     "[--mute] [--touch] [--dev] [--verbose] [--scene 场景] [--bench] "
-                    "[--raster-threads N]";
+                    "[--raster-threads N] [--render-scale auto|0.5..1]";
             return std::nullopt;
         } else {
             error = "未知参数：" + clip_text(a);

@@ -33,6 +33,9 @@ struct AppOptions {
     bool bench = false;
     // --raster-threads: the software rasteriser's thread count (0: it draws on the calling thread).
     std::optional<int> raster_threads;
+    // --render-scale: the 3D render scale for this run ("auto"/"自动" or 0.5 to 1), instead of the
+    // saved setting.
+    std::optional<std::string> render_scale;
     // --scene: starts the run in this scene instead of the first one.
     std::string start_scene;
     // Told by the game before run_app, not read from the command line: the scene a run starts in

@@ -82,6 +82,15 @@ void FrameTarget::blit_part_to(const FrameTarget& other, int x, int y, int w, in
     other.bind();
 }
 
+void FrameTarget::blit_scaled_to(const FrameTarget* other, int w, int h) const {
+    const GLuint to = other ? other->fbo_ : 0;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, to);
+    glViewport(0, 0, w, h);
+}
+
 namespace {
 bool can_invalidate() {
     static const bool yes = !epoxy_is_desktop_gl() || epoxy_gl_version() >= 43 ||

@@ -29,6 +29,9 @@ class FrameTarget {
     void discard_depth() const;
     // The same for the window's, after its frame is drawn.
     static void discard_window_depth();
+    // Stretches the whole frame over [0, w) × [0, h) of another target, or of the window when
+    // none, filtered; leaves that one bound with a viewport of w × h.
+    void blit_scaled_to(const FrameTarget* other, int w, int h) const;
     // RGBA8, rows top first (as image files expect).
     std::vector<std::uint8_t> read_rgba() const;
     int width() const { return width_; }

@@ -38,7 +38,7 @@ constexpr int kSizeSettleFrames = 30;
 
 WindowModule::WindowModule(std::unique_ptr<Window> window, Font* font)
     : window_(std::move(window)), font_(font), frame_(std::make_unique<FrameTarget>()),
-      still_(std::make_unique<FrameTarget>()), scene_(std::make_unique<SceneRenderer>()),
+      still_(std::make_unique<FrameTarget>()), scaled_(std::make_unique<FrameTarget>()), scene_(std::make_unique<SceneRenderer>()),
       ui_(std::make_unique<UiRenderer>()) {
     live() = this;
 }
@@ -80,7 +80,27 @@ void WindowModule::remember_size() {
     Preferences::set_int(kHeightKey, h);
 }
 
+void WindowModule::load_render_scale() {
+    const std::optional<std::string>& asked = app_options().render_scale;
+    const std::string text = asked ? *asked : Preferences::get_string(kRenderScaleKey, "1");
+    std::optional<RenderScale> scale = RenderScale::parse(text);
+    if (!scale) {
+        Log::warn("偏好设置里的画面缩放 " + text + " 不合理，用全分辨率");
+        scale = RenderScale{};
+    }
+    set_render_scale(*scale, false);
+    if (asked || scale->scale() < RenderScale::kMax || scale->automatic())
+        Log::info("画面缩放：" + scale->text());
+}
+
+void WindowModule::set_render_scale(const RenderScale& scale, bool save) {
+    render_scale_ = scale;
+    timed_moving_ = false;
+    if (save) Preferences::set_string(kRenderScaleKey, scale.text());
+}
+
 bool WindowModule::init() {
+    load_render_scale();
     restore_size();
     update_screen();
     if (!scene_->init() || !ui_->init(font_)) return false;
@@ -149,6 +169,23 @@ void WindowModule::draw_scene_into(const FrameTarget& target, int w, int h) {
     ++scene_draws_;
 }
 
+void WindowModule::draw_scaled_scene(const FrameTarget* target, int w, int h) const {
+    int sw = w, sh = h;
+    RenderScale::scaled_size(w, h, render_scale_.scale(), sw, sh);
+    if ((sw != w || sh != h) && scaled_->ensure(sw, sh)) {
+        scaled_->bind();
+        scene_->render(sw, sh);
+        scaled_->discard_depth();
+        scaled_->blit_scaled_to(target, w, h);
+        return;
+    }
+    if (target)
+        target->bind();
+    else
+        FrameTarget::bind_window(w, h);
+    scene_->render(w, h);
+}
+
 // A frame is drawn only when something on it changed: the 3D scene (its digest) or the UI (its
 // draw list, snapped to whole pixels). A menu or a paused screen that stands still costs a digest
 // and a list compare; a UI that changes over a still scene redraws only the rectangle its changed
@@ -168,6 +205,14 @@ void WindowModule::present() {
         ++out_of_sight_;
         window_stale_ = true;
         return;
+    }
+    // Automatic scale: judged on the frames that drew the moving world (the last one's logic and
+    // present step).
+    if (timed_moving_) {
+        const Engine::FrameTiming& t = Engine::get().last_frame_timing();
+        if (render_scale_.frame(t.logic_ms + t.render_ms))
+            Log::debug("画面缩放自动调到 " + std::to_string(render_scale_.scale()));
+        timed_moving_ = false;
     }
     int w = Screen::width(), h = Screen::height();
     if (!frame_->ensure(w, h)) return;
@@ -196,11 +241,11 @@ void WindowModule::present() {
         // frame costs a software rasteriser as much CPU as a third of the 3D pass, every frame.
         still_valid_ = composite_valid_ = false;
         frame_behind_ = false;
-        FrameTarget::bind_window(w, h);
-        scene_->render(w, h);
+        draw_scaled_scene(nullptr, w, h);
         ++scene_draws_;
         ui_->render(items_, w, h);
         FrameTarget::discard_window_depth();
+        timed_moving_ = true;
         window_->swap();
         frame_missing_ = true;
         shown = true;
@@ -287,8 +332,7 @@ void WindowModule::catch_up_frame() const {
         // The scene has not moved since it was shown (nothing runs between the present step and
         // the next frame's logic), so drawing it again gives the same picture.
         frame_missing_ = frame_behind_ = false;
-        frame_->bind();
-        scene_->render(frame_->width(), frame_->height());
+        draw_scaled_scene(frame_.get(), frame_->width(), frame_->height());
         ++catch_up_draws_;
         ui_->render(shown_items_, frame_->width(), frame_->height());
         return;
@@ -330,6 +374,7 @@ void WindowModule::shutdown() {
     ui_.reset();
     part_.reset();
     scene_.reset();
+    scaled_.reset();
     still_.reset();
     frame_.reset();
     window_.reset();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "平台/Engine.h"
+#include "平台/render/RenderScale.h"
 #include "平台/ui/UiDrawList.h"
 
 namespace 平台 {
@@ -40,6 +41,13 @@ class WindowModule : public Module {
     // Sleeps to hold 60 frames per second and returns the real frame time.
     double pace_frame();
 
+    // The 3D render scale in use; automatic mode moves it between frames.
+    const RenderScale& render_scale() const { return render_scale_; }
+    // Sets it and keeps it with the preferences (the setting), unless save is false.
+    void set_render_scale(const RenderScale& scale, bool save = true);
+    // The preference that holds the setting.
+    static constexpr std::string_view kRenderScaleKey = "画面缩放";
+
     Window& window() { return *window_; }
     SceneRenderer& scene() { return *scene_; }
     UiRenderer& ui() { return *ui_; }
@@ -67,6 +75,10 @@ class WindowModule : public Module {
   private:
     void update_screen();
     void draw_scene_into(const FrameTarget& target, int w, int h);
+    // The 3D frame at the render scale, stretched over [0, w) × [0, h) of the target (the window
+    // when none), which is left bound.
+    void draw_scaled_scene(const FrameTarget* target, int w, int h) const;
+    void load_render_scale();
     // Brings the offscreen frame up to what the window shows: the whole frame drawn again after a
     // moving frame went to the window alone, or the kept 3D frame with shown_items_ after parts did.
     void catch_up_frame() const;
@@ -78,6 +90,10 @@ class WindowModule : public Module {
     std::unique_ptr<FrameTarget> frame_;
     // The 3D frame alone, kept while the scene stands still so the UI can change over it.
     std::unique_ptr<FrameTarget> still_;
+    // The world below full scale, before it is stretched over the window.
+    std::unique_ptr<FrameTarget> scaled_;
+    RenderScale render_scale_;
+    bool timed_moving_ = false; // the last present drew a moving frame: its time feeds the scale
     bool still_valid_ = false;
     std::uint64_t scene_print_ = 0;
     bool shown_any_ = false;
