@@ -280,6 +280,17 @@ bool SceneRenderer::init() {
     return true;
 }
 
+void SceneRenderer::set_shadow_map_size(int size) {
+    if (size == shadow_map_size || size < 1) return;
+    shadow_map_size = size;
+    if (!shadow_tex_) return;
+    glBindTexture(GL_TEXTURE_2D, shadow_tex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    shadow_print_ = 0;
+}
+
 SceneRenderer::GpuMesh* SceneRenderer::upload(const MeshPtr& mesh) {
     auto it = meshes_.find(mesh.get());
     if (it != meshes_.end()) {

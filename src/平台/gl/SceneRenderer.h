@@ -57,6 +57,9 @@ class SceneRenderer {
     // Shadows reach this far from the camera.
     float shadow_distance = 40.0f;
     int shadow_map_size = 1024;
+    // A smaller map for a smaller budget (the world drawn below full scale): the map is made again
+    // at that size and drawn afresh. No-op before init or at the size in use.
+    void set_shadow_map_size(int size);
 
     // The sun's view and box around focus, half wide on each side, as one matrix. The box moves in
     // whole shadow-map texels, so a still object keeps the same texels while the camera moves and

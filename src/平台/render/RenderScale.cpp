@@ -28,6 +28,10 @@ void RenderScale::scaled_size(int w, int h, float scale, int& sw, int& sh) {
     sh = std::max(1, static_cast<int>(std::lround(static_cast<double>(h) * scale)));
 }
 
+int RenderScale::shadow_map_size(float scale) {
+    return scale <= 0.75f ? 512 : 1024;
+}
+
 bool RenderScale::frame(double ms) {
     if (!automatic_) return false;
     window_.push_back(ms);

@@ -35,6 +35,10 @@ class RenderScale {
     // the window's own size at scale 1.
     static void scaled_size(int w, int h, float scale, int& sw, int& sh);
 
+    // The sun's shadow map for a frame at this scale: half the texels at three quarters and below,
+    // where the world's own pixels are as coarse.
+    static int shadow_map_size(float scale);
+
     // One drawn moving frame's time (logic and drawing). Returns true when the scale changed.
     bool frame(double ms);
 
