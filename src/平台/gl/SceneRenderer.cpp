@@ -666,7 +666,7 @@ void SceneRenderer::collect_renderer(Renderer& r, const View& view) {
     const bool in_box = view.shadows && sphere_visible(view.light_planes, centre, radius);
     const bool caster = in_box && r.casts_shadows();
     if (!in_view && !caster) return;
-    const int level = mesh->lod_for(distance);
+    const int level = mesh->lod_for(distance * level_distance_factor);
     GpuMesh* drawn = level < 0 ? gm : upload(mesh->lods[static_cast<std::size_t>(level)].mesh);
     if (drawn->index_count == 0) return;
     const Material* mat = r.shared_material().get();

@@ -57,6 +57,10 @@ class SceneRenderer {
     // Shadows reach this far from the camera.
     float shadow_distance = 40.0f;
     int shadow_map_size = 1024;
+    // Distances are multiplied by this to pick a mesh's level: a world drawn at half the window's
+    // pixels shows a cheaper level's error at half the size, so the levels may start at half the
+    // distance (2 there; 1 at full scale).
+    float level_distance_factor = 1.0f;
     // A smaller map for a smaller budget (the world drawn below full scale): the map is made again
     // at that size and drawn afresh. No-op before init or at the size in use.
     void set_shadow_map_size(int size);

@@ -166,6 +166,7 @@ void WindowModule::poll_input() {
 void WindowModule::draw_scene_into(const FrameTarget& target, int w, int h) {
     target.bind();
     scene_->set_shadow_map_size(RenderScale::shadow_map_size(RenderScale::kMax));
+    scene_->level_distance_factor = 1.0f;
     scene_->render(w, h);
     ++scene_draws_;
 }
@@ -174,6 +175,7 @@ void WindowModule::draw_scaled_scene(const FrameTarget* target, int w, int h) co
     int sw = w, sh = h;
     RenderScale::scaled_size(w, h, render_scale_.scale(), sw, sh);
     scene_->set_shadow_map_size(RenderScale::shadow_map_size(render_scale_.scale()));
+    scene_->level_distance_factor = sw == w && sh == h ? 1.0f : 1.0f / render_scale_.scale();
     if ((sw != w || sh != h) && scaled_->ensure(sw, sh)) {
         scaled_->bind();
         scene_->render(sw, sh);
