@@ -82,8 +82,8 @@ void FrameBench::end_phase() {
     const Summary logic = summarise(logic_), render = summarise(render_), total = summarise(total_);
     const double cpu = process_cpu_seconds() - cpu_start_, wall = wall_seconds() - wall_start_;
     char energy[96];
-    std::snprintf(energy, sizeof energy, "；CPU 每分钟 %.1f 秒（%.2f 秒 / %.2f 秒）", cpu_per_minute(cpu, wall),
-                  cpu, wall);
+    std::snprintf(energy, sizeof energy, "；CPU 每分钟 %.1f 秒（%.2f 秒 / %.2f 秒）",
+                  cpu_per_minute(cpu, wall), cpu, wall);
     std::string line = "性能 " + name_ + "：" + std::to_string(total.frames) + " 帧，毫秒：" +
                        figures("逻辑", logic) + "；" + figures("渲染", render) + "；" +
                        figures("合计", total) + energy;

@@ -24,11 +24,11 @@ TEST(RasterThreads, CommandLineThenEnvironmentThenAutomatic) {
         std::optional<int> set;
     };
     const Case cases[] = {
-        {std::nullopt, nullptr, 2, 1},  // nothing said: the automatic choice
-        {std::nullopt, "", 8, 4},       // an empty variable says nothing
+        {std::nullopt, nullptr, 2, 1},        // nothing said: the automatic choice
+        {std::nullopt, "", 8, 4},             // an empty variable says nothing
         {std::nullopt, "7", 2, std::nullopt}, // the environment's count stays
-        {3, "7", 2, 3},                 // the command line wins over it
-        {0, nullptr, 8, 0},             // 0: drawing on the calling thread
+        {3, "7", 2, 3},                       // the command line wins over it
+        {0, nullptr, 8, 0},                   // 0: drawing on the calling thread
     };
     for (const Case& c : cases)
         EXPECT_EQ(RasterThreads::choose(c.asked, c.environment, c.cores), c.set)

@@ -115,8 +115,8 @@ class SceneRenderer {
         bool transparent = false;
         std::vector<Instance> main, shadow;
         std::size_t main_offset = 0, shadow_offset = 0; // in instances, in the shared buffer
-        float nearest = 0.0f;  // from the camera to the nearest drawn instance's bounding sphere
-        bool shadowed = false; // a drawn instance reaches into the sun's box
+        float nearest = 0.0f;     // from the camera to the nearest drawn instance's bounding sphere
+        bool shadowed = false;    // a drawn instance reaches into the sun's box
         std::uint32_t lights = 0; // the frame's point lights (bits) that reach a drawn instance
     };
     // A faded renderer draws in a group of its own beside the opaque ones of its mesh and material.

@@ -38,8 +38,8 @@ constexpr int kSizeSettleFrames = 30;
 
 WindowModule::WindowModule(std::unique_ptr<Window> window, Font* font)
     : window_(std::move(window)), font_(font), frame_(std::make_unique<FrameTarget>()),
-      still_(std::make_unique<FrameTarget>()), scaled_(std::make_unique<FrameTarget>()), scene_(std::make_unique<SceneRenderer>()),
-      ui_(std::make_unique<UiRenderer>()) {
+      still_(std::make_unique<FrameTarget>()), scaled_(std::make_unique<FrameTarget>()),
+      scene_(std::make_unique<SceneRenderer>()), ui_(std::make_unique<UiRenderer>()) {
     live() = this;
 }
 
