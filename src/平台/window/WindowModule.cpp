@@ -7,6 +7,7 @@
 #include <epoxy/gl.h>
 
 #include "平台/App.h"
+#include "平台/Format.h"
 #include "平台/Log.h"
 #include "平台/Preferences.h"
 #include "平台/input/Input.h"
@@ -215,7 +216,7 @@ void WindowModule::present() {
     if (timed_moving_) {
         const Engine::FrameTiming& t = Engine::get().last_frame_timing();
         if (render_scale_.frame(t.logic_ms + t.render_ms))
-            Log::debug("画面缩放自动调到 " + std::to_string(render_scale_.scale()));
+            Log::debug("画面缩放自动调到 " + shortest(render_scale_.scale()));
         timed_moving_ = false;
     }
     int w = Screen::width(), h = Screen::height();
@@ -242,7 +243,7 @@ void WindowModule::present() {
     bool shown = false; // already in the window
     if (!scene_same) {
         // A moving frame is drawn once, straight into the window: a copy of a whole offscreen
-        // frame costs a software rasteriser as much CPU as a third of the 3D pass, every frame.
+        // frame costs a software rasteriser a seventh to a fifth of the frame's CPU, every frame.
         still_valid_ = composite_valid_ = false;
         frame_behind_ = false;
         draw_scaled_scene(nullptr, w, h);
@@ -333,8 +334,8 @@ double WindowModule::pace_frame() {
 
 void WindowModule::catch_up_frame() const {
     if (frame_missing_) {
-        // The scene has not moved since it was shown (nothing runs between the present step and
-        // the next frame's logic), so drawing it again gives the same picture.
+        // Nothing has moved since the frame was shown (a script's screenshot runs after the present
+        // step, before the next frame), so drawing it again gives the same picture.
         frame_missing_ = frame_behind_ = false;
         draw_scaled_scene(frame_.get(), frame_->width(), frame_->height());
         ++catch_up_draws_;
