@@ -105,7 +105,9 @@ const char* app_usage() {
            "  --dev                打开开发者按键和脚本的 dev 命令\n"
            "  --verbose            日志写入调试信息，每一行也显示在标准错误\n"
            "  --scene 场景         从另一个已注册的场景开始\n"
-           "  --bench              跑固定的性能测试路线，每个阶段打印一行帧时间\n"
+           "  --bench              跑固定的性能测试路线，每个阶段打印一行帧时间和每分钟的 CPU 秒数\n"
+           "  --raster-threads N   软件光栅化的线程数（0 到 64；默认按可用核心自动选）\n"
+           "  --render-scale 比例  本次运行的 3D 画面缩放：auto（自动）或 0.5 到 1\n"
            "  -h, --help           显示本帮助后退出\n"
            "  --version            显示版本后退出\n";
 }
@@ -159,6 +161,19 @@ std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& 
             unsigned long long n = 0;
             if (!parse_unsigned(raw, n)) return bad(" 0 到 18446744073709551615 之间的整数");
             (a == "--seed" ? o.seed : o.autoplay) = n;
+        } else if (a == "--raster-threads") {
+            if (!value()) return std::nullopt;
+            long long n = 0;
+            if (!parse_integer(raw, 0, 64, n)) return bad(" 0 到 64 之间的整数");
+            o.raster_threads = static_cast<int>(n);
+        } else if (a == "--render-scale") {
+            if (!value()) return std::nullopt;
+            const std::string v = raw;
+            char* end = nullptr;
+            const double f = std::strtod(raw, &end);
+            const bool number = end == raw + v.size() && f >= 0.5 && f <= 1.0;
+            if (v != "auto" && v != "自动" && !number) return bad(" auto 或 0.5 到 1 之间的比例");
+            o.render_scale = v;
         } else if (a == "--window") {
             if (!value()) return std::nullopt;
             if (!parse_window(raw, o.window_width, o.window_height))
