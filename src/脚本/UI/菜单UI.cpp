@@ -70,6 +70,7 @@ std::string 菜单UI::画面缩放文本(const 平台::RenderScale& 缩放) {
 }
 
 void 菜单UI::选择画面缩放(const 平台::RenderScale& 缩放) {
+    平台::Log::info("画面清晰度改为 " + 画面缩放文本(缩放));
     if (auto* 窗口 = 平台::WindowModule::instance())
         窗口->set_render_scale(缩放);
     else
