@@ -52,7 +52,9 @@ class 夜晚火光画面 : public 测试::WindowTest<640, 480> {
         眼->set_rotation(平台::MathUtil::look_along(目标 - 眼->position()));
         摄像机 = 眼->add_component<平台::Camera>();
     }
-    Vec3 地面(float x, float z) const { return {x, 地形->object().position().y + 地形->sample_height(x, z), z}; }
+    Vec3 地面(float x, float z) const {
+        return {x, 地形->object().position().y + 地形->sample_height(x, z), z};
+    }
     void 拍() { 帧 = module_->read_frame(w, h); }
     // The colour (0..255) of the pixel where a point lands, or a negative one off screen.
     Vec3 颜色(Vec3 世界) const {

@@ -78,8 +78,8 @@ TEST_F(ModuleOrderTest, EveryStepCallsTheModulesByPlaceAndTiesByTheOrderAdded) {
     engine().shutdown();
 
     const std::vector<std::string> order{"input", "ui", "window", "window2", "physics", "animation", "last"};
-    for (const char* step : {"poll", "physics", "ui", "nav", "anim", "present", "unloaded",
-                             "loaded", "shutdown"}) {
+    for (const char* step :
+         {"poll", "physics", "ui", "nav", "anim", "present", "unloaded", "loaded", "shutdown"}) {
         SCOPED_TRACE(step);
         EXPECT_EQ(took(step), order);
     }
