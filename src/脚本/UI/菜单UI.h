@@ -9,7 +9,8 @@
 #include "平台/ui/Slider.h"
 
 // The main menu: a new game (with a confirmation over a saved one), continue, the settings
-// (camera sensitivity, master volume, picture sharpness) and quit. Starting or continuing loads the game scene behind the loading screen.
+// (camera sensitivity, master volume, picture sharpness) and quit. Starting or continuing loads
+// the game scene behind the loading screen.
 class 菜单UI : public 平台::Behaviour<菜单UI> {
   public:
     // The master volume preference (float, 0 to 1, default 1), set by the settings panel's
