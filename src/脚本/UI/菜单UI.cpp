@@ -51,7 +51,8 @@ int 菜单UI::画面档(const 平台::RenderScale& 缩放) {
     if (档 >= k画面档数 - 1)
         缩放.set_automatic();
     else
-        缩放.set_fixed(平台::RenderScale::kMin + static_cast<float>(std::max(档, 0)) * 平台::RenderScale::kStep);
+        缩放.set_fixed(平台::RenderScale::kMin +
+                       static_cast<float>(std::max(档, 0)) * 平台::RenderScale::kStep);
     return 缩放;
 }
 

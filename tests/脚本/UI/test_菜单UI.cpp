@@ -161,7 +161,9 @@ TEST_F(菜单UI测试, 主音量滑动条写入偏好并作用于混音) {
 TEST_F(菜单UI测试, 画面清晰度滑动条写入画面缩放偏好) {
     平台::Preferences::set_string("画面缩放", "0.75");
     打开菜单(false);
-    auto 画面条 = [this]() -> 平台::Slider& { return *对象("游戏设置面板/画面条")->get_component<平台::Slider>(); };
+    auto 画面条 = [this]() -> 平台::Slider& {
+        return *对象("游戏设置面板/画面条")->get_component<平台::Slider>();
+    };
     EXPECT_FLOAT_EQ(画面条().value(), 2.0f);
     按下("游戏设置按钮");
     step();
@@ -197,9 +199,9 @@ TEST_F(菜单UI测试, 画面缩放的存储值) {
         const char* 显示;
         bool 无效;
     };
-    for (const 例& e : {例{"0.8", 2, "80%", false}, 例{"0.625", 1, "62%", false}, 例{"自动", 5, "自动", false},
-                        例{"0.3", 4, "100%", true}, 例{"1.5", 4, "100%", true}, 例{"快", 4, "100%", true},
-                        例{"", 4, "100%", true}}) {
+    for (const 例& e : {例{"0.8", 2, "80%", false}, 例{"0.625", 1, "62%", false},
+                        例{"自动", 5, "自动", false}, 例{"0.3", 4, "100%", true}, 例{"1.5", 4, "100%", true},
+                        例{"快", 4, "100%", true}, 例{"", 4, "100%", true}}) {
         平台::Log::clear_capture();
         平台::Preferences::set_string("画面缩放", e.存的);
         打开菜单(false);
