@@ -198,6 +198,28 @@ TEST_F(宽屏, 没有存档时继续游戏是灰的按下说没有可以继续�
     EXPECT_FALSE(找("背景")->active_self()) << "nothing loads";
 }
 
+// The picture setting through the real pointer: a press at the slider's left end puts the window at
+// half resolution at once and keeps it; its right end is 自动.
+TEST_F(宽屏, 画面清晰度滑动条作用于窗口) {
+    打开菜单(false);
+    点(矩形("游戏设置按钮").center());
+    ASSERT_TRUE(找("游戏设置面板")->active_self());
+    const UiRect 条 = 矩形("游戏设置面板/画面条");
+    点({条.min.x + 4, 条.center().y});
+    EXPECT_FALSE(this->module_->render_scale().automatic());
+    EXPECT_FLOAT_EQ(this->module_->render_scale().scale(), 0.5f);
+    EXPECT_EQ(平台::Preferences::get_string("画面缩放"), "0.5");
+    EXPECT_EQ(找("游戏设置面板/画面条/文本")->get_component<平台::Text>()->text(), "50%");
+    点({条.max.x - 4, 条.center().y});
+    EXPECT_TRUE(this->module_->render_scale().automatic());
+    EXPECT_EQ(平台::Preferences::get_string("画面缩放"), "自动");
+
+    // The window's setting is what a new menu opens at.
+    this->module_->set_render_scale(菜单UI::档的画面缩放(3));
+    打开菜单(false);
+    EXPECT_EQ(找("游戏设置面板/画面条/文本")->get_component<平台::Text>()->text(), "87%");
+}
+
 TEST_F(宽屏, 有存档时继续游戏和开始游戏一样是绿的) {
     打开菜单(true);
     // The pointer off the buttons (the X server starts it in the middle, over continue).

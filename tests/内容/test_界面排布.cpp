@@ -454,14 +454,15 @@ TEST_P(界面排布, 菜单和加载画面在屏幕内) {
     找("游戏设置按钮")->get_component<平台::Button>()->click();
     step();
     面板按钮("游戏设置面板");
-    for (const char* 名 : {"框", "滚动条", "音量条"})
+    for (const char* 名 : {"框", "滚动条", "音量条", "画面条"})
         EXPECT_TRUE(在内(矩形(找(std::string("游戏设置面板/") + 名)), 屏幕())) << 名;
     for (const char* 名 : {"标题", "标题阴影"})
         EXPECT_FALSE(相交(矩形(找("游戏设置面板/框")), 矩形(找(名))))
             << "the settings box over the menu's " << 名;
     // Its own parts stand apart inside the box.
     std::vector<UiRect> 部件;
-    for (const char* 名 : {"标题", "滚动条", "滚动条/文本", "音量标题", "音量条", "音量条/文本", "返回"}) {
+    for (const char* 名 : {"标题", "滚动条", "滚动条/文本", "音量标题", "音量条", "音量条/文本", "画面标题",
+                           "画面条", "画面条/文本", "返回"}) {
         部件.push_back(矩形(找(std::string("游戏设置面板/") + 名)));
         EXPECT_TRUE(在内(部件.back(), 矩形(找("游戏设置面板/框")))) << 名;
     }

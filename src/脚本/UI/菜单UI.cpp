@@ -1,5 +1,6 @@
 #include "脚本/UI/菜单UI.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "全局UI音效管理.h"
@@ -10,6 +11,7 @@
 #include "平台/ui/Image.h"
 #include "平台/ui/Slider.h"
 #include "平台/ui/Text.h"
+#include "平台/window/WindowModule.h"
 #include "脚本/加载管理.h"
 #include "脚本/存储/新游戏.h"
 
@@ -36,6 +38,44 @@ float 菜单UI::应用主音量() {
     }
     平台::Audio::get().set_master_volume(音量);
     return 音量;
+}
+
+int 菜单UI::画面档(const 平台::RenderScale& 缩放) {
+    if (缩放.automatic()) return k画面档数 - 1;
+    const float 档 = (缩放.scale() - 平台::RenderScale::kMin) / 平台::RenderScale::kStep;
+    return std::clamp(static_cast<int>(std::lround(档)), 0, k画面档数 - 2);
+}
+
+平台::RenderScale 菜单UI::档的画面缩放(int 档) {
+    平台::RenderScale 缩放;
+    if (档 >= k画面档数 - 1)
+        缩放.set_automatic();
+    else
+        缩放.set_fixed(平台::RenderScale::kMin +
+                       static_cast<float>(std::max(档, 0)) * 平台::RenderScale::kStep);
+    return 缩放;
+}
+
+std::string 菜单UI::画面缩放文本(const 平台::RenderScale& 缩放) {
+    if (缩放.automatic()) return "自动";
+    // Cut, not rounded, so the steps of an eighth read 87% and 62%.
+    return std::to_string(static_cast<int>(缩放.scale() * 100.0f + 1e-3f)) + "%";
+}
+
+平台::RenderScale 菜单UI::当前画面缩放() {
+    if (auto* 窗口 = 平台::WindowModule::instance()) return 窗口->render_scale();
+    const std::string 文本 = 平台::Preferences::get_string(平台::WindowModule::kRenderScaleKey, "1");
+    if (auto 缩放 = 平台::RenderScale::parse(文本)) return *缩放;
+    平台::Log::warn("画面缩放的存储值无效（" + 文本 + "），按 100% 处理");
+    return 平台::RenderScale{};
+}
+
+void 菜单UI::选择画面缩放(const 平台::RenderScale& 缩放) {
+    平台::Log::info("画面清晰度改为 " + 画面缩放文本(缩放));
+    if (auto* 窗口 = 平台::WindowModule::instance())
+        窗口->set_render_scale(缩放);
+    else
+        平台::Preferences::set_string(平台::WindowModule::kRenderScaleKey, 缩放.text());
 }
 
 void 菜单UI::on_start() {
@@ -89,6 +129,21 @@ void 菜单UI::on_start() {
         });
         音量滑动条 = 平台::Handle<平台::Slider>(音量条);
     }
+    画面缩放 = 当前画面缩放();
+    平台::Slider* 画面条 = nullptr;
+    if (游戏设置面板)
+        if (auto* 对象 = 游戏设置面板->find_child("画面条")) 画面条 = 对象->get_component<平台::Slider>();
+    if (画面条) {
+        画面条->set_whole_numbers(true);
+        画面条->set_range(0.0f, static_cast<float>(k画面档数 - 1));
+        画面条->set_value(static_cast<float>(画面档(画面缩放)));
+        画面条->add_value_changed_handler([自身](float 新值) {
+            const 平台::RenderScale 缩放 = 档的画面缩放(static_cast<int>(std::lround(新值)));
+            选择画面缩放(缩放);
+            if (自身) 自身->画面缩放 = 缩放;
+        });
+        画面滑动条 = 平台::Handle<平台::Slider>(画面条);
+    }
     if (游戏设置面板) 游戏设置面板->set_active(false);
     刷新继续按钮();
 }
@@ -108,6 +163,8 @@ void 菜单UI::on_frame() {
             文本->set_text(
                 std::to_string(static_cast<int>(std::lround(平台::Audio::get().master_volume() * 100.0f))) +
                 "%");
+    if (auto* 条 = 画面滑动条.get())
+        if (auto* 文本 = 子级文本(&条->object(), "文本")) 文本->set_text(画面缩放文本(画面缩放));
     auto* 实例 = 新游戏::单列.get();
     if (!实例 || !实例->灵敏度滑动条) return;
     if (auto* 文本 = 子级文本(&实例->灵敏度滑动条->object(), "文本"))

@@ -1,12 +1,16 @@
 #pragma once
+#include <string>
+
 #include <glm/glm.hpp>
 
 #include "平台/Engine.h"
+#include "平台/render/RenderScale.h"
 #include "平台/ui/Button.h"
 #include "平台/ui/Slider.h"
 
-// The main menu: a new game (with a confirmation over a saved one), continue, the camera
-// sensitivity setting and quit. Starting or continuing loads the game scene behind the loading screen.
+// The main menu: a new game (with a confirmation over a saved one), continue, the settings
+// (camera sensitivity, master volume, picture sharpness) and quit. Starting or continuing loads
+// the game scene behind the loading screen.
 class 菜单UI : public 平台::Behaviour<菜单UI> {
   public:
     // The master volume preference (float, 0 to 1, default 1), set by the settings panel's
@@ -14,6 +18,19 @@ class 菜单UI : public 平台::Behaviour<菜单UI> {
     static constexpr const char* k音量键 = "主音量";
     // Reads the stored master volume (held to 0–1; a bad value reads as 1) and applies it.
     static float 应用主音量();
+
+    // The 3D render scale (the window module's preference "画面缩放"), set by the panel's "画面条":
+    // five fixed steps from half to full resolution, then 自动 at the right end.
+    static constexpr int k画面档数 = 6;
+    // The step a scale stands at: the nearest fixed step, or the last for 自动.
+    static int 画面档(const 平台::RenderScale& 缩放);
+    static 平台::RenderScale 档的画面缩放(int 档);
+    // As the panel shows it: "自动" or a whole percentage ("87%").
+    static std::string 画面缩放文本(const 平台::RenderScale& 缩放);
+    // The scale in use: the window's, or with no window the stored one (a bad value reads as 1).
+    static 平台::RenderScale 当前画面缩放();
+    // Applies a scale to the window at once and keeps it with the preferences.
+    static void 选择画面缩放(const 平台::RenderScale& 缩放);
 
     平台::Handle<平台::Object> 游戏提示;
     平台::Handle<平台::Object> 背景;
@@ -42,6 +59,8 @@ class 菜单UI : public 平台::Behaviour<菜单UI> {
   private:
     bool 正在离开 = false;
     平台::Handle<平台::Slider> 音量滑动条;
+    平台::Handle<平台::Slider> 画面滑动条;
+    平台::RenderScale 画面缩放;
 
     void 设置返回();
     void 确认进入游戏();

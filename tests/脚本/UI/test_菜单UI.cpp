@@ -1,7 +1,9 @@
 // The main menu as the game builds it: continue and start with and without a saved game, the
-// confirmation, double presses, the sensitivity slider, settings and quit.
+// confirmation, double presses, the sensitivity, volume and picture sliders, settings and quit.
 #include <memory>
 
+#include "平台/Log.h"
+#include "平台/Preferences.h"
 #include "平台/audio/Audio.h"
 #include "平台/ui/Button.h"
 #include "平台/ui/Slider.h"
@@ -152,6 +154,62 @@ TEST_F(菜单UI测试, 主音量滑动条写入偏好并作用于混音) {
     平台::Preferences::set_float("主音量", 7.0f);
     EXPECT_FLOAT_EQ(菜单UI::应用主音量(), 1.0f);
     EXPECT_TRUE(logged("主音量的存储值无效"));
+}
+
+// The 3D render scale's slider, with no window: it opens at the stored setting, each step writes
+// the window module's preference at once, and a reopened menu shows the choice.
+TEST_F(菜单UI测试, 画面清晰度滑动条写入画面缩放偏好) {
+    平台::Preferences::set_string("画面缩放", "0.75");
+    打开菜单(false);
+    auto 画面条 = [this]() -> 平台::Slider& {
+        return *对象("游戏设置面板/画面条")->get_component<平台::Slider>();
+    };
+    EXPECT_FLOAT_EQ(画面条().value(), 2.0f);
+    按下("游戏设置按钮");
+    step();
+    EXPECT_EQ(文字("游戏设置面板/画面条/文本"), "75%");
+
+    struct 档 {
+        float 值;
+        const char* 存的;
+        const char* 显示;
+    };
+    for (const 档& d : {档{0, "0.5", "50%"}, 档{1, "0.625", "62%"}, 档{3, "0.875", "87%"}, 档{4, "1", "100%"},
+                        档{5, "自动", "自动"}}) {
+        画面条().set_value(d.值);
+        EXPECT_EQ(平台::Preferences::get_string("画面缩放"), d.存的) << d.显示;
+        step();
+        EXPECT_EQ(文字("游戏设置面板/画面条/文本"), d.显示);
+    }
+    EXPECT_FLOAT_EQ(滑动条().value(), 1.0f) << "the sensitivity is its own setting";
+    EXPECT_FLOAT_EQ(平台::Audio::get().master_volume(), 1.0f) << "and so is the volume";
+
+    engine().load_scene_now("菜单场景");
+    step();
+    EXPECT_FLOAT_EQ(画面条().value(), 5.0f);
+    EXPECT_EQ(文字("游戏设置面板/画面条/文本"), "自动");
+}
+
+// What a stored setting opens as: a scale between the steps shows itself on the nearest step; a
+// damaged one, with a warning, shows the default, full resolution, and is left as it was.
+TEST_F(菜单UI测试, 画面缩放的存储值) {
+    struct 例 {
+        const char* 存的;
+        float 档;
+        const char* 显示;
+        bool 无效;
+    };
+    for (const 例& e : {例{"0.8", 2, "80%", false}, 例{"0.625", 1, "62%", false},
+                        例{"自动", 5, "自动", false}, 例{"0.3", 4, "100%", true}, 例{"1.5", 4, "100%", true},
+                        例{"快", 4, "100%", true}, 例{"", 4, "100%", true}}) {
+        平台::Log::clear_capture();
+        平台::Preferences::set_string("画面缩放", e.存的);
+        打开菜单(false);
+        EXPECT_FLOAT_EQ(对象("游戏设置面板/画面条")->get_component<平台::Slider>()->value(), e.档) << e.存的;
+        EXPECT_EQ(文字("游戏设置面板/画面条/文本"), e.显示) << e.存的;
+        EXPECT_EQ(logged("画面缩放的存储值无效"), e.无效) << e.存的;
+        EXPECT_EQ(平台::Preferences::get_string("画面缩放"), e.存的) << "opening the panel writes nothing";
+    }
 }
 
 TEST_F(菜单UI测试, 退出游戏) {
