@@ -9,6 +9,8 @@
 #   scripts/build-web.sh            dependencies (cached) and the game
 #   scripts/build-web.sh deps       only the dependencies
 #
+# CMAKE_CXX_COMPILER_LAUNCHER=ccache in the environment caches the game's own objects too.
+#
 # Each step prints how long it took, so its cost on a small CI machine is visible in the log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -154,6 +156,17 @@ build_freetype() {
   cmake --install "$2"
 }
 
+# The header-only libraries come from their Debian packages, linked into the prefix so that the
+# host's own /usr/include (its C library) never lands on the compiler's path.
+link_headers() {
+  mkdir -p "$PREFIX/include"
+  local d
+  for d in nlohmann glm stb; do
+    [ -d "/usr/include/$d" ] || { echo "缺少 /usr/include/$d" >&2; exit 1; }
+    ln -sfn "/usr/include/$d" "$PREFIX/include/$d"
+  done
+}
+
 build_deps() {
   step "Debian 软件包"
   ensure_packages
@@ -164,6 +177,7 @@ build_deps() {
   build_dep bullet bullet build_bullet
   build_dep recast recastnavigation build_recast
   build_dep freetype freetype build_freetype
+  link_headers
 }
 
 total_start=$(date +%s)
@@ -172,7 +186,13 @@ if [ "$WHAT" = deps ]; then
   echo "== 依赖共 $(( $(date +%s) - total_start )) s"
   exit 0
 fi
-if [ -f "$ROOT/scripts/build-web-game.sh" ]; then
-  . "$ROOT/scripts/build-web-game.sh"
-fi
+
+step "游戏"
+emcmake cmake -S "$ROOT" -B "$OUT/game" -DCMAKE_BUILD_TYPE=Release -DLINYE_WEB_DEPS="$PREFIX" \
+  ${CMAKE_CXX_COMPILER_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$CMAKE_CXX_COMPILER_LAUNCHER} >"$OUT/game.log" 2>&1 ||
+  { tail -40 "$OUT/game.log" >&2; exit 1; }
+cmake --build "$OUT/game" -j "$JOBS" >>"$OUT/game.log" 2>&1 || { grep -B2 -A12 'error' "$OUT/game.log" | head -80 >&2; exit 1; }
+for f in linye.html linye.js linye.wasm linye.data; do cp "$OUT/game/$f" "$OUT/$f"; done
+step_done "游戏"
+ls -l "$OUT"/linye.* | awk '{ printf "   %-12s %9d 字节\n", $9, $5 }' | sed "s|$OUT/||"
 echo "== 共 $(( $(date +%s) - total_start )) s"

@@ -16,6 +16,11 @@
 #include "平台/Storage.h"
 #include "平台/Uuid.h"
 #include "平台/script/StrictParse.h"
+#ifdef LINYE_WEB
+#include <emscripten.h>
+
+#include "平台/web/WebPage.h"
+#endif
 
 namespace 平台 {
 
@@ -165,7 +170,23 @@ std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& 
     return o;
 }
 
-int run_app(const AppOptions& options) {
+namespace {
+
+// What one run carries from frame to frame. In a browser page the frames are called back by the
+// page, after run_app has returned to it, so nothing of this can live on run_app's stack.
+struct RunState {
+    bool windowed = false;
+    long frame = 0;
+    long frame_budget = -1; // -1: no budget
+    std::chrono::steady_clock::time_point last;
+};
+RunState& run_state() {
+    static RunState r;
+    return r;
+}
+
+// Everything before the first frame; a status when the run cannot start.
+std::optional<int> begin_run(const AppOptions& options) {
     set_app_options(options);
     current_id_seed().reset();
     std::string dir;
@@ -199,10 +220,15 @@ int run_app(const AppOptions& options) {
 
     Engine& e = Engine::get();
     e.add_end_of_frame([] { Preferences::flush_if_dirty(); });
+#ifdef LINYE_WEB
+    e.add_end_of_frame([] { WebPage::end_of_frame(); });
+#endif
 
     auto& hooks = app_hooks();
-    bool windowed = !options.headless;
-    if (windowed) {
+    RunState& run = run_state();
+    run = RunState{};
+    run.windowed = !options.headless;
+    if (run.windowed) {
         if (!hooks.open_window || !hooks.open_window(options)) {
             Log::flush();
             return 1;
@@ -238,48 +264,58 @@ int run_app(const AppOptions& options) {
         return 1;
     }
 
-    const double step = 1.0 / 60.0;
     // Whichever budget ends first ends the run.
-    long frame_budget = -1;
-    if (options.frames) frame_budget = *options.frames;
+    if (options.frames) run.frame_budget = *options.frames;
     if (options.seconds) {
         long from_seconds = std::lround(*options.seconds * 60.0);
-        frame_budget = frame_budget < 0 ? from_seconds : std::min(frame_budget, from_seconds);
+        run.frame_budget = run.frame_budget < 0 ? from_seconds : std::min(run.frame_budget, from_seconds);
     }
+    run.last = std::chrono::steady_clock::now();
+    return std::nullopt;
+}
 
-    int status = 0;
-    auto last = std::chrono::steady_clock::now();
-    for (long frame = 0; frame_budget < 0 || frame < frame_budget; ++frame) {
-        if (hooks.before_frame) {
-            int s = hooks.before_frame();
-            if (s >= 0) {
-                status = s;
-                break;
-            }
+// One frame; false when the run is over (status then says how it ended).
+bool step_frame(int& status) {
+    RunState& run = run_state();
+    auto& hooks = app_hooks();
+    Engine& e = Engine::get();
+    const double step = 1.0 / 60.0;
+    if (run.frame_budget >= 0 && run.frame >= run.frame_budget) return false;
+    ++run.frame;
+    if (hooks.before_frame) {
+        int s = hooks.before_frame();
+        if (s >= 0) {
+            status = s;
+            return false;
         }
-        double dt = step;
-        if (windowed) {
-            if (hooks.pace_frame) {
-                dt = hooks.pace_frame();
-            } else {
-                auto now = std::chrono::steady_clock::now();
-                dt = std::chrono::duration<double>(now - last).count();
-                last = now;
-            }
-        }
-        if (hooks.frame_time)
-            if (auto fixed = hooks.frame_time()) dt = *fixed;
-        e.run_frame(dt);
-        if (hooks.frame_done) hooks.frame_done(dt);
-        if (hooks.after_frame) {
-            int s = hooks.after_frame();
-            if (s >= 0) {
-                status = s;
-                break;
-            }
-        }
-        if (e.quit_requested()) break;
     }
+    double dt = step;
+    if (run.windowed) {
+        if (hooks.pace_frame) {
+            dt = hooks.pace_frame();
+        } else {
+            auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<double>(now - run.last).count();
+            run.last = now;
+        }
+    }
+    if (hooks.frame_time)
+        if (auto fixed = hooks.frame_time()) dt = *fixed;
+    e.run_frame(dt);
+    if (hooks.frame_done) hooks.frame_done(dt);
+    if (hooks.after_frame) {
+        int s = hooks.after_frame();
+        if (s >= 0) {
+            status = s;
+            return false;
+        }
+    }
+    return !e.quit_requested();
+}
+
+int end_run(int status) {
+    auto& hooks = app_hooks();
+    Engine& e = Engine::get();
     if (hooks.run_ended) hooks.run_ended();
     Log::info("游戏退出");
     e.notify_app_event(Engine::AppEvent::Quit);
@@ -289,5 +325,36 @@ int run_app(const AppOptions& options) {
     Log::flush();
     return status;
 }
+
+} // namespace
+
+
+#ifdef LINYE_WEB
+namespace {
+void web_frame() {
+    int status = 0;
+    if (step_frame(status)) return;
+    emscripten_cancel_main_loop();
+    end_run(status);
+    WebPage::sync_storage();
+}
+} // namespace
+
+int run_app(const AppOptions& options) {
+    if (auto failed = begin_run(options)) return *failed;
+    // The page calls each frame back when it draws (requestAnimationFrame): no loop of ours and no
+    // sleep, which would block the page. This does not return while the game runs.
+    emscripten_set_main_loop(web_frame, 0, 1);
+    return 0;
+}
+#else
+int run_app(const AppOptions& options) {
+    if (auto failed = begin_run(options)) return *failed;
+    int status = 0;
+    while (step_frame(status)) {
+    }
+    return end_run(status);
+}
+#endif
 
 } // namespace 平台

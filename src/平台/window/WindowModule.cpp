@@ -4,10 +4,11 @@
 #include <string_view>
 #include <thread>
 
-#include <epoxy/gl.h>
+#include "平台/gl/GlApi.h"
 
 #include "平台/App.h"
 #include "平台/Log.h"
+#include "平台/Platform.h"
 #include "平台/Preferences.h"
 #include "平台/input/Input.h"
 #include "平台/gl/FrameTarget.h"
@@ -264,7 +265,8 @@ double WindowModule::pace_frame() {
     }
     auto target =
         last_frame_ + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(kStep));
-    if (now < target) {
+    // In a page the browser paces the frames itself; a sleep there would only spin and block it.
+    if (!kWebBuild && now < target) {
         std::this_thread::sleep_until(target);
         now = clock::now();
     }
