@@ -225,11 +225,11 @@ async function bench(browser) {
   await page.goto(`${base}?bench&mute&touch=0`);
   await waitForLine(page, '游戏退出', 600000);
   const all = await lines(page);
-  const figures = all.filter((l) => /^(性能测试|阶段|\s*(菜单|世界|行走|地平线|背包|配方|加点|商店|夜晚火光|返回提示)\b)/.test(l)
-    || l.includes('毫秒') && /p50|p95|逻辑|渲染/.test(l));
+  // FrameBench prints one line a phase: "性能 阶段：N 帧，毫秒：逻辑 p50 … 渲染 … 合计 …".
+  const figures = all.filter((l) => l.startsWith('性能 '));
   console.log(`--bench 路线（浏览器，${((Date.now() - t0) / 1000).toFixed(0)} 秒）：`);
   for (const l of figures) console.log('  ' + l);
-  check(figures.length > 0, '浏览器里跑完 --bench 路线并打印数字');
+  check(figures.length >= 10, '浏览器里跑完 --bench 路线并打印每个阶段的数字', `${figures.length} 行`);
   await page.close();
 }
 
