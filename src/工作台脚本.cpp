@@ -154,7 +154,7 @@ void 工作台脚本::火堆方法() {
         auto* 条目 = 平台::engine().instantiate(&链接->实例化工作台按钮->object(), 父级);
         条目->set_name(名称);
         if (auto 格 = 第一个同名(*包, 名称)) 设置图标(条目, "图标", 格->物品数据->图标);
-        写文本(条目, "名称", 名称);
+        写文本(条目, "名称", 包->显示名(名称));
         写文本(条目, "数量", std::to_string(存储数量[i]));
         if (auto* 按钮 = 条目->get_component<平台::Button>()) {
             按钮->remove_all_click_handlers();
@@ -174,7 +174,7 @@ void 工作台脚本::考食物详细信息(平台::Button*, const std::shared_p
     auto* 面板 = &链接->工作台背景->object();
     if (auto* 详细 = 子级(面板, "详细信息")) 详细->set_active(true);
     auto* 信息 = 链接->工作台详细信息.get();
-    写文本(信息, "名称", 格->物品数据->名称);
+    写文本(信息, "名称", 格->物品数据->显示名());
     设置图标(信息, "图标", 格->物品数据->图标);
     auto* 烤对象 = 子级(面板, "详细信息/考食物");
     auto* 烤按钮 = 烤对象 ? 烤对象->get_component<平台::Button>() : nullptr;
@@ -214,7 +214,9 @@ void 工作台脚本::考食物方法(平台::Button*, const std::shared_ptr<物
         return;
     }
     包->使用物品(格, 1);
-    包->添加物品(产品, 1);
+    const bool 已放入 = 包->添加物品(产品, 1);
     if (static_cast<std::int32_t>(存储数量.size()) != 上一次存储数量长度) 平台::Log::info("没有东西了");
     火堆方法();
+    // Told the way crafting tells it: the roast otherwise shows up only in the backpack.
+    if (已放入) 链接->显示提示("烤好了 " + 包->显示名(产品));
 }

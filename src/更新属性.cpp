@@ -1,5 +1,6 @@
 #include "更新属性.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "平台/Format.h"
@@ -46,14 +47,19 @@ void 更新属性::属性显示() {
     写(攻击, "攻击：", p->攻击);
     写(移速, "移速：", p->移动速度);
     写(生活点, "生活点：", p->生活点);
-    // Points come in fractions, but a whole number of them reads as one ("2", not "2.00").
-    if (auto* t = 属性点.get()) {
-        const float 点 = p->属性点;
-        const bool 整数 =
-            std::isfinite(点) && std::fabs(点 - std::round(点)) < 0.005f && std::fabs(点) < 1e9f;
-        std::string 文本("属性点：");
-        文本 += 整数 ? std::to_string(static_cast<long long>(std::round(点))) : 平台::fixed(点, 2);
-        t->set_text(文本);
-    }
+    if (auto* t = 属性点.get()) t->set_text(属性点文本(p->属性点));
     写(腿力, "腿力：", p->跳跃力量);
+}
+
+std::string 更新属性::属性点文本(float 点) {
+    // Outside what kills can give (a damaged save), the plain value tells more than a made-up share.
+    if (!std::isfinite(点) || 点 < 0.0f || 点 >= 1e7f) return "属性点：" + 平台::fixed(点, 2);
+    // Whole points are the upgrades that can be bought now (each costs one, and less than one is
+    // refused), so they are never rounded up. The share of the next one is cut down too, so 99%
+    // never reads as a point; the float's own error (0.29 stored as 0.2899999…) is forgiven.
+    const double 值 = 点;
+    const double 整 = std::floor(值);
+    const int 百分 = std::min(99, static_cast<int>(std::floor((值 - 整) * 100.0 + 1e-3)));
+    return "属性点：" + std::to_string(static_cast<long long>(整)) + "（下一点 " + std::to_string(百分) +
+           "%）";
 }

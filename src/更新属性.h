@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "平台/Engine.h"
 #include "平台/ui/Text.h"
 
@@ -15,6 +17,9 @@ class 更新属性 : public 平台::Behaviour<更新属性> {
 
     // Finds the eleven texts among the panel's children and the player by its tag "玩家".
     void 玩家属性赋值();
+
+    // "属性点：2（下一点 46%）": the points that can be spent now and the share of the next one.
+    static std::string 属性点文本(float 点);
 
     void on_create() override;
     void on_frame() override { 属性显示(); }

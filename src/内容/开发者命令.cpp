@@ -276,12 +276,14 @@ long long 整数(const std::string& s) {
     平台::Object* 容器 = 面板->背包容器.get();
     if (!容器) return 错误("背包窗口没有格子容器");
     // The grid holds one cell per stack, in backpack order: the first cell of that name is the
-    // first stack, and its own click handlers are what a tap runs.
+    // first stack, and its own click handlers are what a tap runs. A cell shows the item's display
+    // name; the item's own name finds it too, as dev give takes it.
+    const std::string 显示 = 面板->背包 ? 面板->背包->显示名(w[2]) : w[2];
     for (平台::Object* 格子 : 背包UI::有效子级(容器)) {
         auto* 名称 = 格子->find_child("名称");
         auto* 文字 = 名称 ? 名称->get_component<平台::Text>() : nullptr;
         auto* 按钮 = 格子->get_component<平台::Button>();
-        if (!文字 || !按钮 || 文字->text() != w[2]) continue;
+        if (!文字 || !按钮 || (文字->text() != w[2] && 文字->text() != 显示)) continue;
         按钮->click();
         记录("选中背包里的 " + w[2]);
         return {};

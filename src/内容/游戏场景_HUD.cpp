@@ -1,5 +1,6 @@
 #include "内容/游戏场景构建.h"
 #include "内容/画布缩放.h"
+#include "内容/角色模板.h"
 #include "内容/界面工具.h"
 #include "内容/界面布局.h"
 
@@ -35,6 +36,8 @@ const glm::vec2 k右上{1.0f, 1.0f};
 const glm::vec4 k面板颜色{0.08f, 0.08f, 0.08f, 1.0f};
 // A modal box is opaque: nothing of the panels behind it may show through its text.
 const glm::vec4 k对话框颜色{0.08f, 0.08f, 0.08f, 1.0f};
+// The quieter colour of a line that explains the value above it.
+const glm::vec4 k说明字色{0.72f, 0.72f, 0.66f, 1.0f};
 const 界面::按钮样式 k按钮{{0.28f, 0.36f, 0.24f, 1.0f}, 26};
 
 平台::Button* 按钮(const char* 名称, 平台::Object* 父级, glm::vec2 锚点, glm::vec2 位置, glm::vec2 大小,
@@ -242,10 +245,23 @@ void 构建加点面板(平台::Object* 画布, HUD部件& 部件) {
     排版.加(属性面板, 定点(k中心, {-200, 0}, {360, 500}), 定点(k中心, {-170, 0}, {340, 500}));
     const char* 属性名[] = {"当前生命", "最大生命", "当前饥饿", "最大饥饿", "恢复", "防御",
                             "攻击",     "移速",     "生活点",   "属性点",   "腿力"};
-    float 行 = 220.0f;
+    // The two values whose names say nothing of their use get a short line under them. The desktop
+    // controls strike with attack and jump with their own strength, so there the lines say so.
+    const bool 触控 = 使用触控操控();
+    const auto 说明 = [触控](const std::string& 名称) -> std::string {
+        if (名称 == "生活点") return 触控 ? "砍树、敲石头、割作物的力量" : "砍树、敲石头的力量（仅触屏）";
+        if (名称 == "腿力") return 触控 ? "跳起的高度" : "跳起的高度（仅触屏）";
+        return "";
+    };
+    float 行 = 231.0f;
     for (const char* 名称 : 属性名) {
-        文字(元素(名称, 属性面板, k中心, {0, 行}, {340, 40}), "", 24, 平台::TextAlign::MiddleLeft);
-        行 -= 44.0f;
+        文字(元素(名称, 属性面板, k中心, {0, 行}, {340, 36}), "", 24, 平台::TextAlign::MiddleLeft);
+        行 -= 38.0f;
+        if (const std::string 用途 = 说明(名称); !用途.empty()) {
+            文字(元素((std::string(名称) + "说明").c_str(), 属性面板, k中心, {10, 行 + 8.0f}, {320, 24}),
+                 用途, 17, 平台::TextAlign::MiddleLeft, k说明字色);
+            行 -= 24.0f;
+        }
     }
     部件.属性显示 = 属性面板->add_component<更新属性>();
     struct 加点按钮 {

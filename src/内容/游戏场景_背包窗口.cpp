@@ -249,7 +249,9 @@ class 制作材料对照 : public 平台::Behaviour<制作材料对照> {
   public:
     static constexpr vec4 k可制作色{0.28f, 0.50f, 0.24f, 1.0f};
     平台::Handle<背包> 背包组件;
-    平台::Handle<平台::Text> 名称文本, 拥有文本, 缺少文本;
+    // The recipe shown is the crafting panel's; its name text holds what the player reads.
+    平台::Handle<制作物品> 制作;
+    平台::Handle<平台::Text> 拥有文本, 缺少文本;
     平台::Handle<Object> 制作按钮;
     std::vector<std::pair<平台::Handle<平台::Image>, std::string>> 产品;
     vec4 平常色{1.0f};
@@ -275,14 +277,15 @@ class 制作材料对照 : public 平台::Behaviour<制作材料对照> {
             const auto* 配方 = 合成配方::找(名称);
             if (auto* i = 图.get()) i->set_color(配方 && 可制作(*配方) ? k可制作色 : 平常色);
         }
-        const auto* 配方 = 名称文本 ? 合成配方::找(名称文本->text()) : nullptr;
+        const auto* 配方 = 制作 ? 合成配方::找(制作->显示中的产品()) : nullptr;
         std::string 有 = 配方 ? "你有：" : "", 缺;
         if (配方)
             for (const auto& [材料, 数量] : 配方->所需物品和数量) {
                 const int n = 拥有(材料);
-                有 += std::string(n >= 数量 ? "<color=#8CE07A>" : "<color=#FF7A6A>") + 材料 + " " +
+                const std::string 名 = 背包组件 ? 背包组件->显示名(材料) : 材料;
+                有 += std::string(n >= 数量 ? "<color=#8CE07A>" : "<color=#FF7A6A>") + 名 + " " +
                       std::to_string(n) + "</color>  ";
-                if (n < 数量) 缺 += (缺.empty() ? "还缺：" : "、") + 材料 + " " + std::to_string(数量 - n);
+                if (n < 数量) 缺 += (缺.empty() ? "还缺：" : "、") + 名 + " " + std::to_string(数量 - n);
             }
         if (auto* t = 拥有文本.get()) t->set_text(有);
         const bool 按钮在 = 制作按钮 && 制作按钮->active_self();
@@ -316,7 +319,8 @@ struct 制作区 {
         const float 列 = static_cast<float>(i % 4), 行 = static_cast<float>(i / 4);
         const vec2 左下{0.02f + 列 * 0.245f, 0.88f - 行 * 0.12f - 0.105f};
         const vec2 右上{左下.x + 0.225f, 0.88f - 行 * 0.12f};
-        区.产品按钮[i] = 界面::按钮(区域(制作区::k产品[i], 区.背景, 左下, 右上), 制作区::k产品[i], 产品样式);
+        区.产品按钮[i] = 界面::按钮(区域(制作区::k产品[i], 区.背景, 左下, 右上),
+                                    物品目录::显示名(制作区::k产品[i]), 产品样式);
     }
     区.详细 = 区域("制作详细信息", 区.背景, 详细区最小, 详细区最大);
     图片(区.详细, 面板底色);
@@ -465,7 +469,7 @@ void 接上制作(Object* 背包背景, const 背包窗口部件& 部件) {
     制作->物品名称文本 = 平台::Handle<平台::Text>(区.名称文本);
     auto* 对照 = 区.背景->add_component<制作材料对照>();
     对照->背包组件 = 平台::Handle<背包>(背包背景->get_component<背包>());
-    对照->名称文本 = 平台::Handle<平台::Text>(区.名称文本);
+    对照->制作 = 平台::Handle<制作物品>(制作);
     对照->拥有文本 = 平台::Handle<平台::Text>(区.拥有文本);
     对照->缺少文本 = 平台::Handle<平台::Text>(区.缺少文本);
     对照->制作按钮 = 平台::Handle<Object>(区.详细->find_child("制作"));

@@ -94,6 +94,12 @@ const 物品目录::定义列表& 物品目录::全部() {
     return 目录();
 }
 
+std::string 物品目录::显示名(const std::string& 名称) {
+    for (const auto& d : 全部())
+        if (d && d->名称 == 名称) return d->显示名();
+    return 名称;
+}
+
 std::vector<std::string> 物品目录::检查(const 定义列表& 定义, int 建筑预制体数量) {
     std::vector<std::string> 问题;
     auto 报告 = [&](const std::string& 文本) {
@@ -113,6 +119,14 @@ std::vector<std::string> 物品目录::检查(const 定义列表& 定义, int �
         auto it = 按名称.find(名称);
         return it == 按名称.end() ? nullptr : it->second;
     };
+    // Two items the player reads alike cannot be told apart in the backpack.
+    std::map<std::string, const 物品数据*> 按显示名;
+    for (const auto& d : 定义) {
+        if (!d || d->名称.empty()) continue;
+        const auto 已有 = 按显示名.emplace(d->显示名(), d.get());
+        if (!已有.second && 已有.first->second->名称 != d->名称)
+            报告("显示名称与其他物品相同：" + d->名称 + "（" + d->显示名() + "）");
+    }
 
     // Names the components look up, with the kind (and slot) their rules force.
     struct 需要的物品 {

@@ -19,6 +19,8 @@ class 物品目录 {
     static bool 加载();
     // Reads a catalogue file; an error line and an empty list when it cannot be used.
     static 定义列表 读取(const std::string& 路径);
+    // What the player reads for an item of the catalogue: its display name, else the name given.
+    static std::string 显示名(const std::string& 名称);
     // Every broken content rule, each also logged as a warning. Empty when the catalogue is sound.
     static std::vector<std::string> 检查(const 定义列表& 定义, int 建筑预制体数量 = 9);
 

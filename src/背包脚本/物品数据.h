@@ -61,8 +61,14 @@ struct 物品数据 {
     float 生命 = 0.0f;
     float 回复饥饿 = 0.0f;
     float 回复生命 = 0.0f;
+    // What the player reads where the item is shown, when it differs from 名称: saves, recipes and
+    // the roasting rule ("考" + name) keep the name, so a name can never be corrected in place.
+    std::string 显示名称;
 
-    // The catalogue file names every field as declared here.
+    // The name as the player reads it: 显示名称, or 名称 when the item has none.
+    const std::string& 显示名() const { return 显示名称.empty() ? 名称 : 显示名称; }
+
+    // The catalogue file names every field as declared here (显示名称 only where it is set).
     LINYE_FIELDS(物品数据, 名称, 描述, 图标, 类型, 装备类型, 宝箱当前等介, 当前食物类型, 叠加上限, 是否消耗品,
-                 需要价格, 建筑物的索引, 防御, 攻击, 生命, 回复饥饿, 回复生命)
+                 需要价格, 建筑物的索引, 防御, 攻击, 生命, 回复饥饿, 回复生命, 显示名称)
 };

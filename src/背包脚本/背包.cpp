@@ -15,6 +15,11 @@ std::shared_ptr<const 物品数据> 背包::获取物品数据(const std::string
     return nullptr;
 }
 
+std::string 背包::显示名(const std::string& 物品名称) const {
+    const auto 数据 = 获取物品数据(物品名称);
+    return 数据 ? 数据->显示名() : 物品名称;
+}
+
 物品* 背包::可叠加的物品(const 物品数据* 数据, const 物品* 跳过) const {
     for (const auto& 格 : 背包物品)
         if (格 && 格.get() != 跳过 && 格->物品数据.get() == 数据 && 格->数量 < 数据->叠加上限)

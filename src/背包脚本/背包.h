@@ -40,6 +40,8 @@ class 背包 : public 平台::Behaviour<背包> {
     void 移除物品(const std::shared_ptr<物品>& 物品);
     bool 检查物品足够(const std::string& 物品名称, std::int32_t 需要数量) const;
     std::shared_ptr<const 物品数据> 获取物品数据(const std::string& 物品名称) const;
+    // What the player reads for the item: its display name, or the name itself for an unknown one.
+    std::string 显示名(const std::string& 物品名称) const;
 
     // Writes the stacks to the backpack file through 背包存储 (the autosave, leaving the game). False
     // when the file was not written. Once a reset has ended the game nothing is written, which is

@@ -142,7 +142,7 @@ void 背包UI::更新背包UI(const std::vector<std::shared_ptr<物品>>& 物品
         if (!格 || !格->物品数据 || 格->数量 < 1) continue;
         auto* 格子 = 平台::engine().instantiate(物品UIPrefab.get(), 容器);
         const auto& 数据 = *格->物品数据;
-        写文本(格子, "名称", 数据.名称);
+        写文本(格子, "名称", 数据.显示名());
         写数量(格子, *格);
         if (auto* 图标 = 格子->find_child("图标")) 设置图标(图标->get_component<平台::Image>(), 数据.图标);
         写文本(格子, "是否已装备", 格->是否装备 && 数据.类型 == 物品类型::装备 ? "已装备" : "");
@@ -172,73 +172,84 @@ void 背包UI::宝箱物品点击(const std::shared_ptr<物品>& 格) {
 void 背包UI::物品详细信息方法(const std::shared_ptr<物品>& 格) {
     if (!格 || !格->物品数据 || !物品详细信息) return;
     全局UI音效管理::播放点击音效();
-    const auto& 数据 = *格->物品数据;
     物品详细信息->set_active(true);
     详细信息中的物品 = 格;
-    if (auto* 图标 = 详细信息子级("图标")) 设置图标(图标->get_component<平台::Image>(), 数据.图标);
-    写文本(物品详细信息.get(), "名称", 数据.名称);
-    写文本(物品详细信息.get(), "描述", 数据.描述);
+    填写详细信息(*格->物品数据);
+    绑定行动(格);
+    绑定存取(格);
+    // A chest's stack offers only "取出": nothing of it can be used or worn before it comes out.
+    显示行动(是宝箱物品 ? 行动按钮{} : 可用的行动(*格));
+}
 
-    bool 使用 = false, 装备 = false, 卸载 = false, 建造 = false;
-    switch (数据.类型) {
+void 背包UI::填写详细信息(const 物品数据& 数据) {
+    if (auto* 图标 = 详细信息子级("图标")) 设置图标(图标->get_component<平台::Image>(), 数据.图标);
+    写文本(物品详细信息.get(), "名称", 数据.显示名());
+    写文本(物品详细信息.get(), "描述", 数据.描述);
+}
+
+背包UI::行动按钮 背包UI::可用的行动(const 物品& 格) {
+    行动按钮 行动;
+    switch (格.物品数据->类型) {
     case 物品类型::装备:
     case 物品类型::火把:
-        装备 = !格->是否装备;
-        卸载 = 格->是否装备;
+        行动.装备 = !格.是否装备;
+        行动.卸载 = 格.是否装备;
         break;
     case 物品类型::资源:
         break;
     case 物品类型::建筑物:
     case 物品类型::可种植:
-        建造 = true;
+        行动.建造 = true;
         break;
     case 物品类型::消耗品:
     case 物品类型::杂项:
     case 物品类型::宝箱:
     case 物品类型::货币:
-        使用 = true;
+        行动.使用 = true;
         break;
     }
-    if (建造) {
-        写文本(物品详细信息.get(), "建造/名称", 数据.类型 == 物品类型::建筑物 ? "建造" : "种植");
-        if (auto* 按钮 = 详细信息按钮("建造")) {
-            按钮->remove_all_click_handlers();
-            按钮->add_click_handler([面板 = self(), 格] {
-                if (auto* p = 面板.get()) p->开始建造(格, 1);
-            });
-        }
-    }
+    return 行动;
+}
 
-    auto 绑定 = [&](const char* 路径, auto 动作) {
-        if (auto* 按钮 = 详细信息按钮(路径)) {
-            按钮->remove_all_click_handlers();
-            按钮->add_click_handler([面板 = self(), 格, 动作] {
-                if (auto* p = 面板.get()) 动作(*p, 格);
-            });
-        }
-    };
-    绑定("装备", [](背包UI& p, const std::shared_ptr<物品>& g) { p.装备方法(g); });
-    绑定("卸载装备", [](背包UI& p, const std::shared_ptr<物品>& g) { p.卸载装备方法(g); });
-    绑定("丢弃按钮/背景/确认", [](背包UI& p, const std::shared_ptr<物品>& g) { p.丢弃物品(g); });
-    if (数据.类型 == 物品类型::宝箱)
-        绑定("使用", [](背包UI& p, const std::shared_ptr<物品>& g) { p.使用宝箱(g, 1); });
+void 背包UI::绑定按钮(const char* 路径, const std::shared_ptr<物品>& 格, 详细信息动作 动作) {
+    auto* 按钮 = 详细信息按钮(路径);
+    if (!按钮) return;
+    按钮->remove_all_click_handlers();
+    按钮->add_click_handler([面板 = self(), 格, 动作] {
+        if (auto* p = 面板.get()) 动作(*p, 格);
+    });
+}
+
+void 背包UI::绑定行动(const std::shared_ptr<物品>& 格) {
+    const auto 类型 = 格->物品数据->类型;
+    // Only a building or a seed rebinds "建造"; for other kinds it stays hidden with its old handler.
+    if (类型 == 物品类型::建筑物 || 类型 == 物品类型::可种植) {
+        写文本(物品详细信息.get(), "建造/名称", 类型 == 物品类型::建筑物 ? "建造" : "种植");
+        绑定按钮("建造", 格, [](背包UI& p, const std::shared_ptr<物品>& g) { p.开始建造(g, 1); });
+    }
+    绑定按钮("装备", 格, [](背包UI& p, const std::shared_ptr<物品>& g) { p.装备方法(g); });
+    绑定按钮("卸载装备", 格, [](背包UI& p, const std::shared_ptr<物品>& g) { p.卸载装备方法(g); });
+    绑定按钮("丢弃按钮/背景/确认", 格, [](背包UI& p, const std::shared_ptr<物品>& g) { p.丢弃物品(g); });
+    if (类型 == 物品类型::宝箱)
+        绑定按钮("使用", 格, [](背包UI& p, const std::shared_ptr<物品>& g) { p.使用宝箱(g, 1); });
     else
-        绑定("使用", [](背包UI& p, const std::shared_ptr<物品>& g) { p.使用方法(g, 1); });
+        绑定按钮("使用", 格, [](背包UI& p, const std::shared_ptr<物品>& g) { p.使用方法(g, 1); });
+}
 
-    if (是宝箱物品) {
-        使用 = 装备 = 卸载 = 建造 = false;
-        显示子级("取出", true);
-        显示子级("存入", false);
-        绑定("取出", [](背包UI& p, const std::shared_ptr<物品>& g) { p.从宝箱取出物品(g); });
-    } else {
-        显示子级("存入", true);
-        显示子级("取出", false);
-        绑定("存入", [](背包UI& p, const std::shared_ptr<物品>& g) { p.存入物品到宝箱(g); });
-    }
-    显示子级("使用", 使用);
-    显示子级("装备", 装备);
-    显示子级("卸载装备", 卸载);
-    显示子级("建造", 建造);
+void 背包UI::绑定存取(const std::shared_ptr<物品>& 格) {
+    显示子级("取出", 是宝箱物品);
+    显示子级("存入", !是宝箱物品);
+    if (是宝箱物品)
+        绑定按钮("取出", 格, [](背包UI& p, const std::shared_ptr<物品>& g) { p.从宝箱取出物品(g); });
+    else
+        绑定按钮("存入", 格, [](背包UI& p, const std::shared_ptr<物品>& g) { p.存入物品到宝箱(g); });
+}
+
+void 背包UI::显示行动(const 行动按钮& 行动) {
+    显示子级("使用", 行动.使用);
+    显示子级("装备", 行动.装备);
+    显示子级("卸载装备", 行动.卸载);
+    显示子级("建造", 行动.建造);
 }
 
 // ---------------------------------------------------------------- item actions
@@ -251,7 +262,7 @@ void 背包UI::使用方法(const std::shared_ptr<物品>& 格, std::int32_t 数
     } else {
         平台::Log::warn("没有找到玩家属性，食物没有效果");
     }
-    const std::string 名称 = 格->物品数据->名称;
+    const std::string 名称 = 格->物品数据->显示名();
     const bool 是食物 = 格->物品数据->回复饥饿 > 0.0f;
     背包->使用物品(格, 数量);
     更新背包UI(背包->背包物品);
@@ -263,7 +274,7 @@ void 背包UI::丢弃物品(const std::shared_ptr<物品>& 格) {
     if (!仍在背包中(格)) return 隐藏详细信息();
     if (格->是否装备 && 是装备类(*格)) 卸载装备方法(格);
     隐藏详细信息();
-    const std::string 名称 = 格->物品数据->名称;
+    const std::string 名称 = 格->物品数据->显示名();
     背包->移除物品(格);
     更新背包UI(背包->背包物品);
     显示提示("丢弃了 " + 名称, 1.0f);
@@ -395,7 +406,7 @@ void 背包UI::更新宝箱UI(const std::vector<std::shared_ptr<物品>>& 物品
         const auto& 数据 = *格->物品数据;
         if (auto* 图标 = 格子->find_child("图标")) 设置图标(图标->get_component<平台::Image>(), 数据.图标);
         写数量(格子, *格);
-        写文本(格子, "名称", 数据.名称);
+        写文本(格子, "名称", 数据.显示名());
         if (auto* 按钮 = 格子->get_component<平台::Button>())
             按钮->add_click_handler([面板 = self(), 格] {
                 if (auto* p = 面板.get()) p->宝箱物品点击(格);
@@ -482,7 +493,7 @@ void 背包UI::装备方法(const std::shared_ptr<物品>& 格) {
     if (结果 != 穿戴结果::已穿上) return;
     物品详细信息方法(格);
     更新背包UI(背包->背包物品);
-    显示提示("装备了 " + 格->物品数据->名称, 1.0f);
+    显示提示("装备了 " + 格->物品数据->显示名(), 1.0f);
 }
 
 void 背包UI::卸载装备方法(const std::shared_ptr<物品>& 格) {

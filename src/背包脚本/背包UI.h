@@ -40,6 +40,7 @@ class 背包UI : public 平台::Behaviour<背包UI> {
     平台::Handle<平台::Object> 提示;
     // The HUD. Its 背包 is the object this panel sits on, so the window "背包的子级" is found there.
     平台::Handle<::游戏场景UI> 游戏场景ui;
+    // The last cell clicked and whether it was a chest's: kept with every click, read by nothing.
     bool 当前选中宝箱物品 = false;
     std::shared_ptr<物品> 当前选中物品;
     bool 是宝箱物品 = false;
@@ -73,6 +74,18 @@ class 背包UI : public 平台::Behaviour<背包UI> {
 
   private:
     void 物品详细信息方法(const std::shared_ptr<物品>& 格);
+    // The detail view's steps: what it shows of the item, what its buttons do, which of the four
+    // action buttons ("使用", "装备", "卸载装备", "建造") the item's kind offers.
+    struct 行动按钮 {
+        bool 使用 = false, 装备 = false, 卸载 = false, 建造 = false;
+    };
+    using 详细信息动作 = void (*)(背包UI&, const std::shared_ptr<物品>&);
+    void 填写详细信息(const 物品数据& 数据);
+    static 行动按钮 可用的行动(const 物品& 格);
+    void 绑定按钮(const char* 路径, const std::shared_ptr<物品>& 格, 详细信息动作 动作);
+    void 绑定行动(const std::shared_ptr<物品>& 格);
+    void 绑定存取(const std::shared_ptr<物品>& 格);
+    void 显示行动(const 行动按钮& 行动);
     void 开始建造(const std::shared_ptr<物品>& 格, std::int32_t 数量);
     void 使用宝箱(const std::shared_ptr<物品>& 格, std::int32_t 数量);
     平台::Routine 延迟隐藏(float 秒);

@@ -146,7 +146,11 @@ INSTANTIATE_TEST_SUITE_P(
         命令情形{"select",
                  "dev give 木刀 1\nclick 打开背包按钮\nframes 2\ndev select 木刀\nframes 2\n"
                  "expect-log 选中背包里的 木刀\n"
-                 "expect-text 画布/背包背景/背包的子级/物品详细信息/名称 木刀\nclick 装备\nframes 2\n",
+                 "expect-text 画布/背包背景/背包的子级/物品详细信息/名称 木刀\nclick 装备\nframes 2\n"
+                 // A roast is found by its name and by the display name its cell shows.
+                 "dev give 考肉 1\nframes 2\ndev select 考肉\nframes 2\n"
+                 "expect-text 画布/背包背景/背包的子级/物品详细信息/名称 烤肉\n"
+                 "dev select 烤肉\nexpect-log 选中背包里的 烤肉\n",
                  [](const 测试::TempDir& d) {
                      EXPECT_FLOAT_EQ(读(d, "玩家数据.json")["攻击"].get<float>(), 10.0f) << "the knife is on";
                  },

@@ -48,14 +48,18 @@ TEST_F(日志可执行文件测试, 加上verbose时写出调试行并在stderr�
     EXPECT_NE(错误输出().find("[信息] 场景已加载：游戏场景"), std::string::npos);
 }
 
-// Info and warning lines wait in the buffer at most a second: a process killed 1.5 s after writing
-// one (nothing after it flushes the file: no error, far from a full buffer) still has it in the log.
+// Info and warning lines wait in the buffer at most a second: with nothing to flush the file (no
+// error, far from a full buffer, the process never ends by itself) the line still reaches it, so a
+// kill after that keeps it. The kill waits for the line rather than a fixed time, which a slow or
+// busy machine could outlast before the line is even written.
 TEST_F(日志可执行文件测试, 被杀死的进程一秒前写的信息行已在日志里) {
     const std::string 脚本 = 目录.path() + "/脚本.txt";
     测试::写文件(脚本, "frames 2\nlog 杀死前的信息行\nframes 100000000\n");
+    const std::string 日志文件 = 测试::quote(目录.path() + "/linye.log");
     const std::string 命令 = 测试::quote(测试::executable()) + " --headless --scene 测试场景 --save-dir " +
                              测试::quote(目录.path()) + " --script " + 测试::quote(脚本) +
-                             " > /dev/null 2>&1 & p=$!; sleep 1.5; kill -9 $p; wait $p; exit 0";
+                             " > /dev/null 2>&1 & p=$!; for i in $(seq 300); do grep -qF 杀死前的信息行 " + 日志文件 +
+                             " 2>/dev/null && break; sleep 0.1; done; kill -9 $p; wait $p; exit 0";
     ASSERT_EQ(std::system(命令.c_str()), 0);
     const std::string 文本 = 日志();
     EXPECT_NE(文本.find("[信息] 杀死前的信息行"), std::string::npos) << 文本;

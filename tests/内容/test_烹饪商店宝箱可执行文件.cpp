@@ -1,7 +1,7 @@
 // Cooking, the shop and a loot chest through the real executable, as a player does it: at a
-// campfire "肉" roasts into "考肉", the shop sells a potion for currency, a loot chest opens into
-// currency; the refusals (too little currency, a full backpack) keep every good. The developer
-// commands give the goods and place the campfire.
+// campfire "肉" roasts into "考肉" (told as "烤好了 烤肉"), the shop sells a potion for currency, a loot
+// chest opens into currency; the refusals (too little currency, a full backpack) keep every good. The
+// developer commands give the goods and place the campfire.
 #include <filesystem>
 #include <map>
 #include <string>
@@ -45,6 +45,7 @@ TEST_F(烹饪商店宝箱测试, 在火堆旁烤肉在商店买东西打开宝�
                              "expect-text 画布/烹饪背景/列表/内容/肉/数量 2\n"
                              "click 肉\nframes 2\nexpect-active 详细信息 yes\n"
                              "click 考食物\nframes 2\n"
+                             "expect-text 画布/物品信息提示框/文本 烤好了 烤肉\n"
                              "expect-text 画布/烹饪背景/列表/内容/肉/数量 1\n"
                              "click 关闭工作台按钮\nframes 2\nexpect-active 烹饪背景 no\n"
                              // The shop: a potion for 5 of the 7 coins, then 金丹 is refused.

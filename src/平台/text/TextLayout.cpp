@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "平台/text/Font.h"
 #include "平台/text/GlyphAtlas.h"
@@ -21,9 +22,27 @@ bool is_space(char32_t c) {
     return c == U' ' || c == U'\t' || c == U'\u3000';
 }
 
-// May a line break fall between a and b?
-bool can_break_between(char32_t a, char32_t b) {
+// Punctuation that closes what it follows: a line never starts with it. The ASCII forms count where
+// they sit beside CJK text ("木头:10", "需要货币[5]"); between Latin letters no break falls anyway.
+constexpr std::u32string_view k_closing = U"，。、；：？！）」』】》〉〕］｝％…‥”’,.;:?!)]}%";
+// Punctuation that opens what follows it: a line never ends with it.
+constexpr std::u32string_view k_opening = U"（「『【《〈〔［｛“‘([{";
+
+bool no_line_start(char32_t c) {
+    return k_closing.find(c) != std::u32string_view::npos;
+}
+bool no_line_end(char32_t c) {
+    return k_opening.find(c) != std::u32string_view::npos;
+}
+
+// Where a break may fall by the script alone: after a space, beside a CJK character.
+bool script_allows_break(char32_t a, char32_t b) {
     return is_space(a) || Utf8::is_cjk(a) || Utf8::is_cjk(b);
+}
+
+// May a line break fall between a and b? Not before closing or after opening punctuation.
+bool can_break_between(char32_t a, char32_t b) {
+    return script_allows_break(a, b) && !no_line_start(b) && !no_line_end(a);
 }
 
 std::vector<Char> flatten(const std::vector<TextLayout::Run>& runs) {
@@ -69,14 +88,19 @@ TextLayout::Result TextLayout::layout(Font& font, GlyphAtlas& atlas, const std::
         std::vector<std::vector<Char>> lines(1);
         float line_w = 0.0f;
         const float limit = box.x;
+        // The current line was opened by wrapping, not by "\n": spaces at its start are the break's.
+        bool wrapped = false;
         for (const Char& ch : chars) {
             auto& line = lines.back();
             if (ch.c == U'\n') {
                 lines.emplace_back();
                 line_w = 0.0f;
+                wrapped = false;
                 continue;
             }
+            if (wrapped && line.empty() && is_space(ch.c)) continue;
             if (style.wrap && !line.empty() && line_w + ch.advance > limit + 0.01f) {
+                wrapped = true;
                 if (is_space(ch.c)) { // a space at the break is swallowed
                     lines.emplace_back();
                     line_w = 0.0f;
@@ -84,11 +108,21 @@ TextLayout::Result TextLayout::layout(Font& font, GlyphAtlas& atlas, const std::
                 }
                 std::size_t cut = line.size();
                 if (!can_break_between(line.back().c, ch.c)) {
-                    // Back up to the start of the current word, unless it fills the whole line.
+                    // Back up to the last place a break may fall: the start of the current word,
+                    // or before the character that closing punctuation must stay with (and before
+                    // opening punctuation, which goes down with what it opens).
                     std::size_t k = line.size() - 1;
                     while (k > 0 && !can_break_between(line[k - 1].c, line[k].c))
                         --k;
-                    if (k > 0) cut = k;
+                    if (k > 0) {
+                        cut = k;
+                    } else if (script_allows_break(line.back().c, ch.c)) {
+                        // Nowhere to back up to (a line of punctuation in a box a few characters
+                        // wide): the punctuation hangs past the edge rather than open a line.
+                        line.push_back(ch);
+                        line_w += ch.advance;
+                        continue;
+                    }
                 }
                 std::vector<Char> carry(line.begin() + static_cast<std::ptrdiff_t>(cut), line.end());
                 line.erase(line.begin() + static_cast<std::ptrdiff_t>(cut), line.end());
@@ -102,6 +136,8 @@ TextLayout::Result TextLayout::layout(Font& font, GlyphAtlas& atlas, const std::
             lines.back().push_back(ch);
             line_w += ch.advance;
         }
+        // Spaces that ended the text at a break leave no empty line behind.
+        if (wrapped && lines.size() > 1 && lines.back().empty()) lines.pop_back();
 
         Result res;
         Font::Metrics m = font.metrics(size);

@@ -13,7 +13,10 @@ class GlyphAtlas;
 
 // Lays coloured runs of UTF-8 text into a rectangle: lines break at "\n" ("\r\n" and "\r" count
 // as one break) and, with wrapping on, before a word that does not fit, between any two CJK
-// characters, or inside a word longer than a line.
+// characters, or inside a word longer than a line. No line starts with closing punctuation (，。、
+// ）」… and their ASCII forms) or ends with opening punctuation (（「《…): the character before
+// the break goes down with it, so lines keep within the width; only where nothing can go down (a
+// box a character or two wide) does the mark hang past the edge. Spaces at a wrap are dropped.
 class TextLayout {
   public:
     enum class HAlign { Left, Center, Right };

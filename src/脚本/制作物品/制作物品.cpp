@@ -26,17 +26,22 @@ void 制作物品::on_start() {
     }
 }
 
+std::string 制作物品::显示名(const std::string& 名称) const {
+    return 背包 ? 背包->显示名(名称) : 名称;
+}
+
 void 制作物品::显示合成物品详细信息(const std::string& 物品名称) {
     const auto* 配方 = 合成配方::找(物品名称);
     if (!配方) return;
-    if (auto* t = 物品名称文本.get()) t->set_text(物品名称);
+    当前产品 = 配方->物品名称;
+    if (auto* t = 物品名称文本.get()) t->set_text(显示名(物品名称));
     平台::Object* 制作 = 制作物品的详细信息 ? 制作物品的详细信息->find_child("制作") : nullptr;
     auto* 按钮 = 制作 ? 制作->get_component<平台::Button>() : nullptr;
 
     std::string 文本;
     bool 足够 = true;
     for (const auto& [材料, 数量] : 配方->所需物品和数量) {
-        文本 += 材料 + ":" + std::to_string(数量) + "  ";
+        文本 += 显示名(材料) + ":" + std::to_string(数量) + "  ";
         if (!背包 || !背包->检查物品足够(材料, 数量)) 足够 = false;
     }
     if (auto* t = 材料需求文本.get()) t->set_text(文本);
@@ -101,5 +106,5 @@ void 制作物品::确认制作物品(const std::string& 物品名称) {
     const bool 已放入 = 背包->添加物品(物品名称, 1);
     if (背包->背包UI) 背包->背包UI->更新背包UI(背包->背包物品);
     if (已放入) 平台::Log::info("成功合成 " + 物品名称);
-    if (auto* 链接 = 数据链接::单列.get(); 已放入 && 链接) 链接->显示提示("制作了 " + 物品名称);
+    if (auto* 链接 = 数据链接::单列.get(); 已放入 && 链接) 链接->显示提示("制作了 " + 显示名(物品名称));
 }

@@ -22,9 +22,16 @@ class 制作物品 : public 平台::Behaviour<制作物品> {
 
     // Fills the detail panel for a product of the book and arms "制作" when every material suffices.
     void 显示合成物品详细信息(const std::string& 物品名称);
+    // The product the detail panel shows, by its name (the text shows its display name); empty
+    // until one is chosen.
+    const std::string& 显示中的产品() const { return 当前产品; }
 
     void on_start() override;
 
   private:
     void 确认制作物品(const std::string& 物品名称);
+    // What the player reads for an item: the backpack's display name for it.
+    std::string 显示名(const std::string& 名称) const;
+
+    std::string 当前产品;
 };

@@ -41,7 +41,7 @@ void 商店管理器::on_start() {
             // Named after the good, so a script (and a reader of the scene) can find it.
             条目->set_name(货物->名称);
             if (auto* 名称 = 条目->find_child("名称"))
-                if (auto* t = 名称->get_component<平台::Text>()) t->set_text(货物->名称);
+                if (auto* t = 名称->get_component<平台::Text>()) t->set_text(货物->显示名());
             // The entry's "图标" holds the picture; an entry without one shows it as its own image.
             auto* 图标对象 = 条目->find_child("图标");
             if (auto* 图 = (图标对象 ? 图标对象 : 条目)->get_component<平台::Image>())
@@ -62,7 +62,7 @@ void 商店管理器::on_start() {
 void 商店管理器::物品详细信息(const std::shared_ptr<const 物品数据>& 货物) {
     if (!货物) return;
     全局UI音效管理::播放点击音效();
-    if (物品名称文本) 物品名称文本->set_text(货物->名称);
+    if (物品名称文本) 物品名称文本->set_text(货物->显示名());
     if (物品描述文本) 物品描述文本->set_text(货物->描述);
     if (物品需要价格) 物品需要价格->set_text("需要货币[" + std::to_string(货物->需要价格) + "]");
     if (物品图标) 物品图标->set_sprite(平台::Resources::load_sprite(货物->图标));
@@ -129,7 +129,7 @@ void 商店管理器::购买物品(const std::shared_ptr<const 物品数据>& �
     if (auto* 池 = 对象池::单列.get()) {
         平台::Object* 显示父级 = 链接->对象池的显示父级.get();
         if (auto* 文本 = 池->获取文本(显示父级))
-            文本->set_text("获得 <color=red>" + 货物->名称 + "</color> *1");
+            文本->set_text("获得 <color=red>" + 货物->显示名() + "</color> *1");
     }
     包->添加物品(货物->名称, 1);
     全局UI音效管理::播放点击音效();

@@ -38,6 +38,10 @@ std::string 玩家交互::按钮文字(const std::string& 名称, int 数量) {
     return 数量 > 1 ? 名称 + " ×" + std::to_string(数量) : 名称;
 }
 
+std::string 玩家交互::显示名(const std::string& 名称) const {
+    return 背包 ? 背包->显示名(名称) : 名称;
+}
+
 玩家交互::拾取组* 玩家交互::找组(const std::string& 名称) {
     for (auto& 组 : 拾取组列表)
         if (组.名称 == 名称) return &组;
@@ -55,7 +59,7 @@ void 玩家交互::刷新文字(拾取组& 组) {
     if (!按钮) return;
     if (auto* 名称对象 = 按钮->object().find_child("名称"))
         if (auto* 文本 = 名称对象->get_component<平台::Text>())
-            文本->set_text(按钮文字(组.名称, static_cast<int>(组.成员.size())));
+            文本->set_text(按钮文字(显示名(组.名称), static_cast<int>(组.成员.size())));
 }
 
 平台::Button* 玩家交互::加入拾取(物品交互& 拾取物) {
@@ -119,7 +123,7 @@ void 玩家交互::领取(std::string 名称) {
         auto* 链接 = 数据链接::单列.get();
         平台::Object* 显示父级 = 链接 ? 链接->对象池的显示父级.get() : nullptr;
         if (auto* 文本 = 池->获取文本(显示父级))
-            文本->set_text("获得 <color=red>" + 名称 + "</color> *" + std::to_string(已得));
+            文本->set_text("获得 <color=red>" + 显示名(名称) + "</color> *" + std::to_string(已得));
     }
     if (auto* 音效 = 游戏场景音效管理::单列.get(); 音效 && 音效->音效列表.size() > 5) 音效->播放音效(5, 1);
 }

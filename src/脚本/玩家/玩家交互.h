@@ -50,4 +50,6 @@ class 玩家交互 : public 平台::Behaviour<玩家交互> {
 
     拾取组* 找组(const std::string& 名称);
     void 刷新文字(拾取组& 组);
+    // What the button and the toast call the item: the backpack's display name for it.
+    std::string 显示名(const std::string& 名称) const;
 };

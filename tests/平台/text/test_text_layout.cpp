@@ -142,6 +142,91 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheBlockInsideTheBox) {
     }
 }
 
+// Lines of the game's own texts, at the widths its narrow boxes have: no line starts with closing
+// punctuation or ends with opening punctuation, every glyph stays inside the box, and no character
+// is lost or repeated on the way.
+TEST_F(TextLayoutTest, ChinesePunctuationNeverOpensOrClosesALineWrongly) {
+    const std::u32string closing = U"，。、；：？！）」』】》…,.;:?!)]}%";
+    const std::u32string opening = U"（「『【《([{";
+    const char* texts[] = {
+        "砍树可以获得木头和橡胶，偶尔还有树苗和苹果",
+        "饥饿值为零时会持续掉血，记得吃东西",
+        "击杀生物可以获得属性点，点击加点按钮提升属性",
+        "种下的作物会慢慢长大，长得越大收获越多",
+        "可以存放十五格物品的木箱，点击箱子就能打开。",
+        "打开后可以获得十到二十货币，还有机会获得普通药水。",
+        "通用货币，用来在商店购买物品（使用会浪费一枚）。",
+        "珍贵的丹药，服用后恢复大量生命，也是锻造暗黑之刃的材料。",
+        "目标 4/8：在制作栏做一把木刀（木头7、碎石2）",
+        "目标 6/8：天黑前做一个木火堆（木头10、橡胶2）放下",
+        "目标 8/8：守在火堆旁打退来敌，饿了就吃，活到天亮",
+        "发现有存档，确认要开始新游戏吗？",
+        "木头:10  橡胶:2  ",
+        "需要货币[25]",
+        "属性点：2（下一点 46%）",
+        "「背包」已满……请先丢弃一些东西！",
+    };
+    auto strip = [](std::u32string s) {
+        std::erase_if(s, [](char32_t c) { return c == U' ' || c == U'\u3000'; });
+        return s;
+    };
+    int checked_breaks = 0;
+    for (float width : {120.0f, 160.0f, 200.0f}) {
+        for (int px : {18, 20, 24}) {
+            TextLayout::Style s;
+            s.pixel_size = px;
+            for (const char* text : texts) {
+                SCOPED_TRACE(std::string(text) + " at " + std::to_string(static_cast<int>(width)) +
+                             " px, size " + std::to_string(px));
+                auto r = lay({{text, {1, 1, 1, 1}}}, {width, 500}, s);
+                auto l = lines(r);
+                std::u32string joined;
+                for (std::size_t i = 0; i < l.size(); ++i) {
+                    ASSERT_FALSE(l[i].empty()) << "line " << i;
+                    if (i > 0) {
+                        EXPECT_EQ(closing.find(l[i].front()), std::u32string::npos)
+                            << "line " << i << " starts with " << Utf8::encode(l[i].front());
+                        ++checked_breaks;
+                    }
+                    if (i + 1 < l.size()) {
+                        EXPECT_EQ(opening.find(l[i].back()), std::u32string::npos)
+                            << "line " << i << " ends with " << Utf8::encode(l[i].back());
+                    }
+                    joined += l[i];
+                }
+                EXPECT_EQ(joined, strip(Utf8::decode(text)));
+                for (auto& q : r.quads)
+                    EXPECT_LE(q.max.x, width + 1.0f) << Utf8::encode(q.character);
+            }
+        }
+    }
+    EXPECT_GT(checked_breaks, 100) << "the widths must make the texts wrap";
+}
+
+// The character before a closing mark goes down with it, and an opening mark goes down with what it
+// opens; in a box too narrow for either, the mark hangs rather than open a line.
+TEST_F(TextLayoutTest, PunctuationTakesItsNeighbourToTheNextLine) {
+    TextLayout::Style s;
+    s.pixel_size = 20;
+    const float cjk = font->advance(U'林', 20);
+    const float box = cjk * 3.5f; // three ideographs a line
+    struct Case {
+        const char* text;
+        std::vector<std::u32string> expect;
+    } cases[] = {
+        {"林野求，生木", {U"林野", U"求，生", U"木"}}, {"林野求。", {U"林野", U"求。"}},
+        {"林野（求生）", {U"林野", U"（求", U"生）"}}, {"林野求……", {U"林野", U"求……"}},
+        {"林野求生木头", {U"林野求", U"生木头"}}, // no punctuation: breaks as before
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(lines(lay({{c.text, {1, 1, 1, 1}}}, {box, 500}, s)), c.expect);
+    }
+    // One ideograph a line: "林，" hangs its comma, "（林" keeps its bracket.
+    auto narrow = lines(lay({{"林，（野", {1, 1, 1, 1}}}, {cjk * 1.2f, 500}, s));
+    EXPECT_EQ(narrow, (std::vector<std::u32string>{U"林，", U"（野"}));
+}
+
 TEST(Utf8, DecodesAndReplacesDamagedBytes) {
     EXPECT_EQ(Utf8::decode("a林😀"), U"a林😀");
     EXPECT_EQ(Utf8::decode(std::string("a\xE6\x9E", 3)), U"a\uFFFD\uFFFD"); // cut short
