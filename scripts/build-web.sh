@@ -16,13 +16,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 OUT=${LINYE_WEB_OUT:-$ROOT/build-web}
-DEPS=$OUT/deps
+# LINYE_WEB_DEPS_DIR keeps the compiled libraries somewhere a fresh clone finds them again (a CI
+# machine that builds each submission in a new folder).
+DEPS=${LINYE_WEB_DEPS_DIR:-$OUT/deps}
 PREFIX=$DEPS/prefix
 JOBS=${JOBS:-$(nproc)}
 WHAT=${1:-all}
 
 # Debian's emscripten runs its JavaScript tools with the node on the path, which may not be Debian's
-# own and then misses Debian's acorn and friends.
+# own and then misses Debian's acorn and friends. Its HTML minifier is not packaged either: the
+# link passes -sMINIFY_HTML=0 (cmake/Web.cmake).
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 export EM_FROZEN_CACHE=1
 

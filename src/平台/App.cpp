@@ -328,7 +328,6 @@ int end_run(int status) {
 
 } // namespace
 
-
 #ifdef LINYE_WEB
 namespace {
 void web_frame() {

@@ -83,7 +83,8 @@ std::to_chars_result to_chars(char* first, char* last, float value) {
     return put(first, last, shortest_text(value, 9));
 }
 
-std::to_chars_result to_chars(char* first, char* last, double value, std::chars_format format, int precision) {
+std::to_chars_result to_chars(char* first, char* last, double value, std::chars_format format,
+                              int precision) {
     const char* spec = format == std::chars_format::fixed        ? "%.*f"
                        : format == std::chars_format::scientific ? "%.*e"
                                                                  : "%.*g";

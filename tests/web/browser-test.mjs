@@ -220,7 +220,9 @@ async function playAndReload(browser) {
 }
 
 async function bench(browser) {
-  const page = await newPage(browser);
+  // The route's own size, as the desktop figures are taken (--window 1280x720), keys and mouse.
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 720 });
   const t0 = Date.now();
   await page.goto(`${base}?bench&mute&touch=0`);
   await waitForLine(page, '游戏退出', 600000);

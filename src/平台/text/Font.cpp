@@ -128,7 +128,8 @@ std::string Font::locate_game_font() {
     if (readable(configured_path())) return configured_path();
     std::string fc = fontconfig_lookup();
     if (readable(fc)) return fc;
-    const char* fallback = kWebBuild ? "/fonts/wqy-microhei.ttc" : "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    const char* fallback =
+        kWebBuild ? "/fonts/wqy-microhei.ttc" : "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
     if (readable(fallback)) return fallback;
     return {};
 }

@@ -54,7 +54,9 @@ WindowModule* WindowModule::instance() {
 }
 
 void WindowModule::restore_size() {
-    if (app_options().window_given || !Preferences::has_key(kWidthKey) || !Preferences::has_key(kHeightKey))
+    // A page's canvas takes the page's size, which the browser decides.
+    if (kWebBuild || app_options().window_given || !Preferences::has_key(kWidthKey) ||
+        !Preferences::has_key(kHeightKey))
         return;
     int w = Preferences::get_int(kWidthKey), h = Preferences::get_int(kHeightKey);
     const std::string saved = std::to_string(w) + "x" + std::to_string(h);
@@ -74,6 +76,7 @@ void WindowModule::restore_size() {
 
 void WindowModule::remember_size() {
     size_pending_ = false;
+    if (kWebBuild) return;
     int w = 0, h = 0;
     window_->window_size(w, h);
     if (w < kMinRememberedWidth || h < kMinRememberedHeight) return;
