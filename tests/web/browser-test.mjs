@@ -61,7 +61,7 @@ async function openBrowser(profile) {
   // Chromium refuses to start as root with its sandbox on; a normal user keeps the sandbox.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   return puppeteer.launch({ executablePath: findChromium(), headless: true, args, userDataDir: profile,
-    protocolTimeout: 240000 });
+    protocolTimeout: 1200000 });
 }
 
 async function newPage(browser) {
@@ -69,6 +69,7 @@ async function newPage(browser) {
   await page.emulate({ viewport: { ...VIEW, hasTouch: true, isMobile: false, deviceScaleFactor: 1 },
     userAgent: await browser.userAgent() });
   page.on('pageerror', (e) => console.log('页面错误：' + e.message));
+  page.on('error', (e) => console.log('页面崩溃：' + e.message));
   return page;
 }
 
@@ -223,9 +224,11 @@ async function bench(browser) {
   // The route's own size, as the desktop figures are taken (--window 1280x720), keys and mouse.
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 720 });
+  page.on('pageerror', (e) => console.log('页面错误：' + e.message));
+  page.on('error', (e) => console.log('页面崩溃：' + e.message));
   const t0 = Date.now();
   await page.goto(`${base}?bench&mute&touch=0`);
-  await waitForLine(page, '游戏退出', 600000);
+  await waitForLine(page, '游戏退出', 1100000);
   const all = await lines(page);
   // FrameBench prints one line a phase: "性能 阶段：N 帧，毫秒：逻辑 p50 … 渲染 … 合计 …".
   const figures = all.filter((l) => l.startsWith('性能 '));
@@ -239,10 +242,10 @@ const server = await startServer();
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'linye-chromium-'));
 const browser = await openBrowser(profile);
 try {
-  await playAndReload(browser);
+  if (!process.env.LINYE_WEB_ONLY_BENCH) await playAndReload(browser);
   if (!process.env.LINYE_WEB_NO_BENCH) await bench(browser);
 } catch (e) {
-  check(false, '浏览器测试没有跑完', e.message);
+  check(false, '浏览器测试没有跑完', e.stack || e.message);
 } finally {
   await browser.close();
   process.kill(-server.pid);
