@@ -43,6 +43,7 @@ target_link_libraries(linye_content PUBLIC linye_game)
 
 add_executable(linye src/main.cpp)
 target_link_libraries(linye PRIVATE linye_content)
+target_compile_definitions(linye PRIVATE LINYE_VERSION="${PROJECT_VERSION}")
 set_target_properties(linye PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} SUFFIX .html)
 # The data file holds the assets and the font with its licence, at the paths the game looks in.
 target_link_options(linye PRIVATE ${WEB_FLAGS}

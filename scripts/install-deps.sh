@@ -1,16 +1,28 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build, run and test.
-# Quiet and quick when everything is already there.
+# Installs the Debian packages the game needs. Quiet and quick when everything is already there.
+#   scripts/install-deps.sh          what building and running the game needs (./run.sh)
+#   scripts/install-deps.sh --test   that, plus the test, benchmark, fuzzing and packaging-check tools
+#                                    (./test.sh and CI)
 set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libepoxy-dev libglm-dev libbullet-dev librecast-dev
   nlohmann-json3-dev libfreetype-dev libfontconfig-dev fonts-wqy-microhei
-  libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libgl1-mesa-dri libegl1 xvfb xauth
-  clang-14 libclang-rt-14-dev
+  libstb-dev libgl1-mesa-dri libegl1
+  librsvg2-bin
 )
+TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth
+  clang-14 libclang-rt-14-dev
+  lintian desktop-file-utils appstream
+)
+case "${1:-}" in
+  "") ;;
+  --test) PACKAGES+=("${TEST_PACKAGES[@]}") ;;
+  *) echo "用法：scripts/install-deps.sh [--test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,29 +1,35 @@
 #!/usr/bin/env bash
 # Screenshots of every screen at each window size, for checking the layout by eye: menu, settings,
 # new-game prompt, loading screen, HUD with pickups, backpack, detail view, crafting, build panel,
-# chest side, cooking, shop, attribute points, return prompt and death panel. Touch controls on,
-# so the joystick and the attack button are in the shots; one desktop HUD shot for the key hint.
-# Usage: layout-screens.sh PATH/TO/linye OUTDIR [SIZES...]   (default: 1280x720 1920x1080 2400x1080 720x1280)
+# chest side, cooking, shop (with a purchase's toast and a refusal in the lane), attribute points,
+# return prompt and death panel. Touch controls on, so the joystick and the attack button are in
+# the shots; one desktop HUD shot for the key hint.
+# Usage: layout-screens.sh PATH/TO/linye OUTDIR [SIZES...]
+#        (default: 1280x720 1920x1080 2400x1080 900x900 720x1280)
 # Needs xvfb-run.
 set -u
 exe=${1:?usage: layout-screens.sh PATH/TO/linye OUTDIR [SIZES...]}
 out=${2:?usage: layout-screens.sh PATH/TO/linye OUTDIR [SIZES...]}
 shift 2
 sizes=("$@")
-[ ${#sizes[@]} -gt 0 ] || sizes=(1280x720 1920x1080 2400x1080 720x1280)
+[ ${#sizes[@]} -gt 0 ] || sizes=(1280x720 1920x1080 2400x1080 900x900 720x1280)
 mkdir -p "$out"
 run() { # size name extra-args script
   local size=$1 name=$2 extra=$3 script=$4 w=${1%x*} h=${1#*x}
+  # Each run a fresh save folder: the first run's game ends in a death and a new saved game,
+  # which would make the next run's start button ask first.
+  local save
+  save=$(mktemp -d)
   printf '%s\n' "$script" >"$save/$name.txt"
   xvfb-run -a -s "-screen 0 ${w}x${h}x24" "$exe" --window "$size" --save-dir "$save" --seed 7 --dev $extra \
     --script "$save/$name.txt" >"$out/$size-$name.log" 2>&1
   echo "$size $name: exit $?"
+  rm -rf "$save"
 }
 for size in "${sizes[@]}"; do
   w=${size%x*}; h=${size#*x}
   # A point on the ground a little ahead of the character, in window pixels from the top left.
   gx=$((w * 760 / 1280)); gy=$((h * 430 / 720))
-  save=$(mktemp -d)
   p="$out/$size"
   run "$size" menu "--touch" "wait 2
 screenshot $p-01-menu.png
@@ -84,6 +90,14 @@ frames 5
 click 普通药水
 frames 5
 screenshot $p-11-shop.png
+click 购买按钮
+frames 3
+screenshot $p-11b-shop-bought.png
+click 金丹
+frames 2
+click 购买按钮
+frames 3
+screenshot $p-11c-shop-refused.png
 click 关闭按钮
 frames 2
 dev attr 属性点 3
@@ -136,5 +150,4 @@ click 开始游戏按钮
 wait 4
 screenshot $p-16-desktop-hud.png
 quit"
-  rm -rf "$save"
 done

@@ -20,6 +20,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
+    if (options->help) {
+        std::fputs(平台::app_usage(), stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::puts("linye " LINYE_VERSION);
+        return 0;
+    }
     // What the engine is told about the game it runs.
     平台::Storage::set_app_name("linye", "linye");
     存档提交::命名();

@@ -13,7 +13,6 @@ class 更新属性 : public 平台::Behaviour<更新属性> {
   public:
     平台::Handle<玩家属性> 属性;
     static inline 平台::Handle<更新属性> 单列;
-    bool 是否打开背包 = false;
 
     // Finds the eleven texts among the panel's children and the player by its tag "玩家".
     void 玩家属性赋值();

@@ -1,6 +1,5 @@
 #include "游戏场景音效管理.h"
 
-#include "平台/Format.h"
 #include "平台/Log.h"
 
 void 游戏场景音效管理::on_create() {
@@ -8,24 +7,20 @@ void 游戏场景音效管理::on_create() {
 }
 
 void 游戏场景音效管理::播放音效(int 音效索引, int 音源) {
-    if (音效索引 < 0 || 音效索引 >= static_cast<int>(音效列表.size()) || 主音效.empty()) {
+    if (!有音效(音效索引) || 主音效.empty()) {
         平台::Log::warn("音效索引无效或没有设置音效源");
         return;
     }
     // Every caller passes 0 to 2; anything else is refused the way the interface player refuses it.
-    if (音源 < 0 || 音源 >= static_cast<int>(主音效.size()) || !主音效[音源]) {
-        平台::Log::warn(平台::format("音源索引无效: {0} (主音效数量: {1})", 音源, 主音效.size()));
-        return;
-    }
+    auto* 源 = 找音源(音源);
+    if (!源) return;
     if (主音效[0]) 主音效[0]->stop();
-    auto& 源 = *主音效[音源];
-    源.set_clip(音效列表[音效索引]);
-    源.play();
+    放(*源, 音效索引);
     start_routine(检查音效播放完毕(音源));
 }
 
 void 游戏场景音效管理::播放反馈音效(int 音效索引) {
-    if (音效索引 < 0 || 音效索引 >= static_cast<int>(音效列表.size())) {
+    if (!有音效(音效索引)) {
         平台::Log::warn("音效索引无效或没有设置音效源");
         return;
     }
@@ -36,8 +31,7 @@ void 游戏场景音效管理::播放反馈音效(int 音效索引) {
         return;
     }
     源->stop();
-    源->set_clip(音效列表[音效索引]);
-    源->play();
+    放(*源, 音效索引);
 }
 
 平台::Routine 游戏场景音效管理::检查音效播放完毕(int 音源) {

@@ -1,17 +1,12 @@
 #pragma once
-#include <vector>
-
 #include "平台/Engine.h"
-#include "平台/audio/AudioClip.h"
 #include "平台/audio/AudioSource.h"
+#include "音效播放基类.h"
 
 // World sounds (attacks, hits, refusals) by number; logs when a sound has finished.
-class 游戏场景音效管理 : public 平台::Behaviour<游戏场景音效管理> {
+class 游戏场景音效管理 : public 平台::Behaviour<游戏场景音效管理, 音效播放基类> {
   public:
     static inline 平台::Handle<游戏场景音效管理> 单列;
-
-    std::vector<平台::Handle<平台::AudioSource>> 主音效;
-    std::vector<平台::AudioClipPtr> 音效列表;
 
     // Every world sound first stops source 0, whichever source plays it.
     void 播放音效(int 音效索引, int 音源);

@@ -12,9 +12,11 @@
 #include "平台/Engine.h"
 #include "平台/ui/Button.h"
 #include "平台/ui/Canvas.h"
+#include "平台/ui/CanvasGroup.h"
 #include "平台/ui/Image.h"
 #include "平台/ui/RectTransform.h"
 #include "平台/ui/Text.h"
+#include "脚本/UI/提示道.h"
 #include "脚本/UI/游戏场景UI.h"
 #include "脚本/UI/首个目标提示.h"
 #include "脚本/玩家/打击反馈.h"
@@ -118,8 +120,10 @@ void 构建飘字层(平台::Object* 画布) {
     打击反馈::飘字父级 = 平台::Handle<平台::Object>(层);
 }
 
-// The first-goal hint line under the top row, with its × to end it; over the clock while the
-// backpack is open. Drawn above the backpack window.
+// The first-goal hint line under the top row, with its × to end it. While a panel is open it
+// keeps to the band under the top row (wide: its left part, beside the toast lane), never over
+// the bars, the clock or a panel; every step reads on one line in either place. Drawn above the
+// backpack window.
 void 构建首个目标(平台::Object* 画布, 游戏场景上下文& 上下文) {
     auto* 提示 = 元素("首个目标提示", 画布, {0.5f, 1.0f}, {0, -104}, {560, 52});
     图片(提示, {0.05f, 0.09f, 0.05f, 1.0f})->set_pointer_target(false);
@@ -130,14 +134,14 @@ void 构建首个目标(平台::Object* 画布, 游戏场景上下文& 上下文
     组件->文本 = 平台::Handle<平台::Text>(文本);
     组件->关闭按钮 = 平台::Handle<平台::Button>(关闭);
     组件->背包 = 平台::Handle<背包>(上下文.背包组件);
-    // Narrow: in the third row, left of the cooking button, with room for two lines; over the
-    // bars and the clock while the backpack window is open.
+    // Narrow: in the third row, left of the cooking button, panel or not, a little smaller.
     排版器(画布).钩子.push_back([h = 平台::Handle<首个目标提示>(组件)](bool 窄) {
         if (!h) return;
         h->平时位置 = 窄 ? glm::vec2(-70, -168) : glm::vec2(0, -104);
         h->平时大小 = 窄 ? glm::vec2(540, 56) : glm::vec2(560, 52);
-        h->窗口打开位置 = 窄 ? glm::vec2(0, -40) : glm::vec2(-100, -40);
-        h->窗口打开大小 = 窄 ? glm::vec2(680, 56) : glm::vec2(410, 56);
+        h->窗口打开位置 = 窄 ? h->平时位置 : glm::vec2(-330, -104);
+        h->窗口打开大小 = 窄 ? h->平时大小 : glm::vec2(580, 52);
+        if (h->文本) h->文本->set_font_size(窄 ? 19.0f : 21.0f);
     });
     if (上下文.背包背景)
         组件->背包窗口 = 平台::Handle<平台::Object>(上下文.背包背景->find_child("背包的子级"));
@@ -151,6 +155,15 @@ void 构建返回确认(平台::Button* 返回菜单按钮) {
     对话层->set_override_sorting(true);
     对话层->set_sort_order(10);
     图片(对话框, {0.0f, 0.0f, 0.0f, 0.55f});
+    // The top bar, which loses its backpack button while the prompt is up, is covered whole.
+    auto* 顶盖 =
+        界面::区域("顶盖", 对话框, {0, 1}, {1, 1}, {0, 0}, {0, 界面布局::k宽屏顶栏高 + 8}, {0.5f, 1.0f});
+    图片(顶盖, k对话框颜色);
+    文字(界面::区域("文本", 顶盖, {0, 0}, {1, 1}), "游戏已暂停", 28, 平台::TextAlign::MiddleCenter,
+         {0.85f, 0.85f, 0.8f, 1.0f});
+    if (auto* 画布 = 返回菜单按钮->object().parent())
+        排版器(画布).加(顶盖, {{0, 1}, {1, 1}, {0, 0}, {0, 界面布局::k宽屏顶栏高 + 8}, {0.5f, 1.0f}},
+                        {{0, 1}, {1, 1}, {0, 0}, {0, 界面布局::k窄屏顶栏高 + 8}, {0.5f, 1.0f}});
     图片(元素("框", 对话框, k中心, {0, 0}, {520, 240}), k对话框颜色);
     文字(元素("提示文本", 对话框, k中心, {0, 50}, {480, 60}), "确定要返回主菜单吗？", 30);
     按钮("确认", 对话框, k中心, {-110, -60}, {180, 60}, "确认");
@@ -191,7 +204,8 @@ void 构建按钮(平台::Object* 画布, HUD部件& 部件) {
 
 // The top row's other parts, built by the other pieces of the scene, and the pickup list: on a
 // narrow screen the clock strip shrinks into the space right of the bars, and the boss banner
-// drops below the rows. The pickup list sits above the attack button at every size.
+// drops below the rows. The pickup list sits above the attack button (and, narrow, the jump
+// button) at every size.
 void 排上其余部分(平台::Object* 画布) {
     auto& 排版 = 排版器(画布);
     if (auto* 钟 = 画布->find_child("时间面板")) {
@@ -214,8 +228,10 @@ void 排上其余部分(平台::Object* 画布) {
     if (auto* 跳跃 = 画布->find_child("跳跃按钮"))
         排版.加(跳跃, 定点({1, 0}, {-340, 100}, {120, 120}), 定点({1, 0}, {-160, 320}, {120, 120}));
     if (auto* 列表 = 画布->find_child("物品显示")) {
-        const 摆放 位{{1.0f, 0.5f}, {1.0f, 0.5f}, {-40, 40}, {280, 300}, {1.0f, 0.5f}};
-        排版.加(列表, 位, 位);
+        // Narrow: standing on a line above the jump button, which is there above the attack button.
+        const 摆放 宽{{1.0f, 0.5f}, {1.0f, 0.5f}, {-40, 40}, {280, 300}, {1.0f, 0.5f}};
+        const 摆放 窄{{1.0f, 0.0f}, {1.0f, 0.0f}, {-40, 392}, {270, 300}, {1.0f, 0.0f}};
+        排版.加(列表, 宽, 窄);
     }
 }
 
@@ -224,8 +240,11 @@ void 排上其余部分(平台::Object* 画布) {
 // top edge at any screen shape; a long tip on a narrow screen wraps onto a second line.
 小提示* 构建小提示(平台::Object* 背包背景) {
     auto* 小提示对象 = 平台::engine().create("小提示", 背包背景);
-    const float 窗口顶 = 界面布局::k背包窗口最大.y;
-    界面::布置(小提示对象, {0.2f, 窗口顶}, {0.8f, 窗口顶}, {0, -4}, {0, 60}, {0.5f, 1.0f});
+    // Narrow: the window's title and close button take more of its width.
+    const 摆放 宽{{0.2f, 1.0f}, {0.8f, 1.0f}, {0, -界面布局::k宽屏面板上边距 - 4}, {0, 60}, {0.5f, 1.0f}};
+    const 摆放 窄{{0.24f, 1.0f}, {0.78f, 1.0f}, {0, -界面布局::k窄屏面板上边距 - 4}, {0, 60}, {0.5f, 1.0f}};
+    界面::布置(小提示对象, 宽.锚点最小, 宽.锚点最大, 宽.位置, 宽.大小, 宽.轴心);
+    if (auto* 画布 = 背包背景->parent()) 排版器(画布).加(小提示对象, 宽, 窄);
     auto* 提示文本 = 文字(小提示对象, "", 22);
     auto* 提示 = 小提示对象->add_component<小提示>();
     提示->提示 = k提示列表;
@@ -236,12 +255,13 @@ void 排上其余部分(平台::Object* 画布) {
 // The attribute-point panel: starts active so the attribute panel inside it claims its slot; the
 // hub hides it on start. The attribute texts fill the left half, the buttons the right.
 void 构建加点面板(平台::Object* 画布, HUD部件& 部件) {
-    auto* 加点面板 = 元素("属性加点面板", 画布, k中心, {0, 0}, {820, 540});
+    const 摆放 宽 = 面板(0.5f, 0, {820, 540}), 窄 = 面板(0.5f, 0, {700, 540});
+    auto* 加点面板 = 元素("属性加点面板", 画布, 宽.锚点最小, 宽.位置, 宽.大小);
     图片(加点面板, k面板颜色);
     auto* 属性面板 = 元素("属性面板", 加点面板, k中心, {-200, 0}, {360, 500});
     auto& 排版 = 排版器(画布);
     // A narrow screen brings the two columns closer in a narrower panel.
-    排版.加(加点面板, 定点(k中心, {0, 0}, {820, 540}), 定点(k中心, {0, 0}, {700, 540}));
+    排版.加(加点面板, 宽, 窄);
     排版.加(属性面板, 定点(k中心, {-200, 0}, {360, 500}), 定点(k中心, {-170, 0}, {340, 500}));
     const char* 属性名[] = {"当前生命", "最大生命", "当前饥饿", "最大饥饿", "恢复", "防御",
                             "攻击",     "移速",     "生活点",   "属性点",   "腿力"};
@@ -290,11 +310,26 @@ void 构建加点面板(平台::Object* 画布, HUD部件& 部件) {
 // among the HUD controls, under the backpack window. The tip box (made with the hub) draws above
 // the panels.
 void 排上提示层(平台::Object* 画布, 数据链接* 链接) {
-    if (auto* 提示父物体 = 画布->find_child("获得提示父物体")) 界面::移到最上层(提示父物体);
     auto* 提示框 = 链接 && 链接->物品信息提示框 ? 链接->物品信息提示框.get() : nullptr;
+    if (auto* 提示父物体 = 画布->find_child("获得提示父物体")) {
+        界面::移到最上层(提示父物体);
+        图片(提示父物体, {0.0f, 0.0f, 0.0f, 0.0f})->set_pointer_target(false);
+        auto* 道 = 提示父物体->add_component<提示道>();
+        if (提示框) 道->提示框 = 平台::Handle<平台::Object>(提示框);
+        // The band: wide, right of the first-goal hint's place while a panel is open; narrow, a
+        // row of its own under the goal row.
+        排版器(画布).钩子.push_back([h = 平台::Handle<提示道>(道)](bool 窄) {
+            if (!h) return;
+            const glm::vec2 上中{0.5f, 1.0f};
+            const 提示道::位置 带 =
+                窄 ? 提示道::位置{上中, {0, -界面布局::k窄屏提示带中}, {680, 界面布局::k提示带高}}
+                   : 提示道::位置{上中, {260, -界面布局::k宽屏提示带中}, {440, 界面布局::k提示带高}};
+            h->换位置(h->平时, 带);
+        });
+    }
     if (!提示框) return;
     界面::移到最上层(提示框);
-    界面::布置(提示框, k中心, k中心, {0, 160}, {640, 70});
+    界面::布置(提示框, k中心, k中心, {0, 0}, {440, 60});
     if (!提示框->get_component<平台::Image>())
         图片(提示框, {0.0f, 0.0f, 0.0f, 0.8f})->set_pointer_target(false);
     if (auto* 框文本对象 = 提示框->find_child("文本")) {
@@ -311,10 +346,11 @@ void 排上提示层(平台::Object* 画布, 数据链接* 链接) {
 平台::Object* 构建游戏结束界面(平台::Object* 画布) {
     auto* 游戏结束界面 = 铺满("游戏结束界面", 画布);
     图片(游戏结束界面, {0.1f, 0.0f, 0.0f, 0.85f});
+    // The words and the button on an opaque box: the panels left open behind must not show
+    // through them.
+    图片(元素("框", 游戏结束界面, k中心, {0, 0}, {700, 400}), {0.16f, 0.03f, 0.02f, 1.0f});
     文字(元素("标题", 游戏结束界面, k中心, {0, 140}, {600, 90}), "你死了", 64);
-    auto* 倒计时 = 元素("倒计时文本", 游戏结束界面, k中心, {0, 10}, {1000, 120});
-    文字(倒计时, "", 30);
-    排版器(画布).加(倒计时, 定点(k中心, {0, 10}, {1000, 120}), 定点(k中心, {0, 10}, {680, 120}));
+    文字(元素("倒计时文本", 游戏结束界面, k中心, {0, 10}, {660, 120}), "", 30);
     按钮("按钮", 游戏结束界面, k中心, {0, -130}, {260, 64}, "返回主界面", 28);
     游戏结束界面->set_active(false);
     return 游戏结束界面;
@@ -346,7 +382,55 @@ void 接上数据链接(数据链接* 链接, const HUD部件& 部件) {
     链接->打开工作台按钮 = 平台::Handle<平台::Button>(部件.打开工作台按钮);
 }
 
+// While a building is placed the top bar has lost its backpack and menu buttons (the window
+// comes back after): the cooking button under them would stand alone, so it is put away until the
+// build panel goes. The tip line belongs to the window's title row: it shows only with the window
+// (build mode closes the window without the HUD's close, which would have faded it).
+class 放置时收起 : public 平台::Behaviour<放置时收起> {
+  public:
+    平台::Handle<平台::Object> 建造面板, 按钮, 小提示, 背包窗口;
+
+    void on_frame() override {
+        const bool 放置中 = 建造面板 && 建造面板->active_self();
+        显示(按钮.get(), !放置中);
+        显示(小提示.get(), 背包窗口 && 背包窗口->active_in_hierarchy());
+    }
+
+  private:
+    static void 显示(平台::Object* 对象, bool 是) {
+        if (!对象) return;
+        auto* 组 = 对象->get_component<平台::CanvasGroup>();
+        if (!组) 组 = 对象->add_component<平台::CanvasGroup>();
+        组->set_alpha(是 ? 1.0f : 0.0f);
+        组->set_blocks_pointer(是);
+        组->set_interactable(是);
+    }
+};
+
 } // namespace
+
+void 接上面板(游戏场景上下文& 上下文) {
+    auto* 画布 = 上下文.画布;
+    if (!画布) return;
+    std::vector<平台::Handle<平台::Object>> 面板们;
+    if (上下文.背包背景)
+        if (auto* 窗口 = 上下文.背包背景->find_child("背包的子级")) 面板们.emplace_back(窗口);
+    for (const char* 名 : {"商店背景", "烹饪背景", "属性加点面板"})
+        if (auto* 面板 = 画布->find_child(名)) 面板们.emplace_back(面板);
+    if (auto* 父物体 = 画布->find_child("获得提示父物体"))
+        if (auto* 道 = 父物体->get_component<提示道>()) 道->面板们 = 面板们;
+    if (auto* 提示 = 画布->find_child("首个目标提示"))
+        if (auto* 目标 = 提示->get_component<首个目标提示>()) 目标->面板们 = 面板们;
+    auto* 收起 = 画布->add_component<放置时收起>();
+    if (auto* 面板 = 画布->find_child("建造按钮")) 收起->建造面板 = 平台::Handle<平台::Object>(面板);
+    if (auto* 钮 = 画布->find_child("打开工作台按钮")) 收起->按钮 = 平台::Handle<平台::Object>(钮);
+    if (上下文.背包背景) {
+        if (auto* 提示 = 上下文.背包背景->find_child("小提示"))
+            收起->小提示 = 平台::Handle<平台::Object>(提示);
+        if (auto* 窗口 = 上下文.背包背景->find_child("背包的子级"))
+            收起->背包窗口 = 平台::Handle<平台::Object>(窗口);
+    }
+}
 
 // The game scene's HUD bars, buttons and panels, in drawing order: bars and buttons under the
 // backpack window, then the panels, the toasts and tip box, the game-over panel and the loading

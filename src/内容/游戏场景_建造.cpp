@@ -44,10 +44,10 @@ const 界面::按钮样式 k取消样式{{0.55f, 0.22f, 0.18f, 1.0f}, 28};
     建造.取消建造按钮 =
         平台::Handle<平台::Button>(面板按钮("取消建造按钮", 面板, {90, 55}, "取消", k取消样式));
     界面::放在下面(面板, 上下文.背包背景);
-    // On a narrow screen the touch controls fill the bottom edge: the panel stands above them, left
-    // of the jump button and below the pickup list.
+    // On a narrow screen the touch controls fill the bottom edge: the panel stands above them, a
+    // little narrower, left of the jump button and of the pickup list.
     排版器(上下文.画布)
-        .加(面板, 定点({0.5f, 0.0f}, {0, 110}, {420, 170}), 定点({0.5f, 0.0f}, {-110, 440}, {420, 170}));
+        .加(面板, 定点({0.5f, 0.0f}, {0, 110}, {420, 170}), 定点({0.5f, 0.0f}, {-150, 440}, {380, 170}));
     return 面板;
 }
 

@@ -4,6 +4,7 @@
 
 #include "内容/角色模板.h"
 #include "平台/Log.h"
+#include "平台/input/Input.h"
 #include "脚本/玩家/按键操控.h"
 
 namespace 内容 {
@@ -24,6 +25,25 @@ std::vector<按键操控::面板> 面板表() {
         {"建造按钮", {"确认建造按钮", "确认种植按钮"}, "取消建造按钮"},
     };
 }
+
+const char* const k分隔 = " · ";
+
+// The line in two at the separator nearest its middle: a narrow screen shows two balanced lines
+// instead of one full line and a leftover, or a separator at a line's end.
+std::string 分两行(const std::string& 行) {
+    std::size_t 最好 = std::string::npos;
+    const std::size_t 中 = 行.size() / 2;
+    for (auto i = 行.find(k分隔); i != std::string::npos; i = 行.find(k分隔, i + 1))
+        if (最好 == std::string::npos || (i > 中 ? i - 中 : 中 - i) < (最好 > 中 ? 最好 - 中 : 中 - 最好))
+            最好 = i;
+    if (最好 == std::string::npos) return 行;
+    return 行.substr(0, 最好) + "\n" + 行.substr(最好 + std::string(k分隔).size());
+}
+
+const std::string k键盘提示 =
+    "WASD 移动 · 空格 跳跃 · 左键 攻击 · 拖动鼠标 转视角 · Tab/I 背包 · C 制作 · Esc 菜单 · F11 全屏";
+const std::string k手柄提示 =
+    "左摇杆 移动 · 右摇杆 转视角 · 下键 跳跃/确认 · 左键或右肩 攻击 · 上键 背包 · 右键 关闭 · 开始 菜单";
 
 } // namespace
 
@@ -56,10 +76,15 @@ void 构建按键提示(游戏场景上下文& 上下文) {
     }
     操控->按键提示 = 平台::Handle<平台::Text>(提示);
     操控->按键提示底 = 平台::Handle<平台::Object>(底);
-    操控->键盘提示 =
-        "WASD 移动 · 空格 跳跃 · 左键 攻击 · 拖动鼠标 转视角 · Tab/I 背包 · C 制作 · Esc 菜单 · F11 全屏";
-    操控->手柄提示 =
-        "左摇杆 移动 · 右摇杆 转视角 · 下键 跳跃/确认 · 左键或右肩 攻击 · 上键 背包 · 右键 关闭 · 开始 菜单";
+    操控->键盘提示 = k键盘提示;
+    操控->手柄提示 = k手柄提示;
+    排版器(画布).钩子.push_back([h = 平台::Handle<按键操控>(操控)](bool 窄) {
+        if (!h) return;
+        h->键盘提示 = 窄 ? 分两行(k键盘提示) : k键盘提示;
+        h->手柄提示 = 窄 ? 分两行(k手柄提示) : k手柄提示;
+        if (auto* t = h->按键提示.get())
+            t->set_text(平台::Input::get().pad_connected() ? h->手柄提示 : h->键盘提示);
+    });
 }
 
 } // namespace 内容

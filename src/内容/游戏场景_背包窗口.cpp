@@ -1,5 +1,6 @@
 #include "内容/游戏场景构建.h"
 #include "内容/物品图标.h"
+#include "内容/画布缩放.h"
 
 #include <algorithm>
 #include <functional>
@@ -134,7 +135,7 @@ Object* 网格滚动视图(Object* 视图) {
 class 背包窗口排版 : public 平台::Behaviour<背包窗口排版> {
   public:
     平台::Handle<Object> 背包格子, 装备栏, 工作台背景, 宝箱背景, 物品详细信息, 提示;
-    平台::Handle<平台::GridLayoutGroup> 网格;
+    平台::Handle<平台::GridLayoutGroup> 网格, 宝箱网格;
 
     // The lower part of the side, in the side's own proportions.
     static constexpr vec2 详细区最小{0.02f, 0.02f}, 详细区最大{0.98f, 0.51f};
@@ -145,9 +146,11 @@ class 背包窗口排版 : public 平台::Behaviour<背包窗口排版> {
     void 排版() {
         const auto& 输入 = 平台::Input::get();
         const bool 竖屏 = 输入.screen_height() > 输入.screen_width();
-        if (已排 && 竖屏 == 当前竖屏) return;
+        const bool 窄 = 画布缩放::窄屏();
+        if (已排 && 竖屏 == 当前竖屏 && 窄 == 当前窄) return;
         已排 = true;
         当前竖屏 = 竖屏;
+        当前窄 = 窄;
         vec2 边[2];
         if (竖屏) {
             放(背包格子, {0.015f, 0.60f}, {0.985f, 0.935f});
@@ -163,6 +166,11 @@ class 背包窗口排版 : public 平台::Behaviour<背包窗口排版> {
         // The full-width grid of a tall screen keeps its five columns in the middle.
         if (auto* g = 网格.get())
             g->set_child_alignment(竖屏 ? 平台::TextAlign::UpperCenter : 平台::TextAlign::UpperLeft);
+        // A near-square screen keeps the two sides beside each other, each too narrow for five
+        // cells: its grids show four columns.
+        const int 列数 = 窄 && !竖屏 ? 布局::k网格列数 - 1 : 布局::k网格列数;
+        for (auto* g : {网格.get(), 宝箱网格.get()})
+            if (g) g->set_fixed_columns(列数);
         放(工作台背景, 边[0], 边[1]);
         放(宝箱背景, 边[0], 边[1]);
         const vec2 区最小 = 边[0] + (边[1] - 边[0]) * 详细区最小;
@@ -175,6 +183,7 @@ class 背包窗口排版 : public 平台::Behaviour<背包窗口排版> {
   private:
     bool 已排 = false;
     bool 当前竖屏 = false;
+    bool 当前窄 = false;
 
     static void 放(const 平台::Handle<Object>& h, vec2 最小, vec2 最大) {
         if (h) 界面::布置(h.get(), 最小, 最大);
@@ -206,9 +215,13 @@ Object* 构建窗口框(Object* 背包背景) {
     界面::铺满(背包背景);
     auto* 窗口 = 背包背景->find_child("背包的子级");
     if (!窗口) 窗口 = 平台::engine().create("背包的子级", 背包背景);
-    界面::布置(窗口, 布局::k背包窗口最小, 布局::k背包窗口最大);
+    // In the panel area, clear of the HUD's top rows and the band under them.
+    const 摆放 宽 = 面板区(false, 布局::k背包窗口左, 布局::k背包窗口右);
+    界面::布置(窗口, 宽.锚点最小, 宽.锚点最大, 宽.位置, 宽.大小);
+    if (auto* 画布 = 背包背景->parent())
+        排版器(画布).加(窗口, 宽, 面板区(true, 布局::k背包窗口左, 布局::k背包窗口右));
     图片(窗口, 窗口底色);
-    浅字(区域("标题", 窗口, {0, 1}, {0, 1}, {20, -8}, {200, 44}, {0, 1}), "背包", 28.0f,
+    浅字(区域("标题", 窗口, {0, 1}, {0, 1}, {20, -8}, {120, 44}, {0, 1}), "背包", 28.0f,
          平台::TextAlign::MiddleLeft);
     return 窗口;
 }
@@ -369,7 +382,8 @@ void 构建丢弃确认(平台::Button* 丢弃) {
 // "卸载装备" and "建造" share the row's first place: the panel shows at most one of them.
 Object* 构建详细信息(Object* 窗口) {
     auto* 详细 = 区域("物品详细信息", 窗口, {0.5f, 0.5f}, {0.5f, 0.5f});
-    图片(详细, {0.20f, 0.16f, 0.12f, 0.98f});
+    // Opaque: it stands over the recipe card, whose text must not show through.
+    图片(详细, {0.20f, 0.16f, 0.12f, 1.0f});
     图片(区域("图标", 详细, {0, 1}, {0, 1}, {12, -12}, {80, 80}, {0, 1}), vec4(1.0f))
         ->set_pointer_target(false);
     浅字(区域("名称", 详细, {0, 1}, {1, 1}, {104, -12}, {-160, 36}, {0, 1}), "", 24.0f,
@@ -431,6 +445,8 @@ void 接上排版(const 背包窗口部件& 部件) {
     排版->物品详细信息 = 平台::Handle<Object>(部件.详细);
     排版->提示 = 平台::Handle<Object>(部件.提示);
     排版->网格 = 平台::Handle<平台::GridLayoutGroup>(部件.背包内容->get_component<平台::GridLayoutGroup>());
+    排版->宝箱网格 =
+        平台::Handle<平台::GridLayoutGroup>(部件.宝箱内容->get_component<平台::GridLayoutGroup>());
     排版->排版();
 }
 

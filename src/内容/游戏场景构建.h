@@ -41,5 +41,7 @@ void 构建背包窗口(游戏场景上下文& 上下文);
 void 构建建造(游戏场景上下文& 上下文);
 void 构建烹饪(游戏场景上下文& 上下文);
 void 构建商店(游戏场景上下文& 上下文);
+// Last: the toast lane and the first-goal hint learn which panels stand over the screen.
+void 接上面板(游戏场景上下文& 上下文);
 
 } // namespace 内容

@@ -40,6 +40,16 @@ void 画布缩放::更新() {
     画布->set_match(匹配(static_cast<float>(输入.screen_width()), static_cast<float>(输入.screen_height())));
 }
 
+摆放 面板区(bool 窄, float 左, float 右) {
+    const float 上 = 窄 ? 界面布局::k窄屏面板上边距 : 界面布局::k宽屏面板上边距;
+    const float 下 = 界面布局::k面板下边距;
+    return {{左, 0.0f}, {右, 1.0f}, {0.0f, (下 - 上) * 0.5f}, {0.0f, -(上 + 下)}};
+}
+
+摆放 面板(float 锚x, float x, glm::vec2 大小) {
+    return 定点({锚x, 0.0f}, {x, 界面布局::k面板下边距 + 大小.y * 0.5f}, 大小);
+}
+
 void 屏幕排版::加(平台::Object* 对象, const 摆放& 宽, const 摆放& 窄) {
     if (!对象) return;
     条目们.push_back({平台::Handle<平台::Object>(对象), 宽, 窄});

@@ -42,6 +42,13 @@ inline 摆放 定点(glm::vec2 锚点, glm::vec2 位置, glm::vec2 大小) {
     return {锚点, 锚点, 位置, 大小};
 }
 
+// Where a panel stands: between the bottom margin and the band under the HUD's top rows
+// (内容/界面布局.h), on a wide or a narrow screen. 面板区 stretches over that area between two
+// shares of the width; 面板 is a fixed size standing on the bottom margin, its anchor at the share
+// 锚x of the width and offset by x.
+摆放 面板区(bool 窄, float 左, float 右);
+摆放 面板(float 锚x, float x, glm::vec2 大小);
+
 // Moves its elements between their wide and their narrow places whenever the screen crosses
 // between the two (and once when it starts); the hooks get told the same.
 class 屏幕排版 : public 平台::Behaviour<屏幕排版> {

@@ -95,19 +95,19 @@ void 构建菜单场景() {
     // every press, so nothing behind it (the quit button least of all) can be hit while it is up.
     auto* 设置面板 = 铺满("游戏设置面板", 画布);
     图片(设置面板, {0.0f, 0.0f, 0.0f, 0.6f});
-    // The box itself is tall enough to hide all four menu buttons.
-    图片(元素("框", 设置面板, k中心, {0, -30}, {700, 440}), {0.08f, 0.08f, 0.08f, 1.0f});
-    // Two settings, each its title, its value above the slider, and the slider; the back button
-    // stays clear of where the quit button lies behind the panel.
-    文字(元素("标题", 设置面板, k中心, {0, 160}, {600, 50}), "摄像机灵敏度", 34);
-    auto* 滚动条 = 元素("滚动条", 设置面板, k中心, {0, 70}, {500, 30});
+    // The box itself is tall enough to hide all four menu buttons, and stops below the title.
+    图片(元素("框", 设置面板, k中心, {0, -47}, {700, 404}), {0.08f, 0.08f, 0.08f, 1.0f});
+    // Two settings, each its title, its value above the slider, and the slider; the back button,
+    // in the box's lower right corner, stays clear of where the quit button lies behind the panel.
+    文字(元素("标题", 设置面板, k中心, {0, 128}, {600, 44}), "摄像机灵敏度", 34);
+    auto* 滚动条 = 元素("滚动条", 设置面板, k中心, {0, 50}, {500, 30});
     界面::滑动条(滚动条, 0.1f, 3.0f);
-    文字(元素("文本", 滚动条, k中心, {0, 42}, {200, 40}), "1.00", 28);
-    文字(元素("音量标题", 设置面板, k中心, {0, 25}, {600, 50}), "主音量", 34);
-    auto* 音量条 = 元素("音量条", 设置面板, k中心, {0, -65}, {500, 30});
+    文字(元素("文本", 滚动条, k中心, {0, 36}, {200, 40}), "1.00", 28);
+    文字(元素("音量标题", 设置面板, k中心, {0, 0}, {600, 44}), "主音量", 34);
+    auto* 音量条 = 元素("音量条", 设置面板, k中心, {0, -80}, {500, 30});
     界面::滑动条(音量条, 0.0f, 1.0f);
-    文字(元素("文本", 音量条, k中心, {0, 42}, {200, 40}), "100%", 28);
-    按钮("返回", 设置面板, {0, -150}, {200, 60}, "返回");
+    文字(元素("文本", 音量条, k中心, {0, 36}, {200, 40}), "100%", 28);
+    按钮("返回", 设置面板, {260, -185}, {160, 60}, "返回");
     设置面板->set_active(false);
 
     auto* 背景 = 界面::加载画面("背景", 画布);

@@ -75,7 +75,6 @@ bool 使用触控操控() {
         控制->旋转速度 = 5.0f;
         控制->攻击范围 = 2.0f;
         控制->角色控制器 = 平台::Handle<平台::CharacterMover>(移动器);
-        控制->是否在地面 = false;
     } else {
         auto* 控制 = 根->add_component<电脑玩家控制>();
         控制->移动速度 = 10.0f;
@@ -85,12 +84,10 @@ bool 使用触控操控() {
         控制->角色控制器 = 平台::Handle<平台::CharacterMover>(移动器);
         控制->开发者模式 = 开发者模式;
     }
-    // Pickups refuse to give their item while the toast template is missing; the button is unused.
+    // Pickups refuse to give their item while the toast template is missing.
     世界模板::确保已创建();
     auto* 交互 = 根->add_component<玩家交互>();
     交互->获得物品提示 = 平台::Handle<平台::Object>(世界模板::获得提示文本());
-    if (auto* 按钮模板 = 世界模板::拾取按钮())
-        交互->物品按钮 = 平台::Handle<平台::Button>(按钮模板->get_component<平台::Button>());
 
     模型::构建幸存者模型(根);
     平台::Resources::register_template(k资源路径, 根);

@@ -83,6 +83,28 @@ bool same_file(const std::string& a, const std::string& b) {
 
 } // namespace
 
+const char* app_usage() {
+    return "用法：linye [选项]\n"
+           "  --headless           不开窗口，用空的画面和声音后端按固定步长尽快运行\n"
+           "  --frames N           运行 N 帧后退出（0 到 1000000000）\n"
+           "  --seconds S          运行 S 秒后退出（按每秒 60 帧计，0 到 16666666）\n"
+           "  --save-dir 目录      存档、偏好设置和日志放在这个目录（也可用环境变量 LINYE_SAVE_DIR）\n"
+           "  --seed N             固定随机数种子，让运行可以重复\n"
+           "  --script 文件        从文本文件播放输入，结束时退出码 0，脚本错误 2，期望不符 3\n"
+           "  --autoplay 种子      让带种子的随机玩家来玩（不能与 --script 同用）\n"
+           "  --record 文件        把玩家的操作记录成脚本\n"
+           "  --window 宽x高       窗口大小（各 16 到 16384），例如 1280x720\n"
+           "  --screenshot 文件    结束时把最后一帧存为 PNG\n"
+           "  --mute               静音\n"
+           "  --touch              在电脑上使用触屏操控\n"
+           "  --dev                打开开发者按键和脚本的 dev 命令\n"
+           "  --verbose            日志写入调试信息，每一行也显示在标准错误\n"
+           "  --scene 场景         从另一个已注册的场景开始\n"
+           "  --bench              跑固定的性能测试路线，每个阶段打印一行帧时间\n"
+           "  -h, --help           显示本帮助后退出\n"
+           "  --version            显示版本后退出\n";
+}
+
 std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& error) {
     AppOptions o;
     for (int i = 1; i < argc; ++i) {
@@ -146,10 +168,11 @@ std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& 
             if (a == "--record") o.record = raw;
             if (a == "--scene") o.start_scene = raw;
         } else if (a == "--help" || a == "-h") {
-            error = "用法：linye [--headless] [--frames N] [--seconds S] [--save-dir 目录] [--seed N] "
-                    "[--script 文件 | --autoplay 种子] [--record 文件] [--window 宽x高] [--screenshot 文件] "
-                    "[--mute] [--touch] [--dev] [--verbose] [--scene 场景] [--bench]";
-            return std::nullopt;
+            o.help = true;
+            return o;
+        } else if (a == "--version") {
+            o.version = true;
+            return o;
         } else {
             error = "未知参数：" + clip_text(a);
             return std::nullopt;

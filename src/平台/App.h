@@ -31,6 +31,9 @@ struct AppOptions {
     // --bench: the game's fixed measuring route (its own seed and an empty save folder), one
     // line of frame timings per phase.
     bool bench = false;
+    // --help / --version: the caller prints the usage or its version and exits without running.
+    bool help = false;
+    bool version = false;
     // --scene: starts the run in this scene instead of the first one.
     std::string start_scene;
     // Told by the game before run_app, not read from the command line: the scene a run starts in
@@ -46,7 +49,10 @@ constexpr int kMinWindowSide = 16;
 constexpr int kMaxWindowSide = 16384;
 
 // Parses the command line; on a bad argument returns nullopt and fills error (one line).
+// --help or --version ends the parse there, whatever follows.
 std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& error);
+// The usage: the synopsis and one line per option, ending in a newline.
+const char* app_usage();
 
 // The options of this run (defaults until run_app or set_app_options is called).
 const AppOptions& app_options();

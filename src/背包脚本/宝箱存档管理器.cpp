@@ -43,11 +43,12 @@ void 宝箱存档管理器::更新宝箱存档(const std::string& 唯一ID,
     // The file goes with the next commit, together with the backpack the goods came from.
     auto 自身 = self();
     存档提交::标记(文件路径(), [自身](存档批次& 批次) {
-        if (auto* m = 自身.get()) m->保存所有宝箱数据(&批次);
+        if (auto* m = 自身.get()) m->交出(批次);
     });
 }
 
-bool 宝箱存档管理器::保存所有宝箱数据(存档批次* 批次) {
+namespace {
+存档批次::内容 宝箱存档(const 宝箱存档表& 宝箱存档字典) {
     宝箱存档数据集合 集合;
     集合.宝箱列表 = 宝箱存档字典.全部();
     for (const auto& 记录 : 集合.宝箱列表) {
@@ -57,7 +58,7 @@ bool 宝箱存档管理器::保存所有宝箱数据(存档批次* 批次) {
                                          条目.物品名称, 条目.数量, 平台::bool_text(条目.是否装备),
                                          条目.耐久度));
     }
-    const std::string 路径 = 文件路径();
+    const std::string 路径 = 宝箱存档管理器::文件路径();
     auto 报告 = [路径, 数量 = 集合.宝箱列表.size()](bool 成功, const std::string& 原因) {
         if (!成功) {
             平台::Log::error("宝箱存档保存失败：" + 路径 + "（" + 原因 + "）");
@@ -66,8 +67,16 @@ bool 宝箱存档管理器::保存所有宝箱数据(存档批次* 批次) {
         平台::Log::info("宝箱存档已保存，宝箱数量：" + std::to_string(数量));
         平台::Log::info("宝箱存档路径：" + 路径);
     };
-    return 存档批次::写入(批次, 路径, "宝箱存档.json", 平台::to_json(集合, 平台::Indent::Pretty),
-                          std::move(报告));
+    return {路径, 平台::to_json(集合, 平台::Indent::Pretty), std::move(报告)};
+}
+} // namespace
+
+bool 宝箱存档管理器::保存所有宝箱数据() {
+    return 存档批次::立即写入(宝箱存档(宝箱存档字典));
+}
+
+void 宝箱存档管理器::交出(存档批次& 批次) {
+    批次.加入(宝箱存档(宝箱存档字典));
 }
 
 void 宝箱存档管理器::加载所有宝箱数据() {
@@ -80,6 +89,56 @@ void 宝箱存档管理器::加载所有宝箱数据() {
     if (读到 == 存档文件::读取结果::没有文件) 平台::Log::warn("未找到宝箱存档文件：" + 路径);
     if (读到 == 存档文件::读取结果::已使用) 平台::Log::info("宝箱数据已加载：" + 路径);
 }
+
+namespace {
+
+// The placed chest building whose id the record carries; none when the registry has no such one.
+平台::Object* 找宝箱建筑(const 建筑物管理器* 注册表, const std::string& 唯一ID) {
+    if (!注册表) return nullptr;
+    for (const auto& 信息 : 注册表->建筑物数据)
+        if (信息.建筑物ID == 唯一ID) {
+            平台::Log::info("找到匹配的建筑物，唯一ID: " + 唯一ID);
+            return 信息.自己.get();
+        }
+    return nullptr;
+}
+
+// The chest's stacks become the record's (条目 are its "物品列表" as read). A stack skipped for its
+// count leaves the record too, so the next save does not write it again; one of an unknown item
+// stays as read.
+void 填回宝箱(宝箱& 箱, 宝箱保存数据& 记录, const 平台::Json& 条目, const 背包* 背包对象, int& 跳过,
+              int& 改过) {
+    箱.宝箱物品列表.clear();
+    std::vector<物品保存数据> 留下;
+    for (std::size_t i = 0; i < 记录.物品列表.size(); ++i) {
+        auto& 物 = 记录.物品列表[i];
+        auto 定义 = 背包对象 ? 背包对象->获取物品数据(物.物品名称) : nullptr;
+        if (定义 && 物.数量 < 1) {
+            平台::Log::warn("宝箱存档里的数量无效，跳过：" + 物.物品名称 + " " + std::to_string(物.数量));
+            ++跳过;
+            continue;
+        }
+        // A stack may stand above its 叠加上限 (a chest stack at the limit still takes a whole
+        // stack), so only a count past the 32-bit range, which the game's saturating sums never
+        // write, is damage: it was read as the largest count, which is said here.
+        const auto& 原值 = 条目[i];
+        const auto 数量值 = 原值.is_object() ? 原值.find("数量") : 原值.end();
+        if (定义 && 数量值 != 原值.end() && 数量值->is_number() &&
+            数量值->get<double>() > static_cast<double>(INT32_MAX)) {
+            平台::Log::warn("宝箱存档里的数量超出范围，改为 " + std::to_string(物.数量) + "：" + 物.物品名称 +
+                            " " + 数量值->dump());
+            ++改过;
+        }
+        if (定义) {
+            箱.宝箱物品列表.push_back(std::make_shared<物品>(定义, false, 物.数量));
+            物.是否装备 = false;
+        }
+        留下.push_back(std::move(物));
+    }
+    记录.物品列表 = std::move(留下);
+}
+
+} // namespace
 
 std::optional<std::string> 宝箱存档管理器::读取宝箱(const 平台::Json& 根, const std::string& 路径) {
     if (!根.is_object()) return "顶层不是对象";
@@ -106,50 +165,13 @@ std::optional<std::string> 宝箱存档管理器::读取宝箱(const 平台::Jso
             continue;
         }
 
-        平台::Object* 建筑 = nullptr;
-        if (注册表)
-            for (const auto& 信息 : 注册表->建筑物数据)
-                if (信息.建筑物ID == 记录.唯一ID) {
-                    平台::Log::info("找到匹配的建筑物，唯一ID: " + 记录.唯一ID);
-                    建筑 = 信息.自己.get();
-                    break;
-                }
+        平台::Object* 建筑 = 找宝箱建筑(注册表, 记录.唯一ID);
         auto* 箱 = 建筑 ? 建筑->get_component<宝箱>() : nullptr;
         if (!建筑 || !箱) {
             for (std::size_t i = 0; i < 记录.物品列表.size(); ++i)
                 平台::Log::info(建筑 ? "空" : "没有东西");
         } else {
-            箱->宝箱物品列表.clear();
-            // A stack skipped for its count leaves the record too, so the next save does not write it
-            // again; one of an unknown item stays as read.
-            std::vector<物品保存数据> 留下;
-            for (std::size_t i = 0; i < 记录.物品列表.size(); ++i) {
-                auto& 条目 = 记录.物品列表[i];
-                auto 定义 = 背包对象 ? 背包对象->获取物品数据(条目.物品名称) : nullptr;
-                if (定义 && 条目.数量 < 1) {
-                    平台::Log::warn("宝箱存档里的数量无效，跳过：" + 条目.物品名称 + " " +
-                                    std::to_string(条目.数量));
-                    ++跳过;
-                    continue;
-                }
-                // A stack may stand above its 叠加上限 (a chest stack at the limit still takes a whole
-                // stack), so only a count past the 32-bit range, which the game's saturating sums
-                // never write, is damage: it was read as the largest count, which is said here.
-                const auto& 原值 = (*物品键)[i];
-                const auto 数量值 = 原值.is_object() ? 原值.find("数量") : 原值.end();
-                if (定义 && 数量值 != 原值.end() && 数量值->is_number() &&
-                    数量值->get<double>() > static_cast<double>(INT32_MAX)) {
-                    平台::Log::warn("宝箱存档里的数量超出范围，改为 " + std::to_string(条目.数量) + "：" +
-                                    条目.物品名称 + " " + 数量值->dump());
-                    ++改过;
-                }
-                if (定义) {
-                    箱->宝箱物品列表.push_back(std::make_shared<物品>(定义, false, 条目.数量));
-                    条目.是否装备 = false;
-                }
-                留下.push_back(std::move(条目));
-            }
-            记录.物品列表 = std::move(留下);
+            填回宝箱(*箱, 记录, *物品键, 背包对象, 跳过, 改过);
         }
         宝箱存档字典.存入(std::move(记录));
     }

@@ -49,10 +49,11 @@ class 宝箱存档管理器 : public 平台::Behaviour<宝箱存档管理器> {
 
     // A chest's current stacks become its record, and the file joins the next commit.
     void 更新宝箱存档(const std::string& 唯一ID, const std::vector<std::shared_ptr<物品>>& 物品列表);
-    // True when the file was written; a failed write logs an error and keeps the old file. With a batch (the
-    // autosave) the text is handed to it and the outcome logged once the file has landed or failed; true then
-    // means handed over.
-    bool 保存所有宝箱数据(存档批次* 批次 = nullptr);
+    // Writes the file before it returns: true when it was written; a failed write logs an error and
+    // keeps the old file.
+    bool 保存所有宝箱数据();
+    // The same file handed to a commit (the autosave); the outcome is logged once it has landed or failed.
+    void 交出(存档批次& 批次);
     // Refills every chest of the building registry from the file. A chest is emptied before it
     // refills, so loading twice never doubles its contents. A damaged file is moved aside as
     // .corrupt and its .bak tried; with neither usable everything stays as it was.

@@ -104,7 +104,7 @@ void 背包::on_start() {
             return b && !b->已停止保存 && b->背包存储 && b->有未保存的变化();
         },
         [自身](存档批次& 批次) {
-            if (auto* b = 自身.get()) b->保存背包(平台::Durability::Durable, &批次);
+            if (auto* b = 自身.get()) b->交出(批次);
         });
     auto 新游戏实例 = 新游戏::单列.get();
     if (新游戏实例 && 新游戏实例->是否有存档) {
@@ -140,16 +140,28 @@ bool 背包::有未保存的变化() const {
     return i != 已写入的内容.size();
 }
 
-bool 背包::保存背包(平台::Durability 方式, 存档批次* 批次) {
+bool 背包::保存背包(平台::Durability 方式) {
     if (已停止保存) return true;
     if (!背包存储) {
         平台::Log::error("背包没有设置背包存储，无法保存");
         return false;
     }
     auto 内容 = 当前内容();
-    if (!背包存储->保存背包数据(背包物品, 方式, 批次)) return false;
+    if (!背包存储->保存背包数据(背包物品, 方式)) return false;
     已写入的内容 = std::move(内容);
     return true;
+}
+
+void 背包::交出(存档批次& 批次) {
+    if (已停止保存) return;
+    if (!背包存储) {
+        平台::Log::error("背包没有设置背包存储，无法保存");
+        批次.记下失败(背包存储::背包文件路径());
+        return;
+    }
+    // Counted as written once handed over: the commit carries it from here.
+    已写入的内容 = 当前内容();
+    背包存储->交出(背包物品, 批次);
 }
 
 void 背包::on_destroy() {

@@ -43,10 +43,13 @@ class 背包 : public 平台::Behaviour<背包> {
     // What the player reads for the item: its display name, or the name itself for an unknown one.
     std::string 显示名(const std::string& 物品名称) const;
 
-    // Writes the stacks to the backpack file through 背包存储 (the autosave, leaving the game). False
-    // when the file was not written. Once a reset has ended the game nothing is written, which is
-    // not a failure. With a batch (the autosave) the stacks are handed over and logged once written.
-    bool 保存背包(平台::Durability 方式 = 平台::Durability::Durable, 存档批次* 批次 = nullptr);
+    // Writes the stacks to the backpack file through 背包存储 before it returns (leaving the game, a
+    // test). False when the file was not written. Once a reset has ended the game nothing is
+    // written, which is not a failure.
+    bool 保存背包(平台::Durability 方式 = 平台::Durability::Durable);
+    // The stacks handed to a commit (the autosave, a commit's poll), logged once written. Without a
+    // 背包存储 the file counts as not written.
+    void 交出(存档批次& 批次);
     // Whether a stack was added, removed or moved, or a count or an equipped flag changed, since the
     // file was last written. A torch's durability alone does not count: the autosave carries it.
     bool 有未保存的变化() const;

@@ -20,13 +20,13 @@ void 背包存储::on_create() {
 bool 背包存储::写入背包文件(const 背包数据& 数据, const std::string& 路径, 平台::Durability, bool 报告失败) {
     // Joins the next commit, which goes at once: it is the last word on the file, after anything
     // older the background writer still holds.
-    return 存档批次::写入(nullptr, 路径, "背包数据.json", 平台::to_json(数据, 平台::Indent::Pretty),
-                          [路径, 报告失败](bool 成功, const std::string& 原因) {
-                              if (成功)
-                                  平台::Log::info("背包数据已保存：" + 路径);
-                              else if (报告失败)
-                                  平台::Log::error("背包数据保存失败：" + 路径 + "（" + 原因 + "）");
-                          });
+    return 存档批次::立即写入(路径, 平台::to_json(数据, 平台::Indent::Pretty),
+                              [路径, 报告失败](bool 成功, const std::string& 原因) {
+                                  if (成功)
+                                      平台::Log::info("背包数据已保存：" + 路径);
+                                  else if (报告失败)
+                                      平台::Log::error("背包数据保存失败：" + 路径 + "（" + 原因 + "）");
+                              });
 }
 
 void 背包存储::写入结果(bool 成功, const std::string& 原因) {
@@ -38,19 +38,23 @@ void 背包存储::写入结果(bool 成功, const std::string& 原因) {
     上次失败 = !成功;
 }
 
-bool 背包存储::保存背包数据(const std::vector<std::shared_ptr<物品>>& 背包物品, 平台::Durability 方式,
-                            存档批次* 批次) {
+存档批次::内容 背包存储::存档内容(const std::vector<std::shared_ptr<物品>>& 背包物品) {
     if (存档路径.empty()) 存档路径 = 背包文件路径();
     背包数据 数据;
     数据.物品列表 = 保存形式(背包物品);
-    // With a batch (the autosave, a commit) the text goes with it; without one it joins the next
-    // commit, which goes at once. Either way the line comes once the file has landed.
+    // The line comes once the file has landed.
     auto 自身 = self();
-    (void)方式;
-    return 存档批次::写入(批次, 存档路径, "背包数据.json", 平台::to_json(数据, 平台::Indent::Pretty),
-                          [自身](bool 成功, const std::string& 原因) {
-                              if (auto* 存储 = 自身.get()) 存储->写入结果(成功, 原因);
-                          });
+    return {存档路径, 平台::to_json(数据, 平台::Indent::Pretty), [自身](bool 成功, const std::string& 原因) {
+                if (auto* 存储 = 自身.get()) 存储->写入结果(成功, 原因);
+            }};
+}
+
+bool 背包存储::保存背包数据(const std::vector<std::shared_ptr<物品>>& 背包物品, 平台::Durability) {
+    return 存档批次::立即写入(存档内容(背包物品));
+}
+
+void 背包存储::交出(const std::vector<std::shared_ptr<物品>>& 背包物品, 存档批次& 批次) {
+    批次.加入(存档内容(背包物品));
 }
 
 std::vector<std::shared_ptr<物品>>

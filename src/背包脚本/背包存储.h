@@ -7,9 +7,9 @@
 #include "平台/Engine.h"
 #include "平台/Storage.h"
 #include "背包脚本/物品.h"
+#include "脚本/存储/存档批次.h"
 
 class 背包UI;
-class 存档批次;
 
 // Writes the backpack to "背包数据.json" as part of the save commits, and reads it back when a
 // saved game is continued.
@@ -17,13 +17,15 @@ class 背包存储 : public 平台::Behaviour<背包存储> {
   public:
     平台::Handle<::背包UI> 背包UI;
 
-    // True when the file was written; a failed write keeps the old file and logs an error, once for
-    // a run of failures (the backpack is handed to every commit while it has changes to write).
-    // Without a batch the text joins the next commit, which is written before this returns. With a
-    // batch (a commit, the autosave) the text is handed to it, true returned, and the outcome logged
-    // once the commit has landed or failed. 方式 is no longer used: every commit is durable.
+    // Writes the stacks before it returns, together with whatever else changed: true when the file
+    // was written; a failed write keeps the old file and logs an error, once for a run of failures
+    // (the backpack is handed to every commit while it has changes to write). 方式 is no longer
+    // used: every commit is durable.
     bool 保存背包数据(const std::vector<std::shared_ptr<物品>>& 背包物品,
-                      平台::Durability 方式 = 平台::Durability::Durable, 存档批次* 批次 = nullptr);
+                      平台::Durability 方式 = 平台::Durability::Durable);
+    // The same file handed to a commit (the autosave, a commit's poll); the outcome is logged once the
+    // commit has landed or failed.
+    void 交出(const std::vector<std::shared_ptr<物品>>& 背包物品, 存档批次& 批次);
     // A missing or damaged file gives an empty list (a damaged one is moved aside first). Entries
     // that cannot be restored are skipped and counts held to the item's 叠加上限; either is logged,
     // and the file is first copied aside, so the next save cannot lose what was dropped.
@@ -41,6 +43,7 @@ class 背包存储 : public 平台::Behaviour<背包存储> {
 
   private:
     void 写入结果(bool 成功, const std::string& 原因);
+    存档批次::内容 存档内容(const std::vector<std::shared_ptr<物品>>& 背包物品);
     // The entries of the file's top level into 结果; what is wrong with its shape, none once read.
     static std::optional<std::string>
     读取条目(const 平台::Json& 根, const std::string& 来源,

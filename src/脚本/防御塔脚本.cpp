@@ -9,6 +9,7 @@
 #include "脚本/建造系统/建筑物管理器.h"
 #include "脚本/脚本优化/对象池.h"
 #include "脚本/防御塔子弹.h"
+#include "音效表.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ void 防御塔脚本::on_frame() {
 }
 
 void 防御塔脚本::攻击方法() {
-    if (auto* 音效 = 游戏场景音效管理::单列.get()) 音效->播放音效(3, 2);
+    if (auto* 音效 = 游戏场景音效管理::单列.get()) 音效->播放音效(音效表::发射, 音效表::其余音源);
     auto* 模板 = 子弹.empty() ? nullptr : 子弹.front().get();
     if (!模板) {
         平台::Log::warn("防御塔没有子弹模板：" + object().name());

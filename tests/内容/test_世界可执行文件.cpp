@@ -4,24 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include "support/Executable.h"
-#include "support/游戏/测试工具.h"
+#include "support/游戏/可执行文件测试.h"
 
 namespace {
 
-class 世界可执行文件测试 : public 测试::ExecutableTest {
+class 世界可执行文件测试 : public 测试::可执行文件测试 {
   protected:
     int 运行(const std::string& 方式, int 帧数) {
-        return 测试::run_game({.args = "--headless --frames " + std::to_string(帧数),
-                               .save_dir = 目录.path(),
-                               .env = "LINYE_AUTOSTART=" + 方式})
-            .status;
+        return 运行游戏(
+            {.args = "--headless --frames " + std::to_string(帧数), .env = "LINYE_AUTOSTART=" + 方式});
     }
-    std::string 文件(const std::string& 名) const { return 目录.path() + "/" + 名; }
-    平台::Json 读(const std::string& 名) const { return 平台::Json::parse(测试::读文件(文件(名))); }
-    std::string 日志() const { return 测试::读文件(文件("linye.log")); }
-
-    测试::TempDir 目录;
 };
 
 TEST_F(世界可执行文件测试, 新游戏写出树木和石头而继续游戏放回它们) {

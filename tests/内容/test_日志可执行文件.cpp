@@ -5,26 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include "support/Executable.h"
-#include "support/游戏/测试工具.h"
+#include "support/游戏/可执行文件测试.h"
 
 namespace {
 
-class 日志可执行文件测试 : public 测试::ExecutableTest {
+class 日志可执行文件测试 : public 测试::可执行文件测试 {
   protected:
+    // What it prints is stderr alone.
     int 运行(const std::string& 参数) {
-        auto r = 测试::run_game({.args = "--headless " + 参数,
-                                 .save_dir = 目录.path(),
-                                 .env = "LINYE_AUTOSTART=new",
-                                 .stderr_only = true});
-        上次错误输出 = r.output;
-        return r.status;
+        return 运行游戏({.args = "--headless " + 参数, .env = "LINYE_AUTOSTART=new", .stderr_only = true});
     }
-    std::string 日志() const { return 测试::读文件(目录.path() + "/linye.log"); }
-    const std::string& 错误输出() const { return 上次错误输出; }
-
-    测试::TempDir 目录;
-    std::string 上次错误输出;
+    const std::string& 错误输出() const { return 输出(); }
 };
 
 TEST_F(日志可执行文件测试, 新游戏和三次自动存档只留下简短的日志) {

@@ -12,6 +12,7 @@
 #include "脚本/属性/树木属性.h"
 #include "脚本/物品/物品交互.h"
 #include "support/游戏/测试工具.h"
+#include "音效表.h"
 
 namespace {
 
@@ -56,9 +57,9 @@ TEST_F(游戏场景世界测试, 新游戏撒下树木和石头并写出两个�
     EXPECT_EQ(游戏场景音效管理::单列->主音效.size(), 3u);
     // The five numbered world sounds, the pickup's, the hurt cry and the whiff on their own source.
     ASSERT_EQ(游戏场景音效管理::单列->音效列表.size(), 8u);
-    EXPECT_EQ(游戏场景音效管理::单列->音效列表[5]->name, "拾取");
-    EXPECT_EQ(游戏场景音效管理::单列->音效列表[打击反馈::k受伤音效]->name, "受伤");
-    EXPECT_EQ(游戏场景音效管理::单列->音效列表[打击反馈::k落空音效]->name, "落空");
+    EXPECT_EQ(游戏场景音效管理::单列->音效列表[音效表::拾取]->name, "拾取");
+    EXPECT_EQ(游戏场景音效管理::单列->音效列表[音效表::受伤]->name, "受伤");
+    EXPECT_EQ(游戏场景音效管理::单列->音效列表[音效表::落空]->name, "落空");
     EXPECT_TRUE(游戏场景音效管理::单列->反馈音源);
     EXPECT_EQ(全局UI音效管理::单列->音效列表.size(), 1u);
     EXPECT_NE(engine().find_by_tag("获得物品提示父物体"), nullptr);

@@ -9,31 +9,24 @@
 #include <gtest/gtest.h>
 
 #include "平台/Format.h"
-#include "support/Executable.h"
-#include "support/游戏/测试工具.h"
+#include "support/游戏/可执行文件测试.h"
 
 namespace {
 
 using 平台::Json;
 
-class 烹饪商店宝箱测试 : public 测试::ExecutableTest {
+class 烹饪商店宝箱测试 : public 测试::可执行文件测试 {
   protected:
     int 运行(const std::string& 脚本) {
-        auto r = 测试::run_game(
-            {.args = "--headless --dev --verbose --seed 7", .save_dir = 目录.path(), .script = 脚本});
-        上次输出 = r.output;
-        return r.status;
+        return 运行游戏({.args = "--headless --dev --verbose --seed 7", .script = 脚本});
     }
-    const std::string& 输出() const { return 上次输出; }
     std::map<std::string, int> 背包() {
         std::map<std::string, int> r;
-        const Json 文件 = Json::parse(测试::读文件(目录.path() + "/背包数据.json"));
+        const Json 文件 = 读("背包数据.json");
         for (const auto& s : 文件["物品列表"])
             r[s["物品名称"].get<std::string>()] += s["数量"].get<int>();
         return r;
     }
-    测试::TempDir 目录;
-    std::string 上次输出;
 };
 
 TEST_F(烹饪商店宝箱测试, 在火堆旁烤肉在商店买东西打开宝箱) {

@@ -1,9 +1,11 @@
 #include <functional>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "support/游戏/测试工具.h"
+#include "脚本/制作物品/合成配方.h"
 
 namespace {
 
@@ -29,10 +31,11 @@ class 物品目录测试 : public 测试::EngineTest {
 };
 
 TEST_F(物品目录测试, 随游戏提供的目录完整且无问题) {
+    // Neither the count nor the order is fixed: an item added as the README says fails only the
+    // checks that name what it still lacks.
     const auto& 全部 = 物品目录::全部();
-    ASSERT_EQ(全部.size(), 28u);
+    ASSERT_FALSE(全部.empty());
     EXPECT_EQ(全部.front()->名称, "木头");
-    EXPECT_EQ(全部.back()->名称, "货币");
     EXPECT_TRUE(物品目录::检查(全部).empty()) << log_text();
 
     auto 找 = [&](const std::string& n) {
@@ -91,6 +94,27 @@ TEST_F(物品目录测试, 检查找出每条被破坏的规则) {
         auto 问题 = 物品目录::检查(只读(v));
         EXPECT_NE(std::find(问题.begin(), 问题.end(), std::string(c.期望)), 问题.end()) << log_text();
         EXPECT_TRUE(logged(std::string("物品数据检查：") + c.期望));
+    }
+}
+
+// Equipment, torches and buildings reach the backpack from the shop or from the recipe book; one in
+// neither could never be had. A new entry fails here, by name, until its recipe is written.
+TEST_F(物品目录测试, 每件装备火把和建筑都能买到或做出) {
+    for (const auto& d : 物品目录::全部()) {
+        const bool 要做 =
+            d->类型 == 物品类型::装备 || d->类型 == 物品类型::火把 || d->类型 == 物品类型::建筑物;
+        if (要做 && d->需要价格 == 0) {
+            EXPECT_NE(合成配方::找(d->名称), nullptr) << "没有配方：" << d->名称;
+        }
+    }
+    // And every recipe makes an item of the catalogue out of items of the catalogue.
+    std::set<std::string> 名称;
+    for (const auto& d : 物品目录::全部())
+        名称.insert(d->名称);
+    for (const auto& 配方 : 合成配方::全部()) {
+        EXPECT_TRUE(名称.count(配方.物品名称)) << "配方的产品不在目录里：" << 配方.物品名称;
+        for (const auto& [材料, 数量] : 配方.所需物品和数量)
+            EXPECT_TRUE(名称.count(材料)) << 配方.物品名称 << " 的材料不在目录里：" << 材料;
     }
 }
 

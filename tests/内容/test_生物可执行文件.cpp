@@ -4,28 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include "support/Executable.h"
-#include "support/游戏/测试工具.h"
+#include "support/游戏/可执行文件测试.h"
 
 namespace {
 
 using 测试::写文件;
 using 测试::读文件;
 
-class 生物可执行文件测试 : public 测试::ExecutableTest {
+class 生物可执行文件测试 : public 测试::可执行文件测试 {
   protected:
     // A fixed seed: where the night's first zombie appears, and so when it arrives.
     int 运行(const std::string& 方式, int 帧数) {
-        return 测试::run_game({.args = "--headless --seed 7 --frames " + std::to_string(帧数),
-                               .save_dir = 目录.path(),
-                               .env = "LINYE_AUTOSTART=" + 方式})
-            .status;
+        return 运行游戏({.args = "--headless --seed 7 --frames " + std::to_string(帧数),
+                         .env = "LINYE_AUTOSTART=" + 方式});
     }
-    std::string 文件(const std::string& 名) const { return 目录.path() + "/" + 名; }
-    平台::Json 读(const std::string& 名) const { return 平台::Json::parse(读文件(文件(名))); }
-    std::string 日志() const { return 读文件(文件("linye.log")); }
-
-    测试::TempDir 目录;
 };
 
 TEST_F(生物可执行文件测试, 时间随存档写下而继续的夜里僵尸来打玩家) {

@@ -1,8 +1,8 @@
-// Where the screens land on the screen, at four screen shapes, as the game builds them: the gain
-// toast, the pickup list with more buttons than it shows, the backpack grid with more stacks than
-// it shows, the detail view beside the grid and the crafting buttons, the first frame of the game
-// scene, and the menu's settings panel in front of the menu. Presses go through the real input
-// pipeline (mouse events, the UI hit test, drags and the wheel).
+// Where the screens land on the screen, at every screen shape of the layout tests, as the game builds them:
+// the gain toast, the pickup list with more buttons than it shows, the backpack grid with more stacks than it
+// shows, the detail view beside the grid and the crafting buttons, the first frame of the game scene, and the
+// menu's settings panel in front of the menu. Presses go through the real input pipeline (mouse events, the
+// UI hit test, drags and the wheel).
 #include <sstream>
 #include <algorithm>
 #include <string>
@@ -19,6 +19,7 @@
 #include "平台/ui/ScrollRect.h"
 #include "平台/ui/Text.h"
 #include "平台/ui/UiSystem.h"
+#include "support/游戏/屏幕尺寸.h"
 #include "support/游戏/世界测试工具.h"
 #include "support/游戏/测试工具.h"
 #include "脚本/物品/物品交互.h"
@@ -29,21 +30,9 @@ namespace {
 using 平台::Object;
 using 平台::UiRect;
 
-struct 尺寸 {
-    int 宽, 高;
-};
-const 尺寸 k屏幕们[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {720, 1280}};
-void PrintTo(const 尺寸& s, std::ostream* os) {
-    *os << s.宽 << "x" << s.高;
-}
-
-// Test names: w1280h720 and so on.
-std::string 尺寸名(const ::testing::TestParamInfo<尺寸>& i) {
-    // Built in a stream: gcc 12 warns falsely (-Wrestrict) on "w" + std::to_string(...).
-    std::ostringstream 名;
-    名 << "w" << i.param.宽 << "h" << i.param.高;
-    return 名.str();
-}
+using 测试::在内;
+using 测试::相交;
+using 尺寸 = 测试::屏幕尺寸;
 
 class 界面位置 : public 测试::游戏测试 {
   protected:
@@ -63,15 +52,6 @@ class 界面位置 : public 测试::游戏测试 {
     static UiRect 矩形(const Object* o) {
         平台::UiSystem::get().layout();
         return o->get_component<平台::RectTransform>()->world_rect();
-    }
-    static bool 在内(const UiRect& a, const UiRect& b) {
-        const float e = 0.5f;
-        return a.min.x >= b.min.x - e && a.min.y >= b.min.y - e && a.max.x <= b.max.x + e &&
-               a.max.y <= b.max.y + e;
-    }
-    static bool 相交(const UiRect& a, const UiRect& b) {
-        return std::min(a.max.x, b.max.x) - std::max(a.min.x, b.min.x) > 0.5f &&
-               std::min(a.max.y, b.max.y) - std::max(a.min.y, b.min.y) > 0.5f;
     }
     static bool 在下面(const Object* o, const Object* 祖先) {
         for (; o; o = o->parent())
@@ -361,7 +341,7 @@ TEST_P(界面位置_屏幕, 返回菜单的确认框在一切面板之上且挡�
     EXPECT_FALSE(加点->active_self());
 }
 
-INSTANTIATE_TEST_SUITE_P(四种屏幕, 界面位置_屏幕, ::testing::ValuesIn(k屏幕们), 尺寸名);
+INSTANTIATE_TEST_SUITE_P(各种屏幕, 界面位置_屏幕, ::testing::ValuesIn(测试::k屏幕们), 测试::尺寸名);
 
 // Records, at every present, the scene and which of the HUD's top-level parts the UI draws.
 class 画面记录 : public 平台::Module {

@@ -5,26 +5,20 @@
 
 #include <gtest/gtest.h>
 
-#include "support/Executable.h"
 #include "support/游戏/界面坐标.h"
-#include "support/游戏/测试工具.h"
+#include "support/游戏/可执行文件测试.h"
 
 namespace {
 
-class 界面可执行文件测试 : public 测试::ExecutableTest {
+class 界面可执行文件测试 : public 测试::可执行文件测试 {
   protected:
     int 运行(const std::string& 脚本) {
-        auto r = 测试::run_game(
-            {.args = "--headless --verbose --seed 7", .save_dir = 目录.path(), .script = 脚本});
-        输出 = r.output;
-        return r.status;
+        return 运行游戏({.args = "--headless --verbose --seed 7", .script = 脚本});
     }
-    std::string 输出;
-    测试::TempDir 目录;
 };
 
 TEST_F(界面可执行文件测试, 拖动背包网格让第五行的格子可以按到) {
-    ASSERT_EQ(运行("wait 0.5\nclick 开始游戏按钮\nwait 1.5\nquit\n"), 0) << 输出;
+    ASSERT_EQ(运行("wait 0.5\nclick 开始游戏按钮\nwait 1.5\nquit\n"), 0) << 输出();
     平台::Json 列表 = 平台::Json::array();
     const auto& 目录表 = 内容::物品目录::全部();
     for (int i = 0; i < 24; ++i)
@@ -42,7 +36,7 @@ TEST_F(界面可执行文件测试, 拖动背包网格让第五行的格子可�
                              "\n"
                              "drag 画布/背包背景/背包的子级/背包格子 0 -200 0.5\nframes 2\n" +
                              点 + "frames 2\nexpect-text " + 名称 + " " + 目录表[3]->名称 + "\nquit\n";
-    EXPECT_EQ(运行(脚本), 0) << 输出.substr(输出.size() > 3000 ? 输出.size() - 3000 : 0);
+    EXPECT_EQ(运行(脚本), 0) << 输出().substr(输出().size() > 3000 ? 输出().size() - 3000 : 0);
 }
 
 TEST_F(界面可执行文件测试, 设置面板打开时按到退出按钮的位置不会退出) {
@@ -51,9 +45,9 @@ TEST_F(界面可执行文件测试, 设置面板打开时按到退出按钮的�
                              "mouse click 640 570\nframes 5\nlog 设置面板挡住了退出\n"
                              "expect-active 游戏设置面板 yes\nclick 返回\nframes 2\n"
                              "mouse click 640 570\nframes 5\nlog 不该走到这里\n";
-    EXPECT_EQ(运行(脚本), 0) << 输出;
-    EXPECT_NE(输出.find("设置面板挡住了退出"), std::string::npos) << 输出;
-    EXPECT_EQ(输出.find("不该走到这里"), std::string::npos) << "the second press quits";
+    EXPECT_EQ(运行(脚本), 0) << 输出();
+    EXPECT_NE(输出().find("设置面板挡住了退出"), std::string::npos) << 输出();
+    EXPECT_EQ(输出().find("不该走到这里"), std::string::npos) << "the second press quits";
 }
 
 } // namespace

@@ -7,29 +7,16 @@
 
 #include <gtest/gtest.h>
 
-#include "support/Executable.h"
-#include "support/游戏/测试工具.h"
+#include "support/游戏/可执行文件测试.h"
 
 namespace {
 
 using 平台::Json;
 
-class 种植防御可执行文件测试 : public 测试::ExecutableTest {
+class 种植防御可执行文件测试 : public 测试::可执行文件测试 {
   protected:
     int 运行(const std::string& 脚本) {
-        auto r =
-            测试::run_game({.args = "--headless --dev --seed 7", .save_dir = 目录.path(), .script = 脚本});
-        上次输出 = r.output;
-        return r.status;
-    }
-    Json 读(const std::string& 名) { return Json::parse(测试::读文件(目录.path() + "/" + 名)); }
-    const std::string& 输出() const { return 上次输出; }
-    int 次数(const std::string& 片段) {
-        const std::string 日志 = 测试::读文件(目录.path() + "/linye.log");
-        int n = 0;
-        for (auto i = 日志.find(片段); i != std::string::npos; i = 日志.find(片段, i + 1))
-            ++n;
-        return n;
+        return 运行游戏({.args = "--headless --dev --seed 7", .script = 脚本});
     }
     // Build mode for the backpack stack of that name, the preview on the ground under the pointer
     // (script pixels from the top left, clear of the build panel), then the panel's button.
@@ -38,9 +25,6 @@ class 种植防御可执行文件测试 : public 测试::ExecutableTest {
                "\nframes 2\nclick 建造\nframes 2\nexpect-log 进入建造模式！\nmouse move " + 指针 +
                "\nframes 10\nclick " + 按钮 + "\nframes 2\n";
     }
-
-    测试::TempDir 目录;
-    std::string 上次输出;
 };
 
 TEST_F(种植防御可执行文件测试, 作物随自动存档生长而塔打死鹿且火堆继续后按剩余时间熄灭) {
@@ -58,7 +42,7 @@ TEST_F(种植防御可执行文件测试, 作物随自动存档生长而塔打�
     ASSERT_EQ(运行(第一局), 0) << 输出();
 
     // The crop grew one step at each autosave (the leaving save writes it as it is).
-    const int 存档次数 = 次数("自动存档完成");
+    const int 存档次数 = 日志次数("自动存档完成");
     EXPECT_GE(存档次数, 2);
     const auto 作物 = 读("种植数据.json");
     ASSERT_EQ(作物["种植列表"].size(), 1u) << 作物.dump();

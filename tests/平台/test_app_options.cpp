@@ -1,5 +1,6 @@
 // The command line: every option is parsed whole and range-checked, and a bad one is one clear line
 // (and exit 2 from the executable) instead of undefined behaviour or a silent fallback.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,46 @@ TEST(AppOptions, TheExecutableExitsTwoWithTheLine) {
         const auto r = 测试::run_game({.args = std::string("--headless ") + args});
         EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
         EXPECT_NE(r.output.find(says), std::string::npos) << args << "\n" << r.output;
+    }
+}
+
+// --help and --version answer and stop the parse, whatever else is on the line (even a bad value).
+TEST(AppOptions, HelpAndVersionStopTheParse) {
+    std::string error;
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--help"}, {"-h"}, {"--headless", "--help", "--frames", "x"}}) {
+        auto o = parse(args, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_TRUE(o->help);
+        EXPECT_FALSE(o->version);
+    }
+    auto o = parse({"--version", "--bogus"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->version);
+    EXPECT_FALSE(o->help);
+    // The usage names every option the parser takes.
+    const std::string usage = 平台::app_usage();
+    for (const char* name : {"--headless", "--frames", "--seconds", "--save-dir", "--seed", "--script",
+                             "--autoplay", "--record", "--window", "--screenshot", "--mute", "--touch",
+                             "--dev", "--verbose", "--scene", "--bench", "--help", "--version"})
+        EXPECT_NE(usage.find(std::string(name) + " "), std::string::npos) << name;
+}
+
+TEST(AppOptions, TheExecutableAnswersHelpAndVersionOnStdout) {
+    if (测试::executable().empty()) GTEST_SKIP() << "LINYE_BINARY not set";
+    auto r = 测试::run_game({.args = "--help"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output, 平台::app_usage());
+    r = 测试::run_game({.args = "--version"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output, "linye " LINYE_VERSION "\n");
+    // Nothing of either goes to stderr, and neither starts a game (no log in the save folder).
+    for (const char* args : {"--help", "--version"}) {
+        测试::TempDir saves;
+        r = 测试::run_game({.args = args, .save_dir = saves.path() + "/存档", .stderr_only = true});
+        EXPECT_EQ(r.status, 0) << args;
+        EXPECT_EQ(r.output, "") << args;
+        EXPECT_FALSE(std::filesystem::exists(saves.path() + "/存档/linye.log")) << args;
     }
 }
 

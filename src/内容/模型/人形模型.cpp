@@ -45,35 +45,57 @@ struct 人形网格 {
     return b.build("肢块");
 }
 
+平台::MeshData 幸存者骨盆() {
+    平台::MeshBuilder b;
+    b.add(K::box(vec3(0.32f, 0.2f, 0.2f), 色::工裤), vec3(0.0f, -0.04f, 0.0f));
+    b.add(K::box(vec3(0.34f, 0.05f, 0.22f), 色::皮革), vec3(0.0f, 0.05f, 0.0f));
+    b.add(K::box(vec3(0.06f, 0.045f, 0.01f), 色::黄铜), vec3(0.0f, 0.05f, 0.113f));
+    // A pouch on the left hip, behind: the figure is not the same seen from either side.
+    b.add(K::box(vec3(0.1f, 0.12f, 0.06f), 色::皮革), vec3(-0.11f, -0.03f, -0.12f));
+    return b.build("");
+}
+
+平台::MeshData 幸存者躯干() {
+    平台::MeshBuilder b;
+    // The shirt, narrow enough for the wooden armour to close over it.
+    b.add(K::box(vec3(0.32f, 0.44f, 0.2f), 色::衣红), vec3(0.0f, 0.23f, 0.0f));
+    for (float x : {-0.19f, 0.19f})
+        b.add(K::icosphere(0.075f, 0, 色::衣红), vec3(x, 0.42f, 0.0f), vec3(0.0f), vec3(1.0f, 0.8f, 1.0f));
+    b.add(K::cylinder(0.05f, 0.1f, 6, 色::肤色), vec3(0.0f, 0.43f, 0.0f));
+    // The backpack with a bedroll on top: read from behind, where the camera mostly is.
+    b.add(K::box(vec3(0.26f, 0.3f, 0.12f), 色::皮革), vec3(0.0f, 0.25f, -0.22f));
+    b.add(K::box(vec3(0.2f, 0.1f, 0.03f), 变色(色::皮革, 4u, 0.15f)), vec3(0.0f, 0.18f, -0.295f));
+    b.add(K::cylinder(0.06f, 0.32f, 6, 色::绳子), vec3(-0.16f, 0.45f, -0.2f), vec3(0.0f, 0.0f, -90.0f));
+    for (float x : {-0.09f, 0.09f})
+        b.add(K::box(vec3(0.04f, 0.44f, 0.22f), 变色(色::皮革, 6u, 0.1f)), vec3(x, 0.25f, -0.005f));
+    return b.build("");
+}
+
+平台::MeshData 幸存者头() {
+    平台::MeshBuilder b;
+    b.add(K::cylinder(0.045f, 0.08f, 6, 色::肤影), vec3(0.0f, -0.04f, 0.0f));
+    b.add(K::icosphere(0.125f, 1, 色::肤色), vec3(0.0f, 0.13f, 0.0f), vec3(0.0f), vec3(0.92f, 1.0f, 0.96f));
+    // Hair: a cap over the crown and down the back of the head, a fringe in front.
+    b.add(半球(0.132f, 10, 3, 色::头发), vec3(0.0f, 0.14f, -0.008f), vec3(-12.0f, 0.0f, 0.0f),
+          vec3(0.95f, 1.0f, 1.0f));
+    b.add(K::box(vec3(0.2f, 0.13f, 0.05f), 色::头发), vec3(0.0f, 0.11f, -0.095f));
+    b.add(K::box(vec3(0.2f, 0.04f, 0.05f), 色::头发), vec3(0.0f, 0.225f, 0.085f), vec3(-20.0f, 0.0f, 0.0f));
+    // The face looks along +z: eyes, brows, nose.
+    for (float x : {-0.042f, 0.042f}) {
+        b.add(K::box(vec3(0.026f, 0.028f, 0.02f), 色::眼窝), vec3(x, 0.135f, 0.112f));
+        b.add(K::box(vec3(0.045f, 0.012f, 0.02f), 色::头发), vec3(x, 0.178f, 0.108f));
+        b.add(K::box(vec3(0.025f, 0.05f, 0.04f), 色::肤影), vec3(x * 2.75f, 0.12f, 0.0f));
+    }
+    b.add(K::box(vec3(0.03f, 0.045f, 0.035f), 色::肤影), vec3(0.0f, 0.1f, 0.12f));
+    b.add(K::box(vec3(0.05f, 0.012f, 0.01f), 色::衣红暗), vec3(0.0f, 0.062f, 0.112f));
+    return b.build("");
+}
+
 const 人形网格& 幸存者网格() {
     static const 人形网格 网 = [] {
         人形网格 m;
-        m.骨盆 = 共享网格("幸存者/骨盆", [] {
-            平台::MeshBuilder b;
-            b.add(K::box(vec3(0.32f, 0.2f, 0.2f), 色::工裤), vec3(0.0f, -0.04f, 0.0f));
-            b.add(K::box(vec3(0.34f, 0.05f, 0.22f), 色::皮革), vec3(0.0f, 0.05f, 0.0f));
-            b.add(K::box(vec3(0.06f, 0.045f, 0.01f), 色::黄铜), vec3(0.0f, 0.05f, 0.113f));
-            // A pouch on the left hip, behind: the figure is not the same seen from either side.
-            b.add(K::box(vec3(0.1f, 0.12f, 0.06f), 色::皮革), vec3(-0.11f, -0.03f, -0.12f));
-            return b.build("");
-        });
-        m.躯干 = 共享网格("幸存者/躯干", [] {
-            平台::MeshBuilder b;
-            // The shirt, narrow enough for the wooden armour to close over it.
-            b.add(K::box(vec3(0.32f, 0.44f, 0.2f), 色::衣红), vec3(0.0f, 0.23f, 0.0f));
-            for (float x : {-0.19f, 0.19f})
-                b.add(K::icosphere(0.075f, 0, 色::衣红), vec3(x, 0.42f, 0.0f), vec3(0.0f),
-                      vec3(1.0f, 0.8f, 1.0f));
-            b.add(K::cylinder(0.05f, 0.1f, 6, 色::肤色), vec3(0.0f, 0.43f, 0.0f));
-            // The backpack with a bedroll on top: read from behind, where the camera mostly is.
-            b.add(K::box(vec3(0.26f, 0.3f, 0.12f), 色::皮革), vec3(0.0f, 0.25f, -0.22f));
-            b.add(K::box(vec3(0.2f, 0.1f, 0.03f), 变色(色::皮革, 4u, 0.15f)), vec3(0.0f, 0.18f, -0.295f));
-            b.add(K::cylinder(0.06f, 0.32f, 6, 色::绳子), vec3(-0.16f, 0.45f, -0.2f),
-                  vec3(0.0f, 0.0f, -90.0f));
-            for (float x : {-0.09f, 0.09f})
-                b.add(K::box(vec3(0.04f, 0.44f, 0.22f), 变色(色::皮革, 6u, 0.1f)), vec3(x, 0.25f, -0.005f));
-            return b.build("");
-        });
+        m.骨盆 = 共享网格("幸存者/骨盆", 幸存者骨盆);
+        m.躯干 = 共享网格("幸存者/躯干", 幸存者躯干);
         // The scarf and shirt front, carried by 身体底座 under the body slot.
         m.胸 = 共享网格("幸存者/胸", [] {
             平台::MeshBuilder b;
@@ -84,27 +106,7 @@ const 人形网格& 幸存者网格() {
             b.add(K::box(vec3(0.04f, 0.26f, 0.012f), 色::衣红暗), vec3(0.0f, 0.07f, 0.104f));
             return b.build("");
         });
-        m.头 = 共享网格("幸存者/头", [] {
-            平台::MeshBuilder b;
-            b.add(K::cylinder(0.045f, 0.08f, 6, 色::肤影), vec3(0.0f, -0.04f, 0.0f));
-            b.add(K::icosphere(0.125f, 1, 色::肤色), vec3(0.0f, 0.13f, 0.0f), vec3(0.0f),
-                  vec3(0.92f, 1.0f, 0.96f));
-            // Hair: a cap over the crown and down the back of the head, a fringe in front.
-            b.add(半球(0.132f, 10, 3, 色::头发), vec3(0.0f, 0.14f, -0.008f), vec3(-12.0f, 0.0f, 0.0f),
-                  vec3(0.95f, 1.0f, 1.0f));
-            b.add(K::box(vec3(0.2f, 0.13f, 0.05f), 色::头发), vec3(0.0f, 0.11f, -0.095f));
-            b.add(K::box(vec3(0.2f, 0.04f, 0.05f), 色::头发), vec3(0.0f, 0.225f, 0.085f),
-                  vec3(-20.0f, 0.0f, 0.0f));
-            // The face looks along +z: eyes, brows, nose.
-            for (float x : {-0.042f, 0.042f}) {
-                b.add(K::box(vec3(0.026f, 0.028f, 0.02f), 色::眼窝), vec3(x, 0.135f, 0.112f));
-                b.add(K::box(vec3(0.045f, 0.012f, 0.02f), 色::头发), vec3(x, 0.178f, 0.108f));
-                b.add(K::box(vec3(0.025f, 0.05f, 0.04f), 色::肤影), vec3(x * 2.75f, 0.12f, 0.0f));
-            }
-            b.add(K::box(vec3(0.03f, 0.045f, 0.035f), 色::肤影), vec3(0.0f, 0.1f, 0.12f));
-            b.add(K::box(vec3(0.05f, 0.012f, 0.01f), 色::衣红暗), vec3(0.0f, 0.062f, 0.112f));
-            return b.build("");
-        });
+        m.头 = 共享网格("幸存者/头", 幸存者头);
         m.上臂 = 共享网格("幸存者/上臂", [] {
             平台::MeshBuilder b;
             b.add(肢块(上臂长, vec3(0.1f, 0.0f, 0.1f), 色::衣红));

@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+#include <dlfcn.h>
+
+#include <SDL_syswm.h>
+
 #include "平台/gl/GlApi.h"
 
 #include "平台/Log.h"
@@ -106,7 +110,38 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
     return w;
 }
 
+bool Window::x_size(int& w, int& h) const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    // Asked of the library SDL already loaded, so the game links no X library of its own.
+    using GetGeometry =
+        int (*)(::Display*, ::Window, ::Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*);
+    static const auto get_geometry = [] {
+        void* lib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+        return lib ? reinterpret_cast<GetGeometry>(dlsym(lib, "XGetGeometry")) : nullptr;
+    }();
+    if (!get_geometry) return false;
+    ::Window root = 0;
+    int x = 0, y = 0;
+    unsigned gw = 0, gh = 0, border = 0, depth = 0;
+    if (!get_geometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &gw, &gh, &border,
+                      &depth) ||
+        gw == 0 || gh == 0)
+        return false;
+    w = static_cast<int>(gw);
+    h = static_cast<int>(gh);
+    return true;
+#else
+    (void)w;
+    (void)h;
+    return false;
+#endif
+}
+
 void Window::drawable_size(int& w, int& h) const {
+    if (x_size(w, h)) return; // X windows have one drawable pixel per window unit
     SDL_GL_GetDrawableSize(window_, &w, &h);
 }
 
@@ -135,7 +170,7 @@ void Window::toggle_fullscreen() {
         } else {
             SDL_PumpEvents();
             int w = 0, h = 0;
-            SDL_GL_GetDrawableSize(window_, &w, &h);
+            drawable_size(w, h);
             float sx = 1.0f, sy = 1.0f;
             pixel_scale(sx, sy);
             const int want_w = static_cast<int>(static_cast<float>(display.w) * sx);
@@ -167,7 +202,7 @@ void Window::toggle_fullscreen() {
         // Without a window manager nobody gives the window its old size back.
         SDL_PumpEvents();
         int w = 0, h = 0;
-        SDL_GetWindowSize(window_, &w, &h);
+        if (!x_size(w, h)) SDL_GetWindowSize(window_, &w, &h);
         if (w != windowed_w_ || h != windowed_h_) {
             SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
             SDL_SetWindowPosition(window_, windowed_x_, windowed_y_);

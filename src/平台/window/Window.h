@@ -20,6 +20,8 @@ class Window {
     static std::unique_ptr<Window> open(const std::string& title, int width, int height, std::string& error);
 
     SDL_Window* sdl() const { return window_; }
+    // What the system really gave the window: SDL reports a size it asked for (a full-screen
+    // request nobody honoured among them), so on X the server itself is asked.
     void drawable_size(int& w, int& h) const;
     // Drawable pixels per window unit on each axis.
     void pixel_scale(float& sx, float& sy) const;
@@ -41,6 +43,9 @@ class Window {
 
   private:
     Window() = default;
+    // The X server's own size of the window; false where the window is not an X one.
+    bool x_size(int& w, int& h) const;
+
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool fullscreen_ = false;

@@ -144,7 +144,9 @@ void 首个目标提示::on_frame() {
             显示当前();
         }
     }
-    const bool 打开 = 背包窗口 && 背包窗口->active_in_hierarchy();
+    bool 打开 = 背包窗口 && 背包窗口->active_in_hierarchy();
+    for (const auto& 面板 : 面板们)
+        打开 = 打开 || (面板 && 面板->active_in_hierarchy());
     auto& 框 = 平台::RectTransform::of(object());
     框.set_anchored_position(打开 ? 窗口打开位置 : 平时位置);
     框.set_size_delta(打开 ? 窗口打开大小 : 平时大小);

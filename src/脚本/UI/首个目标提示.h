@@ -27,10 +27,13 @@ class 首个目标提示 : public 平台::Behaviour<首个目标提示> {
     平台::Handle<::背包> 背包;
     // The backpack window ("背包的子级"): open is one of the steps.
     平台::Handle<平台::Object> 背包窗口;
-    // Where the line stands (anchored under the middle of the top edge) and its size, while the
-    // window is closed and while it is open: then it covers the clock, clear of the top buttons.
+    // The panels that stand over the screen (the backpack window among them).
+    std::vector<平台::Handle<平台::Object>> 面板们;
+    // Where the line stands (anchored under the middle of the top edge) and its size, with no
+    // panel open and while one is: then it keeps to the band under the top bar, clear of the
+    // toast lane beside it and of every panel below.
     glm::vec2 平时位置{0.0f, -104.0f}, 平时大小{560.0f, 44.0f};
-    glm::vec2 窗口打开位置{-100.0f, -40.0f}, 窗口打开大小{410.0f, 56.0f};
+    glm::vec2 窗口打开位置{-330.0f, -104.0f}, 窗口打开大小{580.0f, 52.0f};
 
     static const std::vector<std::string>& 步骤文本();
     int 当前步骤() const { return 步骤; }

@@ -10,6 +10,7 @@
 #include "背包脚本/背包.h"
 #include "脚本/存储/数据链接.h"
 #include "脚本/脚本优化/对象池.h"
+#include "音效表.h"
 
 namespace {
 
@@ -30,6 +31,20 @@ std::int32_t 商店管理器::实际价格(const 物品数据& 物品) {
     return std::max<std::int32_t>(0, 物品.需要价格);
 }
 
+std::int64_t 商店管理器::持有货币() {
+    auto* 链接 = 数据链接::单列.get();
+    auto* 包 = 链接 ? 链接->背包.get() : nullptr;
+    std::int64_t 总数 = 0;
+    if (包)
+        for (const auto& 格 : 包->背包物品)
+            if (是货币(格) && 格->数量 > 0) 总数 += 格->数量;
+    return 总数;
+}
+
+void 商店管理器::刷新货币() {
+    if (auto* t = 货币文本.get()) t->set_text("货币：" + std::to_string(持有货币()));
+}
+
 void 商店管理器::on_start() {
     auto* 父级 = 物品父级.get();
     if (!父级 || !物品按钮预制体) {
@@ -42,6 +57,9 @@ void 商店管理器::on_start() {
             条目->set_name(货物->名称);
             if (auto* 名称 = 条目->find_child("名称"))
                 if (auto* t = 名称->get_component<平台::Text>()) t->set_text(货物->显示名());
+            if (auto* 价格 = 条目->find_child("价格"))
+                if (auto* t = 价格->get_component<平台::Text>())
+                    t->set_text(std::to_string(实际价格(*货物)) + " 货币");
             // The entry's "图标" holds the picture; an entry without one shows it as its own image.
             auto* 图标对象 = 条目->find_child("图标");
             if (auto* 图 = (图标对象 ? 图标对象 : 条目)->get_component<平台::Image>())
@@ -82,12 +100,9 @@ void 商店管理器::购买物品(const std::shared_ptr<const 物品数据>& �
         return;
     }
     const std::int32_t 价格 = 实际价格(*货物);
-    std::int64_t 总数 = 0;
-    for (const auto& 格 : 包->背包物品)
-        if (是货币(格) && 格->数量 > 0) 总数 += 格->数量;
-    if (总数 < 价格) {
+    if (持有货币() < 价格) {
         提示("货币不够");
-        if (auto* 音效 = 游戏场景音效管理::单列.get()) 音效->播放音效(4, 2);
+        if (auto* 音效 = 游戏场景音效管理::单列.get()) 音效->播放音效(音效表::拒绝, 音效表::其余音源);
         return;
     }
 
@@ -132,6 +147,7 @@ void 商店管理器::购买物品(const std::shared_ptr<const 物品数据>& �
             文本->set_text("获得 <color=red>" + 货物->显示名() + "</color> *1");
     }
     包->添加物品(货物->名称, 1);
+    刷新货币();
     全局UI音效管理::播放点击音效();
 }
 

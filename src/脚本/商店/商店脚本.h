@@ -22,6 +22,9 @@ class 商店管理器 : public 平台::Behaviour<商店管理器> {
     平台::Handle<平台::Image> 物品图标;
     平台::Handle<平台::Button> 购买按钮;
     平台::Handle<平台::Button> 关闭按钮;
+    // Shows "货币：N", the currency the backpack holds, while the panel is up (optional). Each
+    // entry's child "价格" (optional) shows its good's price under the name.
+    平台::Handle<平台::Text> 货币文本;
 
     // Pays the price from the currency stacks in backpack order and adds one of the good. Too
     // little currency, or no room for the good, changes nothing.
@@ -29,10 +32,15 @@ class 商店管理器 : public 平台::Behaviour<商店管理器> {
 
     // What a purchase costs: a negative price counts as 0.
     static std::int32_t 实际价格(const 物品数据& 物品);
+    // The currency the hub's backpack holds, every currency item one unit.
+    static std::int64_t 持有货币();
 
     void on_start() override;
+    void on_enable() override { 刷新货币(); }
+    void on_frame() override { 刷新货币(); }
 
   private:
     void 物品详细信息(const std::shared_ptr<const 物品数据>& 物品);
     void 关闭商店();
+    void 刷新货币();
 };

@@ -42,7 +42,11 @@ struct 存档批次::状态 {
     状态_->完成 = std::move(完成);
 }
 
-void 存档批次::加入(const std::string& 路径, const std::string& 文件名, std::string 文本, 结果回调 结果) {
+std::string 存档批次::文件名(const std::string& 路径) {
+    return 平台::Storage::from_path(平台::Storage::to_path(路径).filename());
+}
+
+void 存档批次::加入(const std::string& 路径, std::string 文本, 结果回调 结果) {
     for (auto& f : 状态_->文件列表)
         if (!f.未交出 && f.路径 == 路径) {
             f.文本 = std::move(文本);
@@ -52,15 +56,14 @@ void 存档批次::加入(const std::string& 路径, const std::string& 文件�
         }
     状态::文件 f;
     f.路径 = 路径;
-    f.文件名 = 文件名;
+    f.文件名 = 文件名(路径);
     f.文本 = std::move(文本);
     f.结果.push_back(std::move(结果));
     状态_->文件列表.push_back(std::move(f));
 }
 
-void 存档批次::加入延后(const std::string& 路径, const std::string& 文件名, std::function<std::string()> 生成,
-                        结果回调 结果) {
-    加入(路径, 文件名, std::string(), std::move(结果));
+void 存档批次::加入延后(const std::string& 路径, std::function<std::string()> 生成, 结果回调 结果) {
+    加入(路径, std::string(), std::move(结果));
     for (auto& f : 状态_->文件列表)
         if (!f.未交出 && f.路径 == 路径) f.生成 = std::move(生成);
 }
@@ -73,9 +76,9 @@ void 存档批次::加入结果(const std::string& 路径, 结果回调 结果) 
         }
 }
 
-void 存档批次::记下失败(const std::string& 文件名) {
+void 存档批次::记下失败(const std::string& 路径) {
     状态::文件 f;
-    f.文件名 = 文件名;
+    f.文件名 = 文件名(路径);
     f.未交出 = true;
     状态_->文件列表.push_back(std::move(f));
 }
@@ -122,16 +125,10 @@ void 存档批次::封口() {
                                              });
 }
 
-bool 存档批次::写入(存档批次* 批次, const std::string& 路径, const std::string& 文件名, std::string 文本,
-                    结果回调 结果) {
-    if (批次) {
-        批次->加入(路径, 文件名, std::move(文本), std::move(结果));
-        return true;
-    }
-    // Written before it returns, as a saver called on its own always was, with everything else
-    // that changed in the same commit.
+bool 存档批次::立即写入(const std::string& 路径, std::string 文本, 结果回调 结果) {
+    // Written before it returns, with everything else that changed in the same commit.
     auto 成功 = std::make_shared<bool>(false);
-    存档提交::加入(路径, 文件名, std::move(文本), [成功, 结果 = std::move(结果)](bool ok, const std::string& 原因) {
+    存档提交::加入(路径, std::move(文本), [成功, 结果 = std::move(结果)](bool ok, const std::string& 原因) {
         *成功 = ok;
         if (结果) 结果(ok, 原因);
     });

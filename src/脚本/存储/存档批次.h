@@ -17,20 +17,28 @@ class 存档批次 {
     // The names of the files that could not be written, in the order they were handed over.
     using 完成回调 = std::function<void(const std::vector<std::string>& 未能写入)>;
 
+    // One file as its saver makes it: where it goes, its text and who hears of its fate. A saver
+    // makes it once and either hands it to a batch (加入) or writes it at once (立即写入).
+    struct 内容 {
+        std::string 路径;
+        std::string 文本;
+        结果回调 结果;
+    };
+
     explicit 存档批次(完成回调 完成 = {});
 
-    // Queues 文本 for 路径; 文件名 names it in the list of failures, 结果 (may be empty) runs
-    // with its fate before 完成 does. A second text for the same path replaces the first (both
-    // callbacks hear of it).
-    void 加入(const std::string& 路径, const std::string& 文件名, std::string 文本, 结果回调 结果 = {});
+    // Queues 文本 for 路径; the file is named in the list of failures by its own name (the last part
+    // of 路径). 结果 (may be empty) runs with its fate before 完成 does. A second text for the same
+    // path replaces the first (both callbacks hear of it).
+    void 加入(const std::string& 路径, std::string 文本, 结果回调 结果 = {});
+    void 加入(内容 文件) { 加入(文件.路径, std::move(文件.文本), std::move(文件.结果)); }
     // Like 加入, with the text made by 生成 on the background writer's thread (from data it holds
     // by value): for a large file whose text would cost the main thread milliseconds.
-    void 加入延后(const std::string& 路径, const std::string& 文件名, std::function<std::string()> 生成,
-                  结果回调 结果 = {});
+    void 加入延后(const std::string& 路径, std::function<std::string()> 生成, 结果回调 结果 = {});
     // One more callback for the file at 路径 already in (its text stays).
     void 加入结果(const std::string& 路径, 结果回调 结果);
     // A file its saver could not even hand over: it counts as not written.
-    void 记下失败(const std::string& 文件名);
+    void 记下失败(const std::string& 路径);
     // Whether a text for 路径 is already in.
     bool 包含(const std::string& 路径) const;
     bool 为空() const;
@@ -38,11 +46,15 @@ class 存档批次 {
     // when nothing is in).
     void 封口();
 
-    // The savers' common write: with a batch the text is handed to it and true returned; without one
-    // it joins the next commit (存档提交), with whatever else has changed, which is written before
-    // this returns: true when it landed. 结果 hears of the write either way.
-    static bool 写入(存档批次* 批次, const std::string& 路径, const std::string& 文件名, std::string 文本,
-                     结果回调 结果);
+    // The name a file goes by in the list of failures: the last part of its path.
+    static std::string 文件名(const std::string& 路径);
+    // A saver's write outside any batch: the text joins the next commit (存档提交), with whatever
+    // else has changed, and that commit is written before this returns. True when it landed; 结果
+    // hears of the write too.
+    static bool 立即写入(const std::string& 路径, std::string 文本, 结果回调 结果);
+    static bool 立即写入(内容 文件) {
+        return 立即写入(文件.路径, std::move(文件.文本), std::move(文件.结果));
+    }
 
   private:
     struct 状态;

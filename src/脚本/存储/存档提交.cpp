@@ -24,7 +24,7 @@ struct 来源 {
 };
 
 struct 待交文本 {
-    std::string 文件名, 文本;
+    std::string 文本;
     std::vector<std::function<void(bool, const std::string&)>> 结果;
 };
 
@@ -68,7 +68,7 @@ void 存档提交::标记(const std::string& 路径, 生成函数 生成) {
     s.标记.emplace_back(路径, std::move(生成));
 }
 
-void 存档提交::加入(const std::string& 路径, const std::string& 文件名, std::string 文本,
+void 存档提交::加入(const std::string& 路径, std::string 文本,
                     std::function<void(bool, const std::string&)> 结果) {
     auto& s = 全局();
     for (auto& [p, t] : s.文本)
@@ -77,7 +77,7 @@ void 存档提交::加入(const std::string& 路径, const std::string& 文件�
             t.结果.push_back(std::move(结果));
             return;
         }
-    待交文本 t{文件名, std::move(文本), {}};
+    待交文本 t{std::move(文本), {}};
     t.结果.push_back(std::move(结果));
     s.文本.emplace_back(路径, std::move(t));
 }
@@ -93,7 +93,7 @@ void 存档提交::并入(存档批次& 批次) {
         // When the batch holds its own text for the file, that one is newer: the waiting callbacks
         // hear of it.
         std::size_t i = 0;
-        if (!批次.包含(路径)) 批次.加入(路径, t.文件名, std::move(t.文本), std::move(t.结果[i++]));
+        if (!批次.包含(路径)) 批次.加入(路径, std::move(t.文本), std::move(t.结果[i++]));
         for (; i < t.结果.size(); ++i)
             批次.加入结果(路径, std::move(t.结果[i]));
     }

@@ -29,7 +29,7 @@ class 存档提交 {
     // same file replaces the earlier one.
     static void 标记(const std::string& 路径, 生成函数 生成);
     // Text a saver handed over outside any batch: it waits for the next commit.
-    static void 加入(const std::string& 路径, const std::string& 文件名, std::string 文本,
+    static void 加入(const std::string& 路径, std::string 文本,
                      std::function<void(bool, const std::string&)> 结果);
 
     // Everything changed goes into 批次: the marks and texts waiting (except for files 批次

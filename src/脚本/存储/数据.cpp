@@ -104,12 +104,13 @@ void 玩家数据::交出(玩家属性& 玩家, 存档批次& 批次) {
     数据.位置 = 平台::Vec3(0.0f);
     const std::string 路径 = 文件路径();
     auto 玩家句柄 = 玩家.self();
-    批次.加入(路径, "玩家数据.json", 平台::to_json(数据, 平台::Indent::Compact),
+    批次.加入(路径, 平台::to_json(数据, 平台::Indent::Compact),
               [玩家句柄, 路径](bool 成功, const std::string& 原因) {
                   auto* p = 玩家句柄.get();
                   if (!p) return;
                   // Handed over at every commit while it fails: report the first failure of a run.
-                  if (!成功 && !p->保存失败) 平台::Log::error("玩家数据保存失败：" + 路径 + "（" + 原因 + "）");
+                  if (!成功 && !p->保存失败)
+                      平台::Log::error("玩家数据保存失败：" + 路径 + "（" + 原因 + "）");
                   p->保存失败 = !成功;
               });
     玩家.上次保存的数据 = 数据;

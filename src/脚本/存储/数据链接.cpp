@@ -27,6 +27,7 @@
 #include "脚本/种植/种植.h"
 #include "脚本/属性/玩家属性/玩家属性.h"
 #include "脚本/时间与季节系统/时间与季节系统.h"
+#include "音效表.h"
 
 void 数据链接::on_create() {
     平台::claim_single(单列, this);
@@ -155,7 +156,7 @@ void 数据链接::花费属性点(float 玩家属性::*字段, float 增量) {
     }
     if (玩家->属性点 < 1.0f) {
         显示提示("属性点不足");
-        if (auto* 音效 = 游戏场景音效管理::单列.get()) 音效->播放音效(4, 2);
+        if (auto* 音效 = 游戏场景音效管理::单列.get()) 音效->播放音效(音效表::拒绝, 音效表::其余音源);
         return;
     }
     全局UI音效管理::播放点击音效();
@@ -200,43 +201,43 @@ void 数据链接::on_frame() {
     时间 = 0.0f;
 }
 
-void 数据链接::交出全部(bool 作物成长, 存档批次& 批次) {
+namespace {
+// A saver of the autosave as a call that hands its file to the commit; empty without a saver.
+template <class T> std::function<void(存档批次&)> 交出(T* 存档者) {
+    if (!存档者) return {};
+    return [存档者](存档批次& 批次) { 存档者->交出(批次); };
+}
+} // namespace
+
+std::vector<数据链接::存档者> 数据链接::自动存档者(bool 作物成长) {
     // Every file of the set keeps the version it replaces as <name>.bak: a bad write or a damaged
     // disk block then costs one autosave of progress, not the game.
-    // The fixed order: time, buildings, backpack, crops, chests, trees.
-    // 1. The clock.
-    if (时间与季节系统) {
-        if (!时间与季节系统->存储(&批次)) 批次.记下失败("时间数据.json");
-    } else {
-        平台::Log::warn("自动存档：没有时钟，跳过时间数据");
+    // The fixed order: time, buildings, backpack, crops (growing one step first), chests, trees.
+    auto* 作物 = 种植::单列.get();
+    auto 作物交出 = 交出(作物);
+    if (作物 && 作物成长)
+        作物交出 = [作物](存档批次& 批次) {
+            作物->成长一步();
+            作物->交出(批次);
+        };
+    return {
+        {"没有时钟，跳过时间数据", 交出(时间与季节系统.get())},
+        {"没有建筑物管理器，跳过建筑物数据", 交出(建筑物管理器::单列.get())},
+        {"没有背包，跳过背包数据", 交出(背包.get())},
+        {"没有种植管理器，跳过种植数据", std::move(作物交出)},
+        {"没有宝箱存档管理器，跳过宝箱数据", 交出(宝箱存档管理器.get())},
+        // Only when a live tree spawner exists. The stones are not saved here.
+        {nullptr, 交出(树木生成::单列.get())},
+    };
+}
+
+void 数据链接::交出全部(bool 作物成长, 存档批次& 批次) {
+    for (auto& 一个 : 自动存档者(作物成长)) {
+        if (一个.交出)
+            一个.交出(批次);
+        else if (一个.缺少时)
+            平台::Log::warn(std::string("自动存档：") + 一个.缺少时);
     }
-    // 2. The building registry.
-    if (auto* 建筑 = 建筑物管理器::单列.get()) {
-        if (!建筑->保存建筑物数据(&批次)) 批次.记下失败("建筑物数据.json");
-    } else {
-        平台::Log::warn("自动存档：没有建筑物管理器，跳过建筑物数据");
-    }
-    // 3. The backpack.
-    if (背包) {
-        if (!背包->保存背包(平台::Durability::Durable, &批次)) 批次.记下失败("背包数据.json");
-    } else {
-        平台::Log::warn("自动存档：没有背包，跳过背包数据");
-    }
-    // 4. The crops grow one step and save.
-    if (auto* 作物 = 种植::单列.get()) {
-        if (!(作物成长 ? 作物->植物成长(&批次) : 作物->保存信息(&批次))) 批次.记下失败("种植数据.json");
-    } else {
-        平台::Log::warn("自动存档：没有种植管理器，跳过种植数据");
-    }
-    // 5. The chests.
-    if (宝箱存档管理器) {
-        if (!宝箱存档管理器->保存所有宝箱数据(&批次)) 批次.记下失败("宝箱存档.json");
-    } else {
-        平台::Log::warn("自动存档：没有宝箱存档管理器，跳过宝箱数据");
-    }
-    // 6. The trees, only when a live tree spawner exists. The stones are not saved here.
-    if (auto* 树木 = 树木生成::单列.get())
-        if (!树木->保存数据(&批次)) 批次.记下失败(树木->文件名);
 }
 
 std::vector<std::string> 数据链接::保存全部(bool 作物成长) {

@@ -98,8 +98,6 @@ class 数据链接 : public 平台::Behaviour<数据链接> {
     static bool 正在放置建筑();
 
   private:
-    平台::Handle<平台::Button> 关闭按钮, 增加攻击按钮, 增加防御按钮, 增加移速按钮, 增加生命按钮, 增加饥饿按钮,
-        增加生活点按钮, 增加腿力按钮, 增加恢复按钮;
     平台::RoutineId 首次存档 = 0;
     // The latest autosave until it has landed (set by its completion), and the frames since.
     std::shared_ptr<bool> 自动存档已落盘;
@@ -114,7 +112,15 @@ class 数据链接 : public 平台::Behaviour<数据链接> {
     // Spends one point on the field when at least one whole point is there; otherwise the tip
     // "属性点不足" and the refusal sound.
     void 花费属性点(float 玩家属性::*字段, float 增量);
-    // Builds the texts of the autosave's files and hands them to the batch in the fixed order.
+    // One saver of the autosave: the call that hands its file over (empty when the scene has no such
+    // saver), and the warning then (none for a saver the scene may lack).
+    struct 存档者 {
+        const char* 缺少时;
+        std::function<void(存档批次&)> 交出;
+    };
+    // The autosave's savers in their fixed order.
+    std::vector<存档者> 自动存档者(bool 作物成长);
+    // Hands the file of each saver to the batch, in that order.
     void 交出全部(bool 作物成长, 存档批次& 批次);
     // A new game removes the .bak files an earlier game's autosaves left.
     void 删除旧游戏的备份();

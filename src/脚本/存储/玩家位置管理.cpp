@@ -86,12 +86,13 @@ void 玩家位置管理::保存玩家位置(平台::Vec3 位置) {
         if (!管理) return;
         玩家数据 数据;
         数据.位置 = 管理->上次有效位置;
-        批次.加入(路径, 管理->文件名, 平台::to_json(数据, 平台::Indent::Compact),
+        批次.加入(路径, 平台::to_json(数据, 平台::Indent::Compact),
                   [自身, 路径](bool 成功, const std::string& 原因) {
                       auto* 管理 = 自身.get();
                       if (!管理) return;
                       // Handed over at every commit while it fails: report the first failure of a run.
-                      if (!成功 && !管理->保存失败) 平台::Log::error("玩家位置保存失败：" + 路径 + "（" + 原因 + "）");
+                      if (!成功 && !管理->保存失败)
+                          平台::Log::error("玩家位置保存失败：" + 路径 + "（" + 原因 + "）");
                       管理->保存失败 = !成功;
                   });
     });

@@ -3,6 +3,7 @@
 #include "脚本/地图/树木生成.h"
 #include "脚本/地图/生成/石头生成.h"
 #include "游戏场景音效管理.h"
+#include "音效表.h"
 
 template <class T生成器> void 资源属性<T生成器>::on_start() {
     生成器() = T生成器::单列;
@@ -12,7 +13,7 @@ template <class T生成器> void 资源属性<T生成器>::on_start() {
 template <class T生成器> void 资源属性<T生成器>::受伤(float 受伤) {
     // Dies once: further blows of the same frame (two colliders, two strikers) find it gone.
     if (是否已死亡()) return;
-    if (auto* 音效 = 游戏场景音效管理::单列.get()) 音效->播放音效(1, 1);
+    if (auto* 音效 = 游戏场景音效管理::单列.get()) 音效->播放音效(音效表::敲击, 音效表::敲击音源);
     生命值 -= 受伤;
     if (生命值 <= 0.0f) 死亡();
 }

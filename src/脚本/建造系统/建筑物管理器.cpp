@@ -53,23 +53,31 @@ void 建筑物管理器::on_start() {
     保存建筑物数据();
 }
 
-bool 建筑物管理器::保存建筑物数据(存档批次* 批次) {
-    const std::string 路径 = 文件路径();
-    建筑物数据包装 包装(建筑物数据);
+namespace {
+存档批次::内容 建筑物存档(const std::vector<建筑物信息>& 建筑物数据, const std::string& 路径) {
+    建筑物管理器::建筑物数据包装 包装(建筑物数据);
     auto 报告 = [路径](bool 成功, const std::string& 原因) {
         if (成功)
             平台::Log::info("建筑物数据已保存：" + 路径);
         else
             平台::Log::error("建筑物数据保存失败：" + 路径 + "（" + 原因 + "）");
     };
-    return 存档批次::写入(批次, 路径, "建筑物数据.json", 平台::to_json(包装, 平台::Indent::Pretty),
-                          std::move(报告));
+    return {路径, 平台::to_json(包装, 平台::Indent::Pretty), std::move(报告)};
+}
+} // namespace
+
+bool 建筑物管理器::保存建筑物数据() {
+    return 存档批次::立即写入(建筑物存档(建筑物数据, 文件路径()));
+}
+
+void 建筑物管理器::交出(存档批次& 批次) {
+    批次.加入(建筑物存档(建筑物数据, 文件路径()));
 }
 
 void 建筑物管理器::记下变化() {
     auto 自身 = self();
     存档提交::标记(文件路径(), [自身](存档批次& 批次) {
-        if (auto* m = 自身.get()) m->保存建筑物数据(&批次);
+        if (auto* m = 自身.get()) m->交出(批次);
     });
 }
 

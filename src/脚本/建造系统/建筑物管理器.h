@@ -28,10 +28,11 @@ class 建筑物管理器 : public 平台::Behaviour<建筑物管理器> {
     // "建筑物父物体名称", or none.
     平台::Handle<平台::Object> 建筑物父物体;
 
-    // True when the file was written; a failed write logs an error and keeps the old file. With a batch (the
-    // autosave) the text is handed to it and the outcome logged once the file has landed or failed; true then
-    // means handed over.
-    bool 保存建筑物数据(存档批次* 批次 = nullptr);
+    // Writes the file before it returns: true when it was written; a failed write logs an error and
+    // keeps the old file.
+    bool 保存建筑物数据();
+    // The same file handed to a commit (the autosave); the outcome is logged once it has landed or failed.
+    void 交出(存档批次& 批次);
     // The list changed (a building placed or gone): the file joins the next commit.
     void 记下变化();
     // Reads the file (or, when it is damaged, its .bak) and rebuilds its buildings. A missing or

@@ -60,7 +60,14 @@ void 放置格线::显示在(Vec3 位置, float 网格大小) {
     格行_ = 行;
     大小_ = 网格大小;
     中心_ = Vec3(static_cast<float>(列) * 网格大小, 位置.y, static_cast<float>(行) * 网格大小);
+    auto 网格 = 构建网格(位置.y);
+    网格_ = 网格;
+    挂上(std::move(网格));
+}
 
+std::shared_ptr<平台::MeshData> 放置格线::构建网格(float 参考高度) {
+    const auto 列 = 格列_, 行 = 格行_;
+    const float 网格大小 = 大小_;
     // The lattice of half cells around the preview's cell: the cell lines lie on its odd points,
     // the even points between them let the lines follow the ground across each cell.
     const int 格 = std::max(1, 格数);
@@ -70,7 +77,8 @@ void 放置格线::显示在(Vec3 位置, float 网格大小) {
     std::vector<float> 高(static_cast<std::size_t>(边 * 边));
     for (int i = -半; i <= 半; ++i)
         for (int j = -半; j <= 半; ++j)
-            高[static_cast<std::size_t>((i + 半) * 边 + (j + 半))] = 地面高度(2 * 列 + i, 2 * 行 + j, 位置.y);
+            高[static_cast<std::size_t>((i + 半) * 边 + (j + 半))] =
+                地面高度(2 * 列 + i, 2 * 行 + j, 参考高度);
     auto 点 = [&](int i, int j) {
         return Vec3(static_cast<float>(i) * 半格,
                     高[static_cast<std::size_t>((i + 半) * 边 + (j + 半))] + 离地,
@@ -114,8 +122,10 @@ void 放置格线::显示在(Vec3 位置, float 网格大小) {
         条带(-半, i, 1, 0); // along x
     }
     网格->compute_bounds();
-    网格_ = 网格;
+    return 网格;
+}
 
+void 放置格线::挂上(std::shared_ptr<const 平台::MeshData> 网格) {
     auto& 对象 = object();
     对象.set_position(中心_);
     对象.set_rotation(平台::Quat(1, 0, 0, 0));
@@ -127,7 +137,7 @@ void 放置格线::显示在(Vec3 位置, float 网格大小) {
     }
     if (!渲染->has_color() || 渲染->get_color() != 颜色 || 渲染->material_name() != "放置格线")
         渲染->set_shared_material(平台::Material::make("放置格线", 颜色));
-    渲染->set_mesh(网格);
+    渲染->set_mesh(std::move(网格));
     对象.set_active(true);
 }
 

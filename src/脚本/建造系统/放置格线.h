@@ -34,6 +34,10 @@ class 放置格线 : public 平台::Behaviour<放置格线> {
   private:
     // The ground height at a point of the lattice of half cells (cached while the lines show).
     float 地面高度(std::int64_t 列, std::int64_t 行, float 参考高度);
+    // The lines around the current cell, following the ground, as a mesh centred on 中心_.
+    std::shared_ptr<平台::MeshData> 构建网格(float 参考高度);
+    // Shows the mesh at 中心_ with the lines' material.
+    void 挂上(std::shared_ptr<const 平台::MeshData> 网格);
 
     std::shared_ptr<const 平台::MeshData> 网格_;
     平台::Vec3 中心_{0.0f};

@@ -15,20 +15,16 @@
 #include "脚本/玩家/打击反馈.h"
 #include "脚本/玩家/目标高亮.h"
 #include "脚本/玩家/按键操控.h"
+#include "脚本/玩家/玩家操控共用.h"
 #include "游戏场景音效管理.h"
+#include "音效表.h"
 
 using 平台::MathUtil;
 
 namespace {
 
-// Forward and right flattened onto the ground plane.
-平台::Vec3 水平方向(平台::Vec3 v) {
-    v.y = 0.0f;
-    return MathUtil::normalized(v);
-}
-
 void 缺少(const char* 名称, const char* 后果) {
-    平台::Log::error(std::string("手机玩家控制找不到") + 名称 + "，" + 后果);
+    玩家操控共用::报告缺少("手机玩家控制", 名称, 后果);
 }
 
 } // namespace
@@ -47,9 +43,7 @@ void 手机玩家控制::on_start() {
     if (!动画) 缺少("自己的动画控制器", "不播放动画");
     属性 = 平台::Handle<玩家属性>(object().get_component<玩家属性>());
     if (!属性) 缺少("自己的玩家属性", "角色不能移动、跳跃和攻击");
-    if (auto* o = 引擎.find_by_tag("游戏管理"))
-        玩家位置管理 = 平台::Handle<::玩家位置管理>(o->get_component<::玩家位置管理>());
-    if (!玩家位置管理) 缺少("标签为“游戏管理”的玩家位置管理", "位置不会保存");
+    玩家位置管理 = 玩家操控共用::找位置管理("手机玩家控制");
     if (auto* o = 引擎.find_by_name("攻击按钮"))
         攻击按钮 = 平台::Handle<平台::Button>(o->get_component<平台::Button>());
     if (!攻击按钮) 缺少("“攻击按钮”", "不能攻击");
@@ -79,14 +73,10 @@ float 手机玩家控制::移动速度() const {
 // pull of the right trigger strikes (through the same operations as the buttons).
 void 手机玩家控制::处理手柄按钮() {
     auto& 输入 = 平台::Input::get();
-    const bool 扳机 = 输入.pad_axis(平台::PadAxis::RightTrigger) > 0.5f;
-    const bool 扣下扳机 = 扳机 && !扳机按下;
-    扳机按下 = 扳机;
+    const bool 扣下扳机 = 玩家操控共用::扣下扳机(扳机按下);
     if (!输入.pad_connected() || 按键操控::面板打开中()) return;
     if (输入.pad_pressed(平台::PadButton::South)) 触发跳跃();
-    if (扣下扳机 || 输入.pad_pressed(平台::PadButton::West) ||
-        输入.pad_pressed(平台::PadButton::RightShoulder))
-        播放攻击动画();
+    if (玩家操控共用::手柄攻击(扣下扳机)) 播放攻击动画();
 }
 
 void 手机玩家控制::on_frame() {
@@ -117,13 +107,7 @@ void 手机玩家控制::on_frame() {
 void 手机玩家控制::移动() {
     平台::Vec2 d = 摇杆 ? 摇杆->获取移动方向() : 平台::Vec2(0.0f);
     if (d == 平台::Vec2(0.0f)) d = 平台::Input::get().pad_stick(false); // a controller's left stick
-    平台::Vec3 f(0.0f), r(0.0f);
-    if (摄像机) {
-        f = 水平方向(摄像机->forward());
-        r = 水平方向(摄像机->right());
-    }
-    当前速度.x = (d.y * f.x + d.x * r.x) * 移动速度();
-    当前速度.z = (d.y * f.z + d.x * r.z) * 移动速度();
+    玩家操控共用::按摄像机走(当前速度, 摄像机.get(), d, 移动速度());
     角色控制器->move(当前速度 * 平台::Time::delta());
     if (d != 平台::Vec2(0.0f)) {
         if (动画) 动画->set_bool("移动", true);
@@ -136,9 +120,7 @@ void 手机玩家控制::移动() {
 
 void 手机玩家控制::旋转() {
     if (glm::length(当前速度) <= 0.1f) return;
-    const 平台::Vec3 朝向 = MathUtil::normalized({当前速度.x, 0.0f, 当前速度.z});
-    const 平台::Quat 目标 = MathUtil::look_along(朝向);
-    object().set_rotation(MathUtil::slerp_clamped(object().rotation(), 目标, 旋转速度 * 平台::Time::delta()));
+    玩家操控共用::转向(object(), 当前速度, 旋转速度);
 }
 
 void 手机玩家控制::触发跳跃() {
@@ -157,17 +139,14 @@ void 手机玩家控制::播放攻击动画() {
 }
 
 void 手机玩家控制::攻击() {
-    if (auto* 音效 = 游戏场景音效管理::单列.get()) 音效->播放音效(0, 0);
+    if (auto* 音效 = 游戏场景音效管理::单列.get()) 音效->播放音效(音效表::挥砍, 音效表::挥砍音源);
     平台::Log::info("执行攻击");
     if (!属性) return;
-    const auto 打中 = 所有的属性::范围内的敌人(object().position(), 攻击范围);
-    if (打中.empty()) 打击反馈::落空();
-    for (所有的属性* 持有者 : 打中) {
-        const float 伤害 = 持有者->当前类型 == 所有的属性::类型::植物 ? 属性->生活点 : 属性->攻击;
-        持有者->受伤(伤害);
-        打击反馈::命中(*持有者, 伤害, object().position());
-        平台::Log::info("攻击 " + 持有者->object().name() + " 造成 " + 平台::shortest(伤害) + " 点伤害!");
-    }
+    // Trees, stones and crops take the gathering power, creatures the attack.
+    const auto* 玩家 = 属性.get();
+    玩家操控共用::打击(object(), 攻击范围, [玩家](const 所有的属性& 目标) {
+        return 目标.当前类型 == 所有的属性::类型::植物 ? 玩家->生活点 : 玩家->攻击;
+    });
 }
 
 void 手机玩家控制::remap_references(const 平台::CloneMap& map) {

@@ -17,11 +17,6 @@ class 手机玩家控制 : public 平台::Behaviour<手机玩家控制> {
 
   private:
     平台::Handle<::玩家位置管理> 玩家位置管理;
-
-  public:
-    bool 是否在地面 = false;
-
-  private:
     float 重力 = -9.8f;
 
   public:
@@ -40,7 +35,6 @@ class 手机玩家控制 : public 平台::Behaviour<手机玩家控制> {
     平台::Handle<平台::Button> 攻击按钮;
 
   private:
-    bool 是否可以跳跃 = false;
     bool 扳机按下 = false;
 
   public:

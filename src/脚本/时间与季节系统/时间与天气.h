@@ -3,9 +3,9 @@
 #include <string>
 
 #include "平台/Serializer.h"
+#include "脚本/存储/存档批次.h"
 
 class 时间与季节系统;
-class 存档批次;
 
 // The clock's six counters as written to "时间数据.json" (compact, keys in this order). A new
 // record is made for every save and every load.
@@ -21,11 +21,12 @@ class 时间与天气 {
 
     时间与天气();
 
-    // Copies the clock's counters, writes the file whole and logs "时间数据已存储：" with the text.
-    // False (and an error line instead) when the write failed; the old file is then kept. With a batch (the
-    // autosave) the text is handed to it and the outcome logged once the file has landed or failed; true then
-    // means handed over.
-    bool 存储时间(const 时间与季节系统& 时间, 存档批次* 批次 = nullptr);
+    // Copies the clock's counters and writes the file whole, before it returns; "时间数据已存储："
+    // with the text is logged once it has landed. False (and an error line instead) when the write
+    // failed; the old file is then kept.
+    bool 存储时间(const 时间与季节系统& 时间);
+    // The same text handed to a commit (the autosave); the line comes once the commit has landed or failed.
+    void 交出(const 时间与季节系统& 时间, 存档批次& 批次);
     // Reads the file into the clock. A missing file keeps the clock's counters with a warning; a
     // damaged one is moved aside as ".corrupt", its ".bak" is tried, and without one the counters
     // are likewise kept. A missing key keeps the
@@ -38,6 +39,7 @@ class 时间与天气 {
 
   private:
     std::string filePath;
+    存档批次::内容 存档内容(const 时间与季节系统& 时间);
     // The parsed top level into the clock; what is wrong with its shape, none once read.
     std::optional<std::string> 读取字段(const 平台::Json& 对象, const std::string& 来源,
                                         时间与季节系统& 时间);

@@ -58,9 +58,11 @@ class 时间与季节系统 : public 平台::Behaviour<时间与季节系统> {
     // 0 spring, 1 summer, 2 autumn (and any month outside the calendar), 3 winter.
     int 季节索引() const;
 
-    // Saves the counters of 时间季节 to "时间数据.json"; false (with an error line) when the write
-    // failed. With a batch (the autosave) the text is handed to it and logged once it has landed.
-    bool 存储(存档批次* 批次 = nullptr);
+    // Saves the counters of 时间季节 to "时间数据.json" before it returns; false (with an error line)
+    // when the write failed.
+    bool 存储();
+    // The same file handed to a commit (the autosave); logged once it has landed.
+    void 交出(存档批次& 批次);
 
     // Sets the calendar (the developer's time command): each value is clamped into its range with a
     // warning, the seconds start at 0, and the texts and the sun follow at once.

@@ -18,6 +18,7 @@
 #include "脚本/UI/受击提示.h"
 #include "脚本/玩家/着色叠加.h"
 #include "游戏场景音效管理.h"
+#include "音效表.h"
 
 using 平台::Quat;
 using 平台::Vec3;
@@ -209,7 +210,7 @@ void 命中(所有的属性& 目标, float 伤害, Vec3 攻击者位置) {
 void 玩家受击(所有的属性& 玩家, float 伤害, const 平台::Object* 攻击者) {
     if (玩家.是否已死亡()) return;
     auto& 对象 = 玩家.object();
-    if (auto* 音效 = 游戏场景音效管理::单列.get()) 音效->播放反馈音效(k受伤音效);
+    if (auto* 音效 = 游戏场景音效管理::单列.get()) 音效->播放反馈音效(音效表::受伤);
     const Vec3 来向 = 攻击者 ? 对象.position() - 攻击者->position() : -对象.forward();
     auto* 反应 = 对象.get_component<受击反应>();
     if (!反应) 反应 = 对象.add_component<受击反应>();
@@ -220,7 +221,7 @@ void 玩家受击(所有的属性& 玩家, float 伤害, const 平台::Object* �
 }
 
 void 落空() {
-    if (auto* 音效 = 游戏场景音效管理::单列.get()) 音效->播放反馈音效(k落空音效);
+    if (auto* 音效 = 游戏场景音效管理::单列.get()) 音效->播放反馈音效(音效表::落空);
 }
 
 } // namespace 打击反馈

@@ -31,10 +31,6 @@ void 玩家受击(所有的属性& 玩家, float 伤害, const 平台::Object* �
 // The player's swing met nothing: the whiff is heard (the swing itself already played).
 void 落空();
 
-// Hurt and whiff sounds, by their place in the world sound list.
-inline constexpr int k受伤音效 = 6;
-inline constexpr int k落空音效 = 7;
-
 // Trees felled by the player's strikes since the program started.
 int 砍倒的树();
 

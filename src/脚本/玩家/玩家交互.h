@@ -20,7 +20,6 @@ class 玩家交互 : public 平台::Behaviour<玩家交互> {
     平台::Handle<平台::Object> 获得物品提示父物体;
     // The toast template; a pickup refuses to give its item while it is missing.
     平台::Handle<平台::Object> 获得物品提示;
-    平台::Handle<平台::Button> 物品按钮;
 
     void on_start() override;
     void on_frame() override;

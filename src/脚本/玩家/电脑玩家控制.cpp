@@ -13,21 +13,16 @@
 #include "脚本/属性/玩家属性/玩家属性.h"
 #include "脚本/玩家/打击反馈.h"
 #include "脚本/玩家/按键操控.h"
+#include "脚本/玩家/玩家操控共用.h"
 
 using 平台::MathUtil;
 
 namespace {
 
-constexpr float k扳机阈值 = 0.5f;
 constexpr float k转身最小速度 = 0.1f;
 
-平台::Vec3 水平方向(平台::Vec3 v) {
-    v.y = 0.0f;
-    return MathUtil::normalized(v);
-}
-
 void 缺少(const char* 名称, const char* 后果) {
-    平台::Log::error(std::string("电脑玩家控制找不到") + 名称 + "，" + 后果);
+    玩家操控共用::报告缺少("电脑玩家控制", 名称, 后果);
 }
 
 } // namespace
@@ -42,9 +37,7 @@ void 电脑玩家控制::on_start() {
     auto& 引擎 = 平台::engine();
     属性 = 平台::Handle<玩家属性>(object().get_component<玩家属性>());
     if (!属性) 缺少("自己的玩家属性", "攻击没有伤害");
-    if (auto* o = 引擎.find_by_tag("游戏管理"))
-        玩家位置管理 = 平台::Handle<::玩家位置管理>(o->get_component<::玩家位置管理>());
-    if (!玩家位置管理) 缺少("标签为“游戏管理”的玩家位置管理", "位置不会保存");
+    玩家位置管理 = 玩家操控共用::找位置管理("电脑玩家控制");
     摄像机 = 平台::Handle<平台::Object>(引擎.find_by_tag("MainCamera"));
     if (!摄像机) 缺少("标签为“MainCamera”的摄像机", "方向键不能移动角色");
     if (!角色控制器)
@@ -58,13 +51,10 @@ void 电脑玩家控制::on_start() {
 // shoulder or a pull of the right trigger, unless a panel has the controller.
 bool 电脑玩家控制::要攻击() {
     auto& 输入 = 平台::Input::get();
-    const bool 扳机 = 输入.pad_axis(平台::PadAxis::RightTrigger) > k扳机阈值;
-    const bool 扣下扳机 = 扳机 && !扳机按下;
-    扳机按下 = 扳机;
+    const bool 扣下扳机 = 玩家操控共用::扣下扳机(扳机按下);
     if (输入.mouse_pressed(0) && !平台::UiSystem::get().pointer_over_ui()) return true;
     if (按键操控::面板打开中()) return false;
-    return 扣下扳机 || 输入.pad_pressed(平台::PadButton::West) ||
-           输入.pad_pressed(平台::PadButton::RightShoulder);
+    return 玩家操控共用::手柄攻击(扣下扳机);
 }
 
 void 电脑玩家控制::on_frame() {
@@ -91,14 +81,8 @@ void 电脑玩家控制::on_frame() {
 
 void 电脑玩家控制::攻击() {
     if (!属性) return;
-    const auto 打中 = 所有的属性::范围内的敌人(object().position(), 攻击范围);
-    if (打中.empty()) 打击反馈::落空();
-    for (所有的属性* 持有者 : 打中) {
-        持有者->受伤(属性->攻击);
-        打击反馈::命中(*持有者, 属性->攻击, object().position());
-        平台::Log::info("攻击 " + 持有者->object().name() + " 造成 " + 平台::shortest(属性->攻击) +
-                        " 点伤害!");
-    }
+    const auto* 玩家 = 属性.get();
+    玩家操控共用::打击(object(), 攻击范围, [玩家](const 所有的属性&) { return 玩家->攻击; });
 }
 
 void 电脑玩家控制::移动() {
@@ -106,17 +90,9 @@ void 电脑玩家控制::移动() {
     平台::Vec2 轴{输入.axis("Horizontal"), 输入.axis("Vertical")};
     轴 += 输入.pad_stick(false);
     if (glm::length(轴) > 1.0f) 轴 = glm::normalize(轴); // keys and stick together are no faster
-    const float h = 轴.x;
-    const float v = 轴.y;
-    平台::Vec3 f(0.0f), r(0.0f);
-    if (摄像机) {
-        f = 水平方向(摄像机->forward());
-        r = 水平方向(摄像机->right());
-    }
-    当前速度.x = (v * f.x + h * r.x) * 移动速度;
-    当前速度.z = (v * f.z + h * r.z) * 移动速度;
+    玩家操控共用::按摄像机走(当前速度, 摄像机.get(), 轴, 移动速度);
     角色控制器->move(当前速度 * 平台::Time::delta());
-    if (动画) 动画->set_bool("移动", h != 0.0f || v != 0.0f);
+    if (动画) 动画->set_bool("移动", 轴.x != 0.0f || 轴.y != 0.0f);
     if (玩家位置管理) 玩家位置管理->保存玩家位置(object().position());
 }
 
@@ -134,8 +110,7 @@ void 电脑玩家控制::跳跃() {
 void 电脑玩家控制::旋转() {
     const 平台::Vec3 走向{当前速度.x, 0.0f, 当前速度.z};
     if (glm::length(走向) <= k转身最小速度) return;
-    const 平台::Quat 目标 = MathUtil::look_along(MathUtil::normalized(走向));
-    object().set_rotation(MathUtil::slerp_clamped(object().rotation(), 目标, 旋转速度 * 平台::Time::delta()));
+    玩家操控共用::转向(object(), 走向, 旋转速度);
 }
 
 void 电脑玩家控制::remap_references(const 平台::CloneMap& map) {

@@ -25,7 +25,6 @@ class 电脑玩家控制 : public 平台::Behaviour<电脑玩家控制> {
     bool 是否在地面上 = false;
 
   public:
-    bool 是否继续游戏 = false;
     float 攻击范围 = 0.0f; // set on the template
 
   private:

@@ -82,10 +82,11 @@ void 种植::on_start() {
     保存信息();
 }
 
-bool 种植::保存信息(存档批次* 批次) {
-    种植数据包装 包装{种植列表, 成熟列表};
+namespace {
+存档批次::内容 种植存档(const 种植& 管理) {
+    种植::种植数据包装 包装{管理.种植列表, 管理.成熟列表};
     std::string 文本 = 平台::to_json(包装, 平台::Indent::Pretty);
-    const std::string 路径 = 文件路径();
+    const std::string 路径 = 种植::文件路径();
     // The whole lists: a debug line, as every line that carries a file's contents.
     auto 报告 = [路径, 内容 = 文本](bool 成功, const std::string& 原因) {
         if (成功)
@@ -93,7 +94,16 @@ bool 种植::保存信息(存档批次* 批次) {
         else
             平台::Log::error("种植数据保存失败：" + 路径 + "（" + 原因 + "）");
     };
-    return 存档批次::写入(批次, 路径, "种植数据.json", std::move(文本), std::move(报告));
+    return {路径, std::move(文本), std::move(报告)};
+}
+} // namespace
+
+bool 种植::保存信息() {
+    return 存档批次::立即写入(种植存档(*this));
+}
+
+void 种植::交出(存档批次& 批次) {
+    批次.加入(种植存档(*this));
 }
 
 std::optional<std::string> 种植::读取(const 平台::Json& 根, const std::string& 路径) {
@@ -157,7 +167,12 @@ void 种植::创建建筑物() {
     }
 }
 
-bool 种植::植物成长(存档批次* 批次) {
+bool 种植::植物成长() {
+    成长一步();
+    return 保存信息();
+}
+
+void 种植::成长一步() {
     // Each growing record exactly once: a maturing one leaves the list without the next being skipped.
     std::vector<种植信息> 仍在生长;
     仍在生长.reserve(种植列表.size());
@@ -170,7 +185,6 @@ bool 种植::植物成长(存档批次* 批次) {
             仍在生长.push_back(std::move(信息));
     }
     种植列表 = std::move(仍在生长);
-    return 保存信息(批次);
 }
 
 bool 种植::移除记录(const 平台::Object* 作物) {
@@ -188,6 +202,6 @@ bool 种植::移除记录(const 平台::Object* 作物) {
 void 种植::记下变化() {
     auto 自身 = self();
     存档提交::标记(文件路径(), [自身](存档批次& 批次) {
-        if (auto* m = 自身.get()) m->保存信息(&批次);
+        if (auto* m = 自身.get()) m->交出(批次);
     });
 }

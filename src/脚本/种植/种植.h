@@ -32,16 +32,18 @@ class 种植 : public 平台::Behaviour<种植> {
     // Where a crop starts, and what a record with an unusable scale is given.
     static constexpr float 初始缩放 = 0.3f;
 
-    // True when the file was written; a failed write logs an error and keeps the old file. With a batch (the
-    // autosave) the text is handed to it and the outcome logged once the file has landed or failed; true then
-    // means handed over.
-    bool 保存信息(存档批次* 批次 = nullptr);
+    // Writes the file before it returns: true when it was written; a failed write logs an error and
+    // keeps the old file.
+    bool 保存信息();
+    // The same file handed to a commit (the autosave); the outcome is logged once it has landed or failed.
+    void 交出(存档批次& 批次);
     // Reads the file (or, when it is not in the save directory yet, the one an older version wrote
     // beside it) and rebuilds the crops.
     void 加载种植();
-    // One growth step for every growing crop, then a save; true when the file was written (handed
-    // over, with a batch).
-    bool 植物成长(存档批次* 批次 = nullptr);
+    // One growth step for every growing crop, then a save; true when the file was written.
+    bool 植物成长();
+    // The growth step alone (the autosave hands the file to its commit after it).
+    void 成长一步();
     // A harvested crop's record leaves whichever list holds it, so it does not come back.
     bool 移除记录(const 平台::Object* 作物);
     // The lists changed (a crop planted or harvested): the file joins the next commit.

@@ -13,14 +13,21 @@ namespace 测试 {
 
 namespace 布局 = 内容::界面布局;
 
-// The backpack window's grid on the reference screen (a wide one), from its lower-left corner.
+// The backpack window on the reference screen (a wide one): the panel area's height, its share
+// of the width.
+inline glm::vec2 背包窗口最小() {
+    return {布局::k参考分辨率.x * 布局::k背包窗口左, 布局::k面板下边距};
+}
+inline glm::vec2 背包窗口大小() {
+    return {布局::k参考分辨率.x * (布局::k背包窗口右 - 布局::k背包窗口左),
+            布局::k参考分辨率.y - 布局::k面板下边距 - 布局::k宽屏面板上边距};
+}
+// The window's grid, from its lower-left corner.
 inline glm::vec2 背包格子视图最小() {
-    const glm::vec2 窗口大小 = 布局::k参考分辨率 * (布局::k背包窗口最大 - 布局::k背包窗口最小);
-    return 布局::k参考分辨率 * 布局::k背包窗口最小 + 窗口大小 * 布局::k宽屏背包格子最小;
+    return 背包窗口最小() + 背包窗口大小() * 布局::k宽屏背包格子最小;
 }
 inline glm::vec2 背包格子视图大小() {
-    const glm::vec2 窗口大小 = 布局::k参考分辨率 * (布局::k背包窗口最大 - 布局::k背包窗口最小);
-    return 窗口大小 * (布局::k宽屏背包格子最大 - 布局::k宽屏背包格子最小);
+    return 背包窗口大小() * (布局::k宽屏背包格子最大 - 布局::k宽屏背包格子最小);
 }
 
 // The centre of the grid's cell 格 (counted along the rows), the grid not scrolled.

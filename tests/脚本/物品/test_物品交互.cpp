@@ -268,39 +268,53 @@ TEST_F(物品交互测试, 没有画布组的提示会补上一个并淡出) {
 
 namespace {
 
-// Goods picked up one after another: each toast starts a line below the one still rising above its
-// start point, so no two cover each other; a burst goes no lower than three lines, and once the
-// others have gone a toast starts at the parent's point again.
-TEST_F(物品交互测试, 接连拾取的提示排成一列不重叠) {
+// Goods picked up one after another queue in the one lane: one toast shows at a time (it rises
+// and fades as ever), the others wait hidden, a queue behind it runs it faster, and every one of
+// them shows in turn.
+TEST_F(物品交互测试, 接连拾取的提示排队一次一条) {
     auto 新提示 = [&] {
         auto* o = engine().create("提示", s.提示父物体);
         o->add_component<平台::Text>();
         o->add_component<获得物品提示>()->持续时间 = 2.0f;
         return o;
     };
+    auto 透明度 = [](Object* o) { return o->get_component<平台::CanvasGroup>()->alpha(); };
     auto* 一 = 新提示();
+    const 平台::Handle<Object> 一还在(一);
     step();
-    EXPECT_NEAR(一->local_position().y, 0.0f, 5.0f) << "alone, it starts at the parent's point";
+    EXPECT_GT(透明度(一), 0.9f) << "alone, it shows at once";
+    EXPECT_NEAR(一->local_position().y, 0.0f, 5.0f);
     step_seconds(0.2);
     auto* 二 = 新提示();
     auto* 三 = 新提示();
     step();
-    const float 行 = 获得物品提示::k行高;
-    EXPECT_LE(二->local_position().y, 一->local_position().y - 行 + 1.0f);
-    EXPECT_LE(三->local_position().y, 二->local_position().y - 行 + 1.0f);
-    step_seconds(1.0);
-    EXPECT_LE(三->local_position().y, 二->local_position().y - 行 + 1.0f) << "they rise together";
+    EXPECT_GT(透明度(一), 0.0f);
+    EXPECT_EQ(透明度(二), 0.0f) << "the second waits";
+    EXPECT_EQ(透明度(三), 0.0f);
+    // With two behind it the first runs three times as fast: gone well before its two seconds.
+    step_seconds(0.7);
+    EXPECT_FALSE(一还在 && !一还在->marked_for_destruction());
+    EXPECT_GT(透明度(二), 0.0f) << "the second shows next";
+    EXPECT_EQ(透明度(三), 0.0f);
+    EXPECT_NEAR(二->local_position().y, 0.0f, 40.0f) << "from the lane's start, not below it";
     std::vector<Object*> 一串;
     for (int i = 0; i < 5; ++i)
         一串.push_back(新提示());
-    step();
-    for (auto* o : 一串)
-        EXPECT_GE(o->local_position().y, -获得物品提示::k最多下移 - 1.0f);
-    step_seconds(2.2);
+    // However long the queue, at most one shows at any frame, and all are through in time.
+    for (int i = 0; i < 400 && s.提示父物体->child_count() > 0; ++i) {
+        step();
+        int 显示 = 0;
+        for (auto& c : s.提示父物体->children())
+            if (!c->marked_for_destruction() && c->get_component<平台::CanvasGroup>() &&
+                c->get_component<平台::CanvasGroup>()->alpha() > 0.0f)
+                ++显示;
+        EXPECT_LE(显示, 1);
+    }
     EXPECT_EQ(s.提示父物体->child_count(), 0u);
     auto* 后来 = 新提示();
     step();
     EXPECT_NEAR(后来->local_position().y, 0.0f, 5.0f);
+    EXPECT_GT(透明度(后来), 0.9f);
 }
 
 } // namespace

@@ -91,29 +91,25 @@ template <class T位置, class T数据容器> class 生成基类 : public 平台
         平台::Log::info("保存数据被调用: " + 文件名);
     }
 
-    // Writes the whole list to the file; false (after an error line) when it could not be written.
-    // With a batch (the autosave) the text is handed to it, true returned, and the outcome logged
-    // once the file has landed or failed.
-    bool 保存数据(存档批次* 批次 = nullptr) {
+    // Writes the whole list to the file before it returns; false (after an error line) when it
+    // could not be written.
+    bool 保存数据() {
         平台::Log::info("生成完成，生成列表数量: " + std::string(T数据容器::类型名称));
-        const std::size_t 数量 = 生成列表.size();
-        auto 报告 = [名 = 文件名, 数量](bool 成功, const std::string& 原因) {
-            if (!成功) 平台::Log::error("写入" + 名 + "失败: " + 原因);
-            平台::Log::info("保存时的生成列表数量: " + std::to_string(数量));
-        };
-        if (批次 && !平台::Log::verbose()) {
-            // Thousands of records are milliseconds of text: a copy of the list goes to the
-            // background writer, which makes the text there.
-            auto 容器 = std::make_shared<T数据容器>();
-            容器->生成列表 = 生成列表;
-            批次->加入延后(文件路径(), 文件名, [容器] { return 平台::to_json(*容器, 平台::Indent::Pretty); },
-                           std::move(报告));
-            return true;
+        return 存档批次::立即写入(文件路径(), 主线程文本(), 保存报告());
+    }
+    // The same file handed to a commit (the autosave); the outcome is logged once it has landed or failed.
+    void 交出(存档批次& 批次) {
+        平台::Log::info("生成完成，生成列表数量: " + std::string(T数据容器::类型名称));
+        if (平台::Log::verbose()) {
+            批次.加入(文件路径(), 主线程文本(), 保存报告());
+            return;
         }
-        std::size_t 记录数 = 0;
-        std::string 文本 = 存档文本(记录数);
-        平台::Log::debug("保存时的生成列表内容: " + 文本);
-        return 存档批次::写入(批次, 文件路径(), 文件名, std::move(文本), std::move(报告));
+        // Thousands of records are milliseconds of text: a copy of the list goes to the background
+        // writer, which makes the text there.
+        auto 容器 = std::make_shared<T数据容器>();
+        容器->生成列表 = 生成列表;
+        批次.加入延后(
+            文件路径(), [容器] { return 平台::to_json(*容器, 平台::Indent::Pretty); }, 保存报告());
     }
 
     // Forgets the first record at that position; the file joins the next commit, with the goods
@@ -131,11 +127,26 @@ template <class T位置, class T数据容器> class 生成基类 : public 平台
     void 记下变化() {
         auto 自身 = 平台::Handle<生成基类>(this);
         存档提交::标记(文件路径(), [自身](存档批次& 批次) {
-            if (auto* m = 自身.get()) m->保存数据(&批次);
+            if (auto* m = 自身.get()) m->交出(批次);
         });
     }
 
     std::string 文件路径() const { return 平台::Storage::join(平台::Storage::save_dir(), 文件名); }
+
+  private:
+    // The text made here, on the main thread (the whole list is a debug line).
+    std::string 主线程文本() {
+        std::size_t 记录数 = 0;
+        std::string 文本 = 存档文本(记录数);
+        平台::Log::debug("保存时的生成列表内容: " + 文本);
+        return 文本;
+    }
+    存档批次::结果回调 保存报告() const {
+        return [名 = 文件名, 数量 = 生成列表.size()](bool 成功, const std::string& 原因) {
+            if (!成功) 平台::Log::error("写入" + 名 + "失败: " + 原因);
+            平台::Log::info("保存时的生成列表数量: " + std::to_string(数量));
+        };
+    }
 
   protected:
     // The file's text for the list as it stands; 数量 is its number of records.

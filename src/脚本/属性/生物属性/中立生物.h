@@ -16,15 +16,6 @@ class 中立生物 : public 平台::Behaviour<中立生物, 所有的属性> {
         被动 = 1,
         胆小 = 2,
     };
-    enum class BOSS等介 : std::int32_t {
-        低级 = 0,
-        中级 = 1,
-        高级 = 2,
-        地域 = 3,
-        天使 = 4,
-        星空 = 5,
-        虚空 = 6,
-    };
     using 掉落物数据 = ::掉落物数据;
 
     float 最大离开时间 = 3.0f;
@@ -35,7 +26,6 @@ class 中立生物 : public 平台::Behaviour<中立生物, 所有的属性> {
   public:
     bool 是否BOSS = false;
     生物类型 当前生物类型 = 生物类型::主动;
-    BOSS等介 当前的BOSS等介 = BOSS等介::低级;
     std::vector<掉落物数据> 掉落物列表;
 
     void 受伤(float 受伤) override;

@@ -8,6 +8,7 @@
 #include "游戏场景音效管理.h"
 #include "脚本/属性/生物属性/中立生物.h"
 #include "脚本/属性/生物属性/生物目标.h"
+#include "音效表.h"
 
 namespace {
 constexpr int k巡逻点抽取次数 = 10;
@@ -132,7 +133,7 @@ void 中立生物控制器::攻击() {
         return;
     }
     平台::Log::info("执行攻击");
-    if (auto* 音效 = 游戏场景音效管理::单列.get()) 音效->播放音效(2, 2);
+    if (auto* 音效 = 游戏场景音效管理::单列.get()) 音效->播放音效(音效表::生物攻击, 音效表::其余音源);
     if (!在攻击范围内()) return;
     if (!属性) return;
     if (!生物目标::命中(*目标, 属性->攻击, &object())) 平台::Log::info("玩家躲避");

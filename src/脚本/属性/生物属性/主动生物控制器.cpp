@@ -4,6 +4,7 @@
 #include "游戏场景音效管理.h"
 #include "脚本/属性/生物属性/中立生物.h"
 #include "脚本/属性/生物属性/生物目标.h"
+#include "音效表.h"
 
 void 主动生物控制器::on_create() {
     平台::AnimationEvents::bind<主动生物控制器>("攻击", &主动生物控制器::攻击);
@@ -51,7 +52,7 @@ void 主动生物控制器::攻击() {
     if (!目标) 目标 = 生物目标::玩家();
     if (!目标) return;
     目标已锁定 = true;
-    if (auto* 音效 = 游戏场景音效管理::单列.get()) 音效->播放音效(2, 2);
+    if (auto* 音效 = 游戏场景音效管理::单列.get()) 音效->播放音效(音效表::生物攻击, 音效表::其余音源);
     if (!在攻击距离内()) {
         // The target got away during the swing: chase again from the next frame.
         正在攻击 = false;
