@@ -190,6 +190,7 @@ if [ "$WHAT" = deps ]; then
   exit 0
 fi
 
+mkdir -p "$OUT"
 step "游戏"
 emcmake cmake -S "$ROOT" -B "$OUT/game" -DCMAKE_BUILD_TYPE=Release -DLINYE_WEB_DEPS="$PREFIX" \
   ${CMAKE_CXX_COMPILER_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$CMAKE_CXX_COMPILER_LAUNCHER} >"$OUT/game.log" 2>&1 ||

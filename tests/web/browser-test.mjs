@@ -61,7 +61,7 @@ async function openBrowser(profile) {
   // Chromium refuses to start as root with its sandbox on; a normal user keeps the sandbox.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   return puppeteer.launch({ executablePath: findChromium(), headless: true, args, userDataDir: profile,
-    protocolTimeout: 1200000 });
+    protocolTimeout: 1800000 });
 }
 
 async function newPage(browser) {
@@ -221,21 +221,31 @@ async function playAndReload(browser) {
 }
 
 async function bench(browser) {
-  // The route's own size, as the desktop figures are taken (--window 1280x720), keys and mouse.
+  // Keys and mouse, at the size of the play test: the software rasteriser of a headless browser is
+  // slow, and the route runs some 3,300 frames.
   const page = await browser.newPage();
-  await page.setViewport({ width: 1280, height: 720 });
+  await page.setViewport(VIEW);
   page.on('pageerror', (e) => console.log('页面错误：' + e.message));
   page.on('error', (e) => console.log('页面崩溃：' + e.message));
-  const t0 = Date.now();
-  await page.goto(`${base}?bench&mute&touch=0`);
-  await waitForLine(page, '游戏退出', 1100000);
-  const all = await lines(page);
   // FrameBench prints one line a phase: "性能 阶段：N 帧，毫秒：逻辑 p50 … 渲染 … 合计 …".
-  const figures = all.filter((l) => l.startsWith('性能 '));
-  console.log(`--bench 路线（浏览器，${((Date.now() - t0) / 1000).toFixed(0)} 秒）：`);
-  for (const l of figures) console.log('  ' + l);
-  check(figures.length >= 10, '浏览器里跑完 --bench 路线并打印每个阶段的数字', `${figures.length} 行`);
-  await page.close();
+  const figures = [];
+  const t0 = Date.now();
+  page.on('console', (m) => {
+    const t = m.text();
+    if (!t.startsWith('性能 ')) return;
+    figures.push(t);
+    console.log(`  ${((Date.now() - t0) / 1000).toFixed(0)} 秒  ${t}`);
+  });
+  console.log(`--bench 路线（浏览器，${VIEW.width}x${VIEW.height}）：`);
+  await page.goto(`${base}?bench&mute&touch=0`);
+  const limit = Number(process.env.LINYE_WEB_BENCH_SECONDS || 1500) * 1000;
+  try {
+    await waitForLine(page, '游戏退出', limit);
+  } finally {
+    check(figures.length >= 10, '浏览器里跑完 --bench 路线并打印每个阶段的数字',
+      `${figures.length} 个阶段，${((Date.now() - t0) / 1000).toFixed(0)} 秒`);
+    await page.close();
+  }
 }
 
 const server = await startServer();
