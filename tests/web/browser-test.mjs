@@ -239,8 +239,10 @@ async function bench(browser) {
   console.log(`--bench 路线（浏览器，${VIEW.width}x${VIEW.height}）：`);
   await page.goto(`${base}?bench&mute&touch=0`);
   const limit = Number(process.env.LINYE_WEB_BENCH_SECONDS || 1500) * 1000;
+  // The route ends the game after its last phase (返回提示); without --verbose the page prints
+  // only the figures, so their count says when it is done.
   try {
-    await waitForLine(page, '游戏退出', limit);
+    while (figures.length < 10 && Date.now() - t0 < limit) await sleep(500);
   } finally {
     check(figures.length >= 10, '浏览器里跑完 --bench 路线并打印每个阶段的数字',
       `${figures.length} 个阶段，${((Date.now() - t0) / 1000).toFixed(0)} 秒`);
