@@ -313,7 +313,8 @@ void BM_自动存档_压力(benchmark::State& state) {
         处理器表.push_back(线程毫秒() - 处理器开始);
         用时表.push_back(毫秒(用时));
         state.SetIterationTime(std::chrono::duration<double>(用时).count());
-        // What the hub's next frames do: take the results as they come, without writing anything.
+        // What the end of the next frames does: take the results as they come, without writing anything.
+        // (This loop runs no frames, so it asks the writer itself.)
         while (完成次数 == 之前) {
             平台::BackgroundWriter::get().deliver();
             std::this_thread::sleep_for(std::chrono::microseconds(200));

@@ -5,13 +5,19 @@
 #   content src/内容       includes the engine, the game and the content;
 #   main    src/main.cpp   includes anything.
 # Neither game nor content includes a backend's header (SDL, OpenGL/epoxy, Bullet, Recast/Detour,
-# FreeType, fontconfig, stb), directly or through an engine header that does. The engine's tests
-# (tests/平台) and the test support (tests/support) include only the engine and the support; the
-# game tests' own helpers (tests/support/游戏) are the game's, and no engine test includes them.
+# FreeType, fontconfig, stb), directly or through an engine header that does. The engine keeps the
+# headers that bring in a backend in src/平台/internal: only the engine's sources include them, and
+# no other engine header does. The engine's tests (tests/平台) and the test support (tests/support)
+# include only the engine and the support; the game tests' own helpers (tests/support/游戏) are the
+# game's, and no engine test includes them. The game's tests, the support's headers (which the game's
+# tests include) and the fuzz targets keep off the backends as the game does; the engine's tests and
+# the support's own sources link the backends and may include them.
 #
 #   cmake -DROOT=<project root> -P LayerCheck.cmake     checks the tree, fails listing every breach
+#                                                       (the build runs this before the game builds)
 #   cmake -DSELF_TEST=<scratch dir> -P LayerCheck.cmake checks that a tree with one breach of each
-#                                                       kind reports exactly those
+#                                                       kind reports exactly those, and that the
+#                                                       build's check fails on one planted breach
 cmake_minimum_required(VERSION 3.25)
 
 set(BACKEND_HEADER "^(SDL|epoxy/|GL/|GLES[0-9]*/|EGL/|KHR/|bt[A-Z]|BulletCollision/|BulletDynamics/|LinearMath/|Bullet3|Recast|Detour|ft2build|freetype|fontconfig/|stb_|stb/)")
@@ -44,6 +50,17 @@ function(includes_of file quoted_out system_out)
   set(${quoted_out} "${quoted}" PARENT_SCOPE)
   set(${system_out} "${system}" PARENT_SCOPE)
 endfunction()
+
+# A breach into list_var when a file outside the engine includes the engine header inc that is internal
+# or brings in a backend. A macro, to see the engine headers' findings of layer_check.
+macro(off_backends file inc list_var)
+  string(MD5 _inc_key "${inc}")
+  if("${inc}" MATCHES "^平台/internal/")
+    list(APPEND ${list_var} "${file}：引擎以外的代码包含了引擎的内部头文件 \"${inc}\"")
+  elseif(DEFINED backend_${_inc_key} AND NOT backend_${_inc_key} STREQUAL "")
+    list(APPEND ${list_var} "${file}：\"${inc}\" 带入了后端头文件 ${backend_${_inc_key}}")
+  endif()
+endmacro()
 
 # Every breach under root, one line each, into out.
 function(layer_check root out)
@@ -94,26 +111,31 @@ function(layer_check root out)
       continue()
     endif()
     includes_of("${root}/src/${rel}" quoted system)
+    set(public_header FALSE)
+    if(layer STREQUAL "engine" AND rel MATCHES "\\.h$" AND NOT rel MATCHES "^平台/internal/")
+      set(public_header TRUE)
+    endif()
     foreach(inc IN LISTS quoted)
       layer_of("${inc}" to)
       if(layer STREQUAL "engine" AND NOT to STREQUAL "engine")
         list(APPEND breaches "src/${rel}：引擎包含了游戏或内容的头文件 \"${inc}\"")
+      elseif(public_header AND inc MATCHES "^平台/internal/")
+        list(APPEND breaches "src/${rel}：引擎的公开头文件包含了内部头文件 \"${inc}\"")
       elseif(layer STREQUAL "game" AND to STREQUAL "content")
         list(APPEND breaches "src/${rel}：游戏代码包含了内容的头文件 \"${inc}\"")
       elseif(NOT layer STREQUAL "engine" AND to STREQUAL "engine")
-        string(MD5 inc_key "${inc}")
-        if(DEFINED backend_${inc_key} AND NOT backend_${inc_key} STREQUAL "")
-          list(APPEND breaches "src/${rel}：\"${inc}\" 带入了后端头文件 ${backend_${inc_key}}")
+        off_backends("src/${rel}" "${inc}" breaches)
+      endif()
+    endforeach()
+    foreach(inc IN LISTS system)
+      if(inc MATCHES "${BACKEND_HEADER}")
+        if(NOT layer STREQUAL "engine")
+          list(APPEND breaches "src/${rel}：游戏或内容代码包含了后端头文件 <${inc}>")
+        elseif(public_header)
+          list(APPEND breaches "src/${rel}：引擎的公开头文件包含了后端头文件 <${inc}>（应放进 平台/internal/）")
         endif()
       endif()
     endforeach()
-    if(NOT layer STREQUAL "engine")
-      foreach(inc IN LISTS system)
-        if(inc MATCHES "${BACKEND_HEADER}")
-          list(APPEND breaches "src/${rel}：游戏或内容代码包含了后端头文件 <${inc}>")
-        endif()
-      endforeach()
-    endif()
     if(layer STREQUAL "game")
       file(STRINGS "${root}/src/${rel}" named ENCODING UTF-8 REGEX "内容::|namespace[ \t]+内容")
       if(named)
@@ -135,6 +157,24 @@ function(layer_check root out)
     endforeach()
   endforeach()
 
+  # The code built into the game's test and fuzz executables, which do not link the backends.
+  file(GLOB_RECURSE game_side RELATIVE "${root}" "${root}/tests/*.h" "${root}/tests/*.cpp" "${root}/fuzz/*.h"
+       "${root}/fuzz/*.cpp")
+  list(FILTER game_side EXCLUDE REGEX "^tests/平台/")
+  list(FILTER game_side EXCLUDE REGEX "^tests/support/[^/]+\\.cpp$")
+  list(SORT game_side)
+  foreach(rel IN LISTS game_side)
+    includes_of("${root}/${rel}" quoted system)
+    foreach(inc IN LISTS quoted)
+      off_backends("${rel}" "${inc}" breaches)
+    endforeach()
+    foreach(inc IN LISTS system)
+      if(inc MATCHES "${BACKEND_HEADER}")
+        list(APPEND breaches "${rel}：游戏的测试代码包含了后端头文件 <${inc}>")
+      endif()
+    endforeach()
+  endforeach()
+
   set(${out} "${breaches}" PARENT_SCOPE)
 endfunction()
 
@@ -148,7 +188,12 @@ function(write_fixture dir)
   file(WRITE "${dir}/src/背包脚本/物品.h" "#pragma once\n#include \"平台/Clean.h\"\n")
   file(WRITE "${dir}/src/背包脚本/物品.cpp"
        "#include \"背包脚本/物品.h\"\n#include \"内容/资源.h\"\n#include <btBulletCollisionCommon.h>\n")
-  file(WRITE "${dir}/src/背包脚本/背包.cpp" "#include \"平台/Renderer.h\"\n// 内容 is named below\nint a = 内容::b;\n")
+  file(WRITE "${dir}/src/平台/internal/Device.h" "#pragma once\n#include <SDL.h>\n")
+  file(WRITE "${dir}/src/平台/internal/Context.h" "#pragma once\n#include \"平台/internal/Device.h\"\n")
+  file(WRITE "${dir}/src/平台/Device.cpp" "#include \"平台/internal/Context.h\"\n#include <SDL.h>\n")
+  file(WRITE "${dir}/src/平台/Panel.h" "#pragma once\n#include \"平台/internal/Device.h\"\n")
+  file(WRITE "${dir}/src/背包脚本/背包.cpp"
+       "#include \"平台/Renderer.h\"\n#include \"平台/internal/Context.h\"\n// 内容 is named below\nint a = 内容::b;\n")
   file(WRITE "${dir}/src/顶层.cpp" "#include <string>\n#include \"背包脚本/物品.h\"\n")
   file(WRITE "${dir}/src/内容/资源.h" "#pragma once\n#include \"背包脚本/物品.h\"\n#include \"平台/Clean.h\"\n")
   file(WRITE "${dir}/src/内容/场景.cpp" "#include \"内容/资源.h\"\n#include <GL/gl.h>\n")
@@ -157,6 +202,9 @@ function(write_fixture dir)
        "#include <SDL.h>\n#include \"support/Harness.h\"\n#include \"平台/Window.h\"\n#include \"脚本/测试工具.h\"\n"
        "#include \"support/游戏/测试工具.h\"\n")
   file(WRITE "${dir}/tests/support/Harness.h" "#pragma once\n#include \"平台/Clean.h\"\n")
+  file(WRITE "${dir}/tests/support/Screen.h" "#pragma once\n#include \"平台/internal/Device.h\"\n")
+  file(WRITE "${dir}/tests/support/Screen.cpp" "#include \"平台/internal/Context.h\"\n#include <SDL.h>\n")
+  file(WRITE "${dir}/fuzz/读档.cpp" "#include \"平台/Panel.h\"\n#include \"平台/Clean.h\"\n")
   file(WRITE "${dir}/tests/support/游戏/测试工具.h" "#pragma once\n#include \"内容/资源.h\"\n")
   file(WRITE "${dir}/tests/背包脚本/test_物品.cpp" "#include \"内容/资源.h\"\n#include <SDL.h>\n")
 endfunction()
@@ -167,19 +215,45 @@ if(SELF_TEST)
   set(expected
       "src/内容/场景.cpp：游戏或内容代码包含了后端头文件 <GL/gl.h>"
       "src/平台/Back.cpp：引擎包含了游戏或内容的头文件 \"背包脚本/物品.h\""
+      "src/平台/Panel.h：引擎的公开头文件包含了内部头文件 \"平台/internal/Device.h\""
+      "src/平台/Window.h：引擎的公开头文件包含了后端头文件 <SDL.h>（应放进 平台/internal/）"
       "src/背包脚本/物品.cpp：游戏代码包含了内容的头文件 \"内容/资源.h\""
       "src/背包脚本/物品.cpp：游戏或内容代码包含了后端头文件 <btBulletCollisionCommon.h>"
       "src/背包脚本/背包.cpp：\"平台/Renderer.h\" 带入了后端头文件 <SDL.h>（经由 平台/Window.h）"
+      "src/背包脚本/背包.cpp：引擎以外的代码包含了引擎的内部头文件 \"平台/internal/Context.h\""
       "src/背包脚本/背包.cpp：游戏代码用到了内容的命名空间"
       "tests/平台/window_test.cpp：引擎测试包含了游戏或内容的头文件 \"脚本/测试工具.h\""
-      "tests/平台/window_test.cpp：引擎测试包含了游戏或内容的头文件 \"support/游戏/测试工具.h\"")
+      "tests/平台/window_test.cpp：引擎测试包含了游戏或内容的头文件 \"support/游戏/测试工具.h\""
+      "fuzz/读档.cpp：\"平台/Panel.h\" 带入了后端头文件 <SDL.h>（经由 平台/internal/Device.h）"
+      "tests/support/Screen.h：引擎以外的代码包含了引擎的内部头文件 \"平台/internal/Device.h\""
+      "tests/背包脚本/test_物品.cpp：游戏的测试代码包含了后端头文件 <SDL.h>")
   if(NOT found STREQUAL expected)
     string(REPLACE ";" "\n  " found_text "${found}")
     string(REPLACE ";" "\n  " expected_text "${expected}")
     message(FATAL_ERROR "分层检查的自检不符。\n应报告：\n  ${expected_text}\n实际报告：\n  ${found_text}")
   endif()
   file(REMOVE_RECURSE "${SELF_TEST}")
-  message(STATUS "分层检查的自检通过：${SELF_TEST} 里的每一处越界都报告了，别的没有报告")
+
+  # The build's own check (the linye_layer_check target runs the ROOT mode): it passes a clean tree
+  # and stops the build once a game file includes a backend header.
+  set(tree "${SELF_TEST}_build")
+  file(REMOVE_RECURSE "${tree}")
+  file(WRITE "${tree}/src/平台/internal/Device.h" "#pragma once\n#include <SDL.h>\n")
+  file(WRITE "${tree}/src/平台/Device.cpp" "#include \"平台/internal/Device.h\"\n")
+  file(WRITE "${tree}/src/背包脚本/物品.cpp" "#include <vector>\n")
+  execute_process(COMMAND "${CMAKE_COMMAND}" -DROOT=${tree} -P "${CMAKE_CURRENT_LIST_FILE}"
+                  RESULT_VARIABLE clean_result OUTPUT_QUIET ERROR_QUIET)
+  file(APPEND "${tree}/src/背包脚本/物品.cpp" "#include <SDL.h>\n")
+  execute_process(COMMAND "${CMAKE_COMMAND}" -DROOT=${tree} -P "${CMAKE_CURRENT_LIST_FILE}"
+                  RESULT_VARIABLE breach_result OUTPUT_QUIET ERROR_VARIABLE breach_text)
+  file(REMOVE_RECURSE "${tree}")
+  if(NOT clean_result EQUAL 0)
+    message(FATAL_ERROR "分层检查的自检不符：构建时的检查拦下了没有越界的目录")
+  endif()
+  if(breach_result EQUAL 0 OR NOT breach_text MATCHES "src/背包脚本/物品.cpp：游戏或内容代码包含了后端头文件 <SDL.h>")
+    message(FATAL_ERROR "分层检查的自检不符：构建时的检查放过了包含 <SDL.h> 的游戏代码\n${breach_text}")
+  endif()
+  message(STATUS "分层检查的自检通过：${SELF_TEST} 里的每一处越界都报告了，别的没有报告；构建时的检查拦下了埋入的越界")
 elseif(ROOT)
   layer_check("${ROOT}" found)
   if(found)

@@ -4,12 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if ! command -v clang-format >/dev/null 2>&1; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get install -y -qq --no-install-recommends clang-format >/dev/null
-fi
+scripts/install-deps.sh --test
 
 mapfile -d '' files < <(git ls-files -z -- '*.cpp' '*.h')
 # Compared with clang-format's own output: its --dry-run flags namespace comments with CJK names that

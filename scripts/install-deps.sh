@@ -17,6 +17,7 @@ TEST_PACKAGES=(
   xvfb xauth
   clang-14 libclang-rt-14-dev
   lintian desktop-file-utils appstream
+  clang-format
 )
 case "${1:-}" in
   "") ;;

@@ -63,8 +63,8 @@ float 响度(const 平台::AudioClip& 片段) {
 }
 
 const std::vector<平台::AudioClipPtr>& 全部() {
-    static const std::vector<平台::AudioClipPtr> 表 = {点击(), 挥砍(), 敲击(), 生物攻击(),
-                                                       发射(), 拒绝(), 拾取(), 受伤(), 落空()};
+    static const std::vector<平台::AudioClipPtr> 表 = {点击(), 挥砍(), 敲击(), 生物攻击(), 发射(),
+                                                       拒绝(), 拾取(), 受伤(), 落空()};
     return 表;
 }
 
@@ -136,7 +136,8 @@ const std::vector<平台::AudioClipPtr>& 全部() {
     static const auto 片段 = 生成("受伤", 0.3f, [](float t) {
         // A dull body thump under a short falling grunt.
         const float 闷 = std::sin(二派 * (95.0f - 60.0f * t) * t) * std::exp(-18.0f * t);
-        const float 哼 = std::sin(二派 * (330.0f - 260.0f * t) * t) + 0.35f * std::sin(二派 * 2.0f * (330.0f - 260.0f * t) * t);
+        const float 哼 = std::sin(二派 * (330.0f - 260.0f * t) * t) +
+                         0.35f * std::sin(二派 * 2.0f * (330.0f - 260.0f * t) * t);
         return 包络(t, 0.3f, 9.0f) * (0.8f * 闷 + 0.45f * 哼 + 0.25f * 噪声(t) * std::exp(-40.0f * t));
     });
     return 片段;

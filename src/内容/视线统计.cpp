@@ -102,8 +102,9 @@ std::optional<平台::RayHit> 挡住(Vec3 从, Vec3 到) {
         return Vec3(p.x, h ? h->point.y : p.y, p.z);
     };
     Vec3 位置 = 地面(中心);
-    for (int i = 1; i < 40 && !物理.overlap_sphere(位置 + Vec3(0.0f, 0.9f, 0.0f), 0.6f,
-                                                    层::位(层::资源层), false).empty();
+    for (int i = 1;
+         i < 40 &&
+         !物理.overlap_sphere(位置 + Vec3(0.0f, 0.9f, 0.0f), 0.6f, 层::位(层::资源层), false).empty();
          ++i) {
         const float 角 = static_cast<float>(i) * 2.4f;
         位置 = 地面(中心 + Vec3(std::cos(角), 0.0f, std::sin(角)) * (0.3f * static_cast<float>(i)));
@@ -166,25 +167,25 @@ std::string 视线统计::总结() const {
     const double 比例 = 帧数 > 0 ? 100.0 * static_cast<double>(可见帧数) / static_cast<double>(帧数) : 0.0;
     char 百分比[32];
     std::snprintf(百分比, sizeof 百分比, "%.2f", 比例);
-    return "视线统计：共 " + std::to_string(帧数) + " 帧，可见 " + std::to_string(可见帧数) + " 帧（" + 百分比 +
-           "%），画面外 " + std::to_string(画面外帧数) + " 帧，被挡 " + std::to_string(被挡帧数) + " 帧，朝向转过 " +
-           平台::shortest(std::round(转过 * 10.0f) / 10.0f) + " 度";
+    return "视线统计：共 " + std::to_string(帧数) + " 帧，可见 " + std::to_string(可见帧数) + " 帧（" +
+           百分比 + "%），画面外 " + std::to_string(画面外帧数) + " 帧，被挡 " + std::to_string(被挡帧数) +
+           " 帧，朝向转过 " + 平台::shortest(std::round(转过 * 10.0f) / 10.0f) + " 度";
 }
 
 void 注册视线命令() {
-    平台::ScriptPlayer::register_command(
-        "sight", {[](const std::vector<std::string>& w) -> std::string {
-                      if (auto e = 只在开发者模式(); !e.empty()) return e;
-                      if (w.size() != 2 || (w[1] != "begin" && w[1] != "end")) return "用法：sight begin|end";
-                      return "";
-                  },
-                  视线});
-    平台::ScriptPlayer::register_command(
-        "forest", {[](const std::vector<std::string>& w) -> std::string {
-                       if (auto e = 只在开发者模式(); !e.empty()) return e;
-                       return w.size() == 1 ? "" : "forest 不带参数";
-                   },
-                   树林});
+    平台::ScriptPlayer::register_command("sight",
+                                         {[](const std::vector<std::string>& w) -> std::string {
+                                              if (auto e = 只在开发者模式(); !e.empty()) return e;
+                                              if (w.size() != 2 || (w[1] != "begin" && w[1] != "end"))
+                                                  return "用法：sight begin|end";
+                                              return "";
+                                          },
+                                          视线});
+    平台::ScriptPlayer::register_command("forest", {[](const std::vector<std::string>& w) -> std::string {
+                                                        if (auto e = 只在开发者模式(); !e.empty()) return e;
+                                                        return w.size() == 1 ? "" : "forest 不带参数";
+                                                    },
+                                                    树林});
 }
 
 } // namespace 内容

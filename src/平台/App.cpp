@@ -81,6 +81,16 @@ bool same_file(const std::string& a, const std::string& b) {
     return std::filesystem::equivalent(a, b, ec) && !ec;
 }
 
+// "" or why the options cannot go together.
+std::string conflict(const AppOptions& o) {
+    if (o.script && o.autoplay) return "--script 和 --autoplay 不能同时使用：两者都要驱动输入";
+    if (o.bench && (o.script || o.autoplay || o.record))
+        return "--bench 自带固定路线，不能与 --script、--autoplay 或 --record 同时使用";
+    if (o.script && o.record && same_file(*o.script, *o.record))
+        return "--record 不能写到正在播放的脚本文件：" + clip_text(*o.record);
+    return "";
+}
+
 } // namespace
 
 const char* app_usage() {
@@ -100,7 +110,9 @@ const char* app_usage() {
            "  --dev                打开开发者按键和脚本的 dev 命令\n"
            "  --verbose            日志写入调试信息，每一行也显示在标准错误\n"
            "  --scene 场景         从另一个已注册的场景开始\n"
-           "  --bench              跑固定的性能测试路线，每个阶段打印一行帧时间\n"
+           "  --bench              跑固定的性能测试路线，每个阶段打印一行帧时间和每分钟的 CPU 秒数\n"
+           "  --raster-threads N   软件光栅化的线程数（0 到 64；默认按可用核心自动选）\n"
+           "  --render-scale 比例  本次运行的 3D 画面缩放：auto（自动）或 0.5 到 1\n"
            "  -h, --help           显示本帮助后退出\n"
            "  --version            显示版本后退出\n";
 }
@@ -154,6 +166,19 @@ std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& 
             unsigned long long n = 0;
             if (!parse_unsigned(raw, n)) return bad(" 0 到 18446744073709551615 之间的整数");
             (a == "--seed" ? o.seed : o.autoplay) = n;
+        } else if (a == "--raster-threads") {
+            if (!value()) return std::nullopt;
+            long long n = 0;
+            if (!parse_integer(raw, 0, 64, n)) return bad(" 0 到 64 之间的整数");
+            o.raster_threads = static_cast<int>(n);
+        } else if (a == "--render-scale") {
+            if (!value()) return std::nullopt;
+            const std::string v = raw;
+            char* end = nullptr;
+            const double f = std::strtod(raw, &end);
+            const bool number = end == raw + v.size() && f >= 0.5 && f <= 1.0;
+            if (v != "auto" && v != "自动" && !number) return bad(" auto 或 0.5 到 1 之间的比例");
+            o.render_scale = v;
         } else if (a == "--window") {
             if (!value()) return std::nullopt;
             if (!parse_window(raw, o.window_width, o.window_height))
@@ -178,16 +203,8 @@ std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& 
             return std::nullopt;
         }
     }
-    if (o.script && o.autoplay) {
-        error = "--script 和 --autoplay 不能同时使用：两者都要驱动输入";
-        return std::nullopt;
-    }
-    if (o.bench && (o.script || o.autoplay || o.record)) {
-        error = "--bench 自带固定路线，不能与 --script、--autoplay 或 --record 同时使用";
-        return std::nullopt;
-    }
-    if (o.script && o.record && same_file(*o.script, *o.record)) {
-        error = "--record 不能写到正在播放的脚本文件：" + clip_text(*o.record);
+    if (std::string why = conflict(o); !why.empty()) {
+        error = why;
         return std::nullopt;
     }
     return o;
@@ -195,39 +212,23 @@ std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& 
 
 namespace {
 
-// What one run carries from frame to frame. In a browser page the frames are called back by the
-// page, after run_app has returned to it, so nothing of this can live on run_app's stack.
-struct RunState {
-    bool windowed = false;
-    long frame = 0;
-    long frame_budget = -1; // -1: no budget
-    std::chrono::steady_clock::time_point last;
-};
-RunState& run_state() {
-    static RunState r;
-    return r;
-}
-
-// Everything before the first frame; a status when the run cannot start.
-std::optional<int> begin_run(const AppOptions& options) {
-    set_app_options(options);
-    current_id_seed().reset();
+// --save-dir, else LINYE_SAVE_DIR, else the default; false (with the line on stderr) when unusable.
+bool choose_save_dir(const AppOptions& options) {
     std::string dir;
     if (options.save_dir)
         dir = *options.save_dir;
     else if (const char* env = std::getenv("LINYE_SAVE_DIR"); env && *env)
         dir = env;
-    if (!dir.empty()) {
-        if (!Storage::set_save_dir(dir)) {
-            std::fprintf(stderr, "无法使用存档目录：%s\n", dir.c_str());
-            return 1;
-        }
+    if (!dir.empty() && !Storage::set_save_dir(dir)) {
+        std::fprintf(stderr, "无法使用存档目录：%s\n", dir.c_str());
+        return false;
     }
-    Log::set_verbose(options.verbose);
-    Log::open_file(Storage::join(Storage::save_dir(), "linye.log"));
+    return true;
+}
 
-    // A random player's run repeats from its seed alone; a recording fixes both generators and
-    // writes their seeds down, so its replay draws the same numbers and ids.
+// A random player's run repeats from its seed alone; a recording fixes both generators and writes
+// their seeds down, so its replay draws the same numbers and ids.
+void seed_run(const AppOptions& options) {
     std::optional<std::uint64_t> seed = options.seed;
     if (!seed && options.autoplay) seed = *options.autoplay;
     std::optional<std::uint64_t> ids;
@@ -239,79 +240,61 @@ std::optional<int> begin_run(const AppOptions& options) {
         ids = (static_cast<std::uint64_t>(device()) << 32) ^ device();
     }
     if (seed) reseed(*seed, ids);
-    Preferences::load();
+}
 
-    Engine& e = Engine::get();
-    e.add_end_of_frame([] { Preferences::flush_if_dirty(); });
-#ifdef LINYE_WEB
-    e.add_end_of_frame([] { WebPage::end_of_frame(); });
-#endif
-
+// The window (or the headless stand-in), then the script, the random player and the recorder.
+// The exit status when one of them cannot start, or -1.
+int start_drivers(const AppOptions& options) {
     auto& hooks = app_hooks();
-    RunState& run = run_state();
-    run = RunState{};
-    run.windowed = !options.headless;
-    if (run.windowed) {
-        if (!hooks.open_window || !hooks.open_window(options)) {
-            Log::flush();
-            return 1;
-        }
+    if (!options.headless) {
+        if (!hooks.open_window || !hooks.open_window(options)) return 1;
     } else if (hooks.open_headless) {
         hooks.open_headless(options);
     }
-    if (options.script) {
-        if (!hooks.start_script || !hooks.start_script(options)) {
-            Log::flush();
-            return 2;
-        }
-    }
-    if (options.autoplay) {
-        if (!hooks.start_autoplay || !hooks.start_autoplay(options)) {
-            Log::flush();
-            return 2;
-        }
-    }
+    if (options.script && (!hooks.start_script || !hooks.start_script(options))) return 2;
+    if (options.autoplay && (!hooks.start_autoplay || !hooks.start_autoplay(options))) return 2;
     // After the script: a replayed recording may have set the seeds the new recording writes down.
-    if (options.record) {
-        if (!hooks.start_recording || !hooks.start_recording(options)) {
-            Log::flush();
-            return 2;
-        }
-    }
-
-    const std::string& first = options.start_scene.empty() ? options.first_scene : options.start_scene;
-    if (first.empty()) Log::error("没有指定首个场景");
-    if (first.empty() || !e.load_scene_now(first)) {
-        if (hooks.run_ended) hooks.run_ended();
-        Log::flush();
-        return 1;
-    }
-
-    // Whichever budget ends first ends the run.
-    if (options.frames) run.frame_budget = *options.frames;
-    if (options.seconds) {
-        long from_seconds = std::lround(*options.seconds * 60.0);
-        run.frame_budget = run.frame_budget < 0 ? from_seconds : std::min(run.frame_budget, from_seconds);
-    }
-    run.last = std::chrono::steady_clock::now();
-    return std::nullopt;
+    if (options.record && (!hooks.start_recording || !hooks.start_recording(options))) return 2;
+    return -1;
 }
 
-// One frame; false when the run is over (status then says how it ended).
+// Frames to run: --frames or --seconds, whichever ends first; -1 for no end.
+long frame_budget(const AppOptions& options) {
+    long budget = -1;
+    if (options.frames) budget = *options.frames;
+    if (options.seconds) {
+        long from_seconds = std::lround(*options.seconds * 60.0);
+        budget = budget < 0 ? from_seconds : std::min(budget, from_seconds);
+    }
+    return budget;
+}
+
+// What one run carries from frame to frame. In a browser page the frames are called back by the
+// page after run_app has returned to it, so none of this can live on run_app's stack.
+struct RunState {
+    bool windowed = false;
+    long frame = 0;
+    long budget = -1;
+    std::chrono::steady_clock::time_point last;
+};
+RunState& run_state() {
+    static RunState r;
+    return r;
+}
+
+// One frame; false when the run is over, with status set when a driver ended it.
 bool step_frame(int& status) {
     RunState& run = run_state();
-    auto& hooks = app_hooks();
     Engine& e = Engine::get();
+    auto& hooks = app_hooks();
     const double step = 1.0 / 60.0;
-    if (run.frame_budget >= 0 && run.frame >= run.frame_budget) return false;
+    if (run.budget >= 0 && run.frame >= run.budget) return false;
     ++run.frame;
-    if (hooks.before_frame) {
-        int s = hooks.before_frame();
-        if (s >= 0) {
+    if (hooks.before_frame)
+        if (int s = hooks.before_frame(); s >= 0) {
             status = s;
             return false;
         }
-    }
     double dt = step;
     if (run.windowed) {
         if (hooks.pace_frame) {
@@ -326,19 +309,53 @@ bool step_frame(int& status) {
         if (auto fixed = hooks.frame_time()) dt = *fixed;
     e.run_frame(dt);
     if (hooks.frame_done) hooks.frame_done(dt);
-    if (hooks.after_frame) {
-        int s = hooks.after_frame();
-        if (s >= 0) {
+    if (hooks.after_frame)
+        if (int s = hooks.after_frame(); s >= 0) {
             status = s;
             return false;
         }
-    }
     return !e.quit_requested();
 }
 
-int end_run(int status) {
-    auto& hooks = app_hooks();
+// Everything before the first frame; the exit status when the run cannot start.
+std::optional<int> begin_run(const AppOptions& options) {
+    set_app_options(options);
+    current_id_seed().reset();
+    if (!choose_save_dir(options)) return 1;
+    Log::set_verbose(options.verbose);
+    Log::open_file(Storage::join(Storage::save_dir(), "linye.log"));
+    seed_run(options);
+    Preferences::load();
+
     Engine& e = Engine::get();
+    e.add_end_of_frame([] { Preferences::flush_if_dirty(); });
+#ifdef LINYE_WEB
+    e.add_end_of_frame([] { WebPage::end_of_frame(); });
+#endif
+    if (int s = start_drivers(options); s >= 0) {
+        Log::flush();
+        return s;
+    }
+
+    auto& hooks = app_hooks();
+    const std::string& first = options.start_scene.empty() ? options.first_scene : options.start_scene;
+    if (first.empty()) Log::error("没有指定首个场景");
+    if (first.empty() || !e.load_scene_now(first)) {
+        if (hooks.run_ended) hooks.run_ended();
+        Log::flush();
+        return 1;
+    }
+    RunState& run = run_state();
+    run = RunState{};
+    run.windowed = !options.headless;
+    run.budget = frame_budget(options);
+    run.last = std::chrono::steady_clock::now();
+    return std::nullopt;
+}
+
+int end_run(int status) {
+    Engine& e = Engine::get();
+    auto& hooks = app_hooks();
     if (hooks.run_ended) hooks.run_ended();
     Log::info("游戏退出");
     e.notify_app_event(Engine::AppEvent::Quit);
@@ -349,10 +366,7 @@ int end_run(int status) {
     return status;
 }
 
-} // namespace
-
 #ifdef LINYE_WEB
-namespace {
 void web_frame() {
     int status = 0;
     if (step_frame(status)) return;
@@ -360,8 +374,11 @@ void web_frame() {
     end_run(status);
     WebPage::sync_storage();
 }
+#endif
+
 } // namespace
 
+#ifdef LINYE_WEB
 int run_app(const AppOptions& options) {
     if (auto failed = begin_run(options)) return *failed;
     // The page calls each frame back when it draws (requestAnimationFrame): no loop of ours and no

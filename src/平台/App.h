@@ -31,6 +31,11 @@ struct AppOptions {
     // --bench: the game's fixed measuring route (its own seed and an empty save folder), one
     // line of frame timings per phase.
     bool bench = false;
+    // --raster-threads: the software rasteriser's thread count (0: it draws on the calling thread).
+    std::optional<int> raster_threads;
+    // --render-scale: the 3D render scale for this run ("auto"/"自动" or 0.5 to 1), instead of the
+    // saved setting.
+    std::optional<std::string> render_scale;
     // --help / --version: the caller prints the usage or its version and exits without running.
     bool help = false;
     bool version = false;

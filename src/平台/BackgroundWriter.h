@@ -33,7 +33,9 @@ namespace 平台 {
 class BackgroundWriter {
   public:
     enum class Threading { Worker, MainThread };
-    // The process-wide writer (started on first use; its destructor flushes and stops it).
+    // The process-wide writer, started on first use and never destroyed (nothing may write while the
+    // process exits): run_app flushes it before it returns, and the engine delivers its results at
+    // the end of every frame.
     static BackgroundWriter& get();
 
     explicit BackgroundWriter(std::chrono::milliseconds min_interval = std::chrono::milliseconds(1000),
@@ -61,7 +63,8 @@ class BackgroundWriter {
     // last word on the file, and the result is this write's (the error, when error is given).
     bool write_now(std::string path, std::string text, Durability durability = Durability::Durable,
                    Backup backup = Backup::None, std::string* error = nullptr);
-    // Runs the done callbacks of the attempts finished so far.
+    // Runs the done callbacks of the attempts finished so far (for the shared writer, the engine
+    // does this at the end of every frame).
     void deliver();
     // Without a worker: writes, on the calling thread, everything a worker would write now (the
     // interval and the pause after a failure still hold), then delivers; the number of attempts

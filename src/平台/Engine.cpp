@@ -9,6 +9,7 @@
 #endif
 #include <unordered_set>
 
+#include "平台/BackgroundWriter.h"
 #include "平台/FrameBench.h"
 #include "平台/Log.h"
 #include "平台/Resources.h"
@@ -782,7 +783,6 @@ void Engine::run_frame(double real_dt) {
     each_module([](Module& m) { m.step_navigation(Time::delta()); });
     each_module([](Module& m) { m.step_animation(Time::delta()); });
     run_frame_hooks(true);
-    each_module([](Module& m) { m.before_destruction(); });
     deferred_destruction();
 
     if (pending_load_) {
@@ -813,6 +813,9 @@ void Engine::run_frame(double real_dt) {
     FrameBench::get().sample(timing_.logic_ms, timing_.render_ms);
     for (auto& f : end_of_frame_)
         f();
+    // What the background writer finished (save results, their log lines) reaches its callers here,
+    // on the main thread, so no one else has to ask for it.
+    BackgroundWriter::get().deliver();
 }
 
 void Engine::add_end_of_frame(std::function<void()> f) {

@@ -25,7 +25,6 @@ class Module {
     virtual void dispatch_ui() {}                 // step 4
     virtual void step_navigation(float /*dt*/) {} // step 7
     virtual void step_animation(float /*dt*/) {}  // step 8
-    virtual void before_destruction() {}          // step 10, before deferred destruction
     virtual void present() {}                     // step 12: layout, render, present
     virtual void scene_unloaded() {}              // after the old scene is gone, before the new one is built
     virtual void scene_loaded(const std::string& /*name*/) {} // after the new scene's creation hooks

@@ -94,7 +94,8 @@ std::optional<FileSet::Generation> read_generation(const Json& j) {
     if (!j.is_object()) return std::nullopt;
     auto n = j.find("generation");
     auto files = j.find("files");
-    if (n == j.end() || !n->is_number_unsigned() || files == j.end() || !files->is_object()) return std::nullopt;
+    if (n == j.end() || !n->is_number_unsigned() || files == j.end() || !files->is_object())
+        return std::nullopt;
     FileSet::Generation g;
     g.number = n->get<std::uint64_t>();
     for (auto it = files->begin(); it != files->end(); ++it) {
@@ -120,9 +121,9 @@ FileSet::State read_state_json(const Json& j) {
     return s;
 }
 
-
 // Writes and syncs a whole file (no rename). kill_half: die with half of it written.
-bool write_synced(const std::string& path, std::string_view text, std::string& error, bool kill_half = false) {
+bool write_synced(const std::string& path, std::string_view text, std::string& error,
+                  bool kill_half = false) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = "无法创建 " + path + "：" + std::strerror(errno);
@@ -189,7 +190,8 @@ bool keep_as_backup(const std::string& path) {
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
     const std::string backup = Storage::backup_path(path);
     struct stat kept {};
-    if (::lstat(backup.c_str(), &kept) == 0 && kept.st_dev == st.st_dev && kept.st_ino == st.st_ino) return true;
+    if (::lstat(backup.c_str(), &kept) == 0 && kept.st_dev == st.st_dev && kept.st_ino == st.st_ino)
+        return true;
     const std::string staging = backup + ".tmp";
     ::unlink(staging.c_str());
     if (::link(path.c_str(), staging.c_str()) == 0) {
@@ -203,8 +205,8 @@ bool keep_as_backup(const std::string& path) {
 struct Rename {
     std::string from, to;
     FileSet::Entry entry;
-    bool keep = false;    // the replaced file becomes the backup
-    bool existed = true;  // there was a file to replace (only known to the commit itself)
+    bool keep = false;   // the replaced file becomes the backup
+    bool existed = true; // there was a file to replace (only known to the commit itself)
 };
 
 Json record_json(const FileSet::State& next, const std::vector<Rename>& renames,
@@ -279,7 +281,8 @@ bool finish(std::string_view dir, const FileSet::State& next, const std::vector<
     sync_dir(dir);
     if (kill_stage == 4) Storage::kill_here("commit: renamed, before the generation file");
     std::string why;
-    if (!write_atomic(dir, join(dir, names().generation), dump_json(state_json(next), Indent::Compact), why)) {
+    if (!write_atomic(dir, join(dir, names().generation), dump_json(state_json(next), Indent::Compact),
+                      why)) {
         error = why;
         return false;
     }
@@ -454,8 +457,8 @@ FileSet::Recovery FileSet::recover(std::string_view dir) {
             if (list == parsed.value->end() || !list->is_array()) usable = false;
             for (const auto& r : usable ? *list : Json::array()) {
                 auto e = read_entry(r);
-                if (!r.is_object() || !e || !r.contains("from") || !r["from"].is_string() || !r.contains("to") ||
-                    !r["to"].is_string()) {
+                if (!r.is_object() || !e || !r.contains("from") || !r["from"].is_string() ||
+                    !r.contains("to") || !r["to"].is_string()) {
                     usable = false;
                     break;
                 }
@@ -483,7 +486,8 @@ FileSet::Recovery FileSet::recover(std::string_view dir) {
             }
             ::unlink(record_path.c_str());
             sync_dir(dir);
-            Log::warn("上次的存档提交不完整，已撤回，存档仍是上一次的" + (error.empty() ? "" : "（" + error + "）"));
+            Log::warn("上次的存档提交不完整，已撤回，存档仍是上一次的" +
+                      (error.empty() ? "" : "（" + error + "）"));
             result = Recovery::RolledBack;
         }
     }
@@ -537,8 +541,8 @@ bool FileSet::restore_previous(std::string_view dir, std::string& error) {
                 ::unlink(temps[k].first.c_str());
             return false;
         }
-    if (!write_atomic(dir, join(dir, names().record), dump_json(record_json(next, renames, removes), Indent::Compact),
-                      error)) {
+    if (!write_atomic(dir, join(dir, names().record),
+                      dump_json(record_json(next, renames, removes), Indent::Compact), error)) {
         for (const auto& t : temps)
             ::unlink(t.first.c_str());
         return false;

@@ -6,7 +6,9 @@ namespace 平台 {
 
 // Frame timings of a measured run (`--bench`), phase by phase. Each frame's split comes from
 // Engine::last_frame_timing (logic: everything before the present step; render: the present
-// step, which draws and swaps); the pacing sleep of a windowed run is in neither. Ending a phase
+// step, which draws and swaps); the pacing sleep of a windowed run is in neither. Beside them
+// stands the energy a phase took: the whole process's CPU time (every thread, the software
+// rasteriser's included) per minute of the phase's real time, sleeps counted. Ending a phase
 // prints its line to stdout and the log.
 class FrameBench {
   public:
@@ -18,6 +20,10 @@ class FrameBench {
     static FrameBench& get();
     // Nearest-rank percentiles of the samples (all zero without samples).
     static Summary summarise(std::vector<double> samples);
+    // CPU-seconds per minute of real time; 0 for a phase that took no time.
+    static double cpu_per_minute(double cpu_seconds, double wall_seconds);
+    // The whole process's user and system time so far, in seconds.
+    static double process_cpu_seconds();
 
     // Ends the running phase, if any, and starts timing frames under this name.
     void begin_phase(const std::string& name);
@@ -35,6 +41,7 @@ class FrameBench {
     std::string name_;
     std::vector<double> logic_, render_, total_;
     std::vector<std::string> lines_;
+    double cpu_start_ = 0.0, wall_start_ = 0.0;
     bool open_ = false;
 };
 

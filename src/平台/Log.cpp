@@ -33,7 +33,7 @@ struct LogState {
     std::vector<Log::Line> captured;
     std::map<int, Log::Sink> sinks;
     int next_sink = 1;
-    std::string pending; // lines written before the file was opened
+    std::string pending;    // lines written before the file was opened
     bool unflushed = false; // lines in the buffer that the file does not hold yet
     bool exiting = false;   // the process is ending: the flusher leaves the file alone
 };

@@ -104,7 +104,6 @@ void warn(std::string message) {
     Storage::kill_here("write");
 }
 
-
 // Makes <target>.bak the file now at target, which stays where it is: a hard link under a staging
 // name is renamed over the old backup, so neither name is ever missing. A disk without hard links
 // gets a rename instead, which leaves target missing until the new file goes in.

@@ -9,12 +9,16 @@
 #include "support/Harness.h"
 #include "平台/Order.h"
 #include "平台/render/Screen.h"
-#include "平台/text/Font.h"
-#include "平台/window/Window.h"
 #include "平台/window/WindowModule.h"
 #include "平台/window/XvfbDisplay.h"
 
 namespace 测试 {
+
+// The window module over a new window of w×h with the game font, ready to draw; none with the
+// reason in error. Built in WindowTest.cpp, the only part of the support that sees SDL.
+std::shared_ptr<平台::WindowModule> open_window_module(int w, int h, std::string& error);
+// Hides or shows the window as the system would (a minimised or covered game).
+void set_window_shown(平台::WindowModule& module, bool shown);
 
 template <int W, int H> class WindowTest : public EngineTest {
   protected:
@@ -32,13 +36,9 @@ template <int W, int H> class WindowTest : public EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         if (!xvfb_) GTEST_SKIP() << skip_reason_;
-        平台::Font* font = 平台::Font::game_font();
-        ASSERT_NE(font, nullptr) << 平台::Font::missing_font_message();
         std::string error;
-        auto window = 平台::Window::open("林野求生 测试", W, H, error);
-        ASSERT_NE(window, nullptr) << error;
-        auto m = std::make_shared<平台::WindowModule>(std::move(window), font);
-        ASSERT_TRUE(m->init());
+        auto m = open_window_module(W, H, error);
+        ASSERT_NE(m, nullptr) << error;
         module_ = m.get();
         平台::engine().add_module(m, 平台::ModuleOrder::Window);
     }

@@ -46,7 +46,9 @@ std::map<std::string, long long> 清点(const 平台::Json& 背包, const 平台
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "用法：linye_save_check 存档目录 [--total 名称=数] [--crafted 名称=数] [--weapon-bonus]\n");
+        std::fprintf(
+            stderr,
+            "用法：linye_save_check 存档目录 [--total 名称=数] [--crafted 名称=数] [--weapon-bonus]\n");
         return 2;
     }
     const std::string 目录 = argv[1];
@@ -96,17 +98,19 @@ int main(int argc, char** argv) {
                 有 = 值("木头") + 30 * (值(名) + 建成);
             }
             if (std::find(可以.begin(), 可以.end(), 有) == 可以.end())
-                问题.push_back(a + " " + 名 + ": " + std::to_string(有) + " on disk, not " + 参数.substr(等号 + 1) +
-                               " (" + std::to_string(值(名)) + " held)");
+                问题.push_back(a + " " + 名 + ": " + std::to_string(有) + " on disk, not " +
+                               参数.substr(等号 + 1) + " (" + std::to_string(值(名)) + " held)");
         } else if (a == "--weapon-bonus") {
             double 加成 = 0.0;
             if (背包.is_object())
                 for (const auto& s : 背包.value("物品列表", 平台::Json::array()))
-                    if (s.is_object() && s.value("是否装备", false) && s.value("物品名称", "") == "木刀") 加成 += 5.0;
+                    if (s.is_object() && s.value("是否装备", false) && s.value("物品名称", "") == "木刀")
+                        加成 += 5.0;
             if (玩家.is_object() && 玩家.contains("攻击") && 玩家.contains("最大攻击")) {
                 const double 差 = 玩家["攻击"].get<double>() - 玩家["最大攻击"].get<double>();
                 if (差 < 加成 - 1e-3 || 差 > 加成 + 1e-3)
-                    问题.push_back("equipped bonus " + std::to_string(加成) + " but 攻击 - 最大攻击 = " + std::to_string(差));
+                    问题.push_back("equipped bonus " + std::to_string(加成) +
+                                   " but 攻击 - 最大攻击 = " + std::to_string(差));
             }
         } else {
             std::fprintf(stderr, "未知的参数：%s\n", a.c_str());

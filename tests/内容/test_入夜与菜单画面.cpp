@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <SDL.h>
-
 #include "内容/场景.h"
 #include "平台/Preferences.h"
 #include "平台/input/Input.h"
@@ -229,7 +227,7 @@ TEST_F(宽屏, 菜单背后的林子在转而窗口隐藏时不画) {
         变了 += 一.像素[i] != 二.像素[i] || 一.像素[i + 1] != 二.像素[i + 1];
     EXPECT_GT(变了, 100) << "the picture behind the buttons moved";
 
-    SDL_HideWindow(module_->window().sdl());
+    测试::set_window_shown(*module_, false);
     step(2);
     const int 隐藏时 = module_->frames_drawn();
     const int 跳过 = module_->frames_out_of_sight();
@@ -237,7 +235,7 @@ TEST_F(宽屏, 菜单背后的林子在转而窗口隐藏时不画) {
     EXPECT_EQ(module_->frames_drawn(), 隐藏时) << "nothing is drawn while hidden";
     EXPECT_EQ(module_->frames_out_of_sight() - 跳过, 30);
 
-    SDL_ShowWindow(module_->window().sdl());
+    测试::set_window_shown(*module_, true);
     step(3);
     EXPECT_GE(module_->frames_drawn() - 隐藏时, 2) << "drawn again once shown";
 }

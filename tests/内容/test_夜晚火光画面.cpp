@@ -14,7 +14,6 @@
 #include "平台/render/Environment.h"
 #include "平台/render/PointLight.h"
 #include "平台/window/WindowModule.h"
-#include "平台/gl/SceneRenderer.h"
 #include "平台/terrain/Terrain.h"
 #include "support/WindowTest.h"
 #include "脚本/UI/首个目标提示.h"
@@ -53,7 +52,9 @@ class 夜晚火光画面 : public 测试::WindowTest<640, 480> {
         眼->set_rotation(平台::MathUtil::look_along(目标 - 眼->position()));
         摄像机 = 眼->add_component<平台::Camera>();
     }
-    Vec3 地面(float x, float z) const { return {x, 地形->object().position().y + 地形->sample_height(x, z), z}; }
+    Vec3 地面(float x, float z) const {
+        return {x, 地形->object().position().y + 地形->sample_height(x, z), z};
+    }
     void 拍() { 帧 = module_->read_frame(w, h); }
     // The colour (0..255) of the pixel where a point lands, or a negative one off screen.
     Vec3 颜色(Vec3 世界) const {
@@ -151,7 +152,7 @@ TEST_F(夜晚火光画面, 最暗的时刻仍看得见主角十五米内的生�
 
     // The land's shape: looking over the hills with the moon behind, the slopes turned to it are
     // brighter than those turned away from it.
-    const 平台::Environment& 环境 = module_->scene().environment();
+    const 平台::Environment& 环境 = module_->environment();
     const Vec3 向月 = glm::normalize(Vec3(-环境.moon_direction.x, 0, -环境.moon_direction.z));
     const Vec3 山 = 地面(脚.x - 向月.x * 60.0f, 脚.z - 向月.z * 60.0f);
     俯视(山, 30.0f, 40.0f, -向月);

@@ -19,7 +19,8 @@ TEST_F(性能测试可执行文件, 走完固定路线并逐阶段打印帧时�
     const std::string 存档 = 目录.path() + "/新目录";
     auto r = 测试::run_game({.args = "--headless --bench", .save_dir = 存档});
     ASSERT_EQ(r.status, 0) << r.output.substr(0, 2000);
-    for (const char* 阶段 : {"菜单", "世界", "行走", "地平线", "背包", "配方", "加点", "商店", "夜晚火光", "返回提示"}) {
+    for (const char* 阶段 :
+         {"菜单", "世界", "行走", "地平线", "背包", "配方", "加点", "商店", "夜晚火光", "返回提示"}) {
         const std::string 开头 = std::string("性能 ") + 阶段 + "：";
         const auto 位置 = r.output.find(开头);
         ASSERT_NE(位置, std::string::npos) << 阶段 << "\n" << r.output.substr(0, 2000);

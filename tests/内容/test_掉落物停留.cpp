@@ -34,8 +34,8 @@ using 平台::Vec3;
 struct 掉落 {
     平台::Handle<物品交互> 拾取物;
     std::string 物品;
-    Vec3 源;     // the foot of the tree or stone it came from
-    Vec3 落点;   // where it lay in the frame of the fall
+    Vec3 源;   // the foot of the tree or stone it came from
+    Vec3 落点; // where it lay in the frame of the fall
 };
 
 class 掉落物停留测试 : public 测试::游戏测试 {
@@ -53,7 +53,9 @@ class 掉落物停留测试 : public 测试::游戏测试 {
     float 坡度(Vec3 p) const {
         return glm::degrees(std::acos(std::clamp(地形->sample_normal(p.x, p.z).y, -1.0f, 1.0f)));
     }
-    Vec3 地面(float x, float z) const { return {x, 地形->object().position().y + 地形->sample_height(x, z), z}; }
+    Vec3 地面(float x, float z) const {
+        return {x, 地形->object().position().y + 地形->sample_height(x, z), z};
+    }
 
     // The character stands at (x, z) on the ground until a physics step (50 a second) has passed,
     // so the pickup volumes have seen it there.
@@ -165,9 +167,11 @@ class 掉落物停留测试 : public 测试::游戏测试 {
                 if (!其他->object().active_self()) continue;
                 const float 离 = 到玩家(e.落点);
                 if (离 < 内容::世界模板::k拾取半径 - 0.05f) {
-                    EXPECT_NE(其他->当前按钮(), nullptr) << e.物品 << " in reach, " << 离 << " m, has no button";
+                    EXPECT_NE(其他->当前按钮(), nullptr)
+                        << e.物品 << " in reach, " << 离 << " m, has no button";
                 } else if (离 > 内容::世界模板::k拾取半径 + 0.05f) {
-                    EXPECT_EQ(其他->当前按钮(), nullptr) << e.物品 << " out of reach, " << 离 << " m, has a button";
+                    EXPECT_EQ(其他->当前按钮(), nullptr)
+                        << e.物品 << " out of reach, " << 离 << " m, has a button";
                 }
             }
             const int 可拾 = 玩家对象->get_component<玩家交互>()->可拾取数量(d.物品);
@@ -231,10 +235,11 @@ class 掉落物可执行文件测试 : public 测试::游戏测试 {
         if (测试::executable().empty()) GTEST_SKIP() << "LINYE_BINARY is not set (run through ctest)";
     }
     测试::RunResult 运行(const std::string& 自动, const std::string& 脚本) {
-        return 测试::run_game({.args = "--headless --dev --seed 11" + std::string(脚本.empty() ? " --frames 90" : ""),
-                               .save_dir = 目录.path(),
-                               .script = 脚本,
-                               .env = "LINYE_AUTOSTART=" + 自动});
+        return 测试::run_game(
+            {.args = "--headless --dev --seed 11" + std::string(脚本.empty() ? " --frames 90" : ""),
+             .save_dir = 目录.path(),
+             .script = 脚本,
+             .env = "LINYE_AUTOSTART=" + 自动});
     }
     平台::Json 读(const std::string& 名) const {
         return 平台::Json::parse(测试::读文件(目录.path() + "/" + 名));
@@ -312,15 +317,18 @@ TEST_F(掉落物可执行文件测试, 砍倒山坡上的树走到掉落物旁�
     const std::string 标记 = "大树(Clone) 掉落：";
     const auto 掉落行 = 日志.find(标记);
     ASSERT_NE(掉落行, std::string::npos);
-    const auto 掉了 = 读清单(日志.substr(掉落行 + 标记.size(), 日志.find('\n', 掉落行) - 掉落行 - 标记.size()));
+    const auto 掉了 =
+        读清单(日志.substr(掉落行 + 标记.size(), 日志.find('\n', 掉落行) - 掉落行 - 标记.size()));
     ASSERT_GE(掉了.count("木头"), 1u);
     EXPECT_EQ(日志.find("掉落物下方没有地面"), std::string::npos);
     // Every kind taken, as the log and the backpack file tell.
     std::map<std::string, int> 拾了;
     for (auto at = 日志.find("拾取 "); at != std::string::npos; at = 日志.find("拾取 ", at + 1)) {
-        const auto 行 = 日志.substr(at + std::string("拾取 ").size(), 日志.find('\n', at) - at - std::string("拾取 ").size());
+        const auto 行 = 日志.substr(at + std::string("拾取 ").size(),
+                                    日志.find('\n', at) - at - std::string("拾取 ").size());
         const auto 空 = 行.find(" ×");
-        if (空 != std::string::npos) 拾了[行.substr(0, 空)] += std::stoi(行.substr(空 + std::string(" ×").size()));
+        if (空 != std::string::npos)
+            拾了[行.substr(0, 空)] += std::stoi(行.substr(空 + std::string(" ×").size()));
     }
     EXPECT_EQ(拾了, 掉了);
     auto 现在 = 背包数量(读("背包数据.json"));

@@ -49,8 +49,8 @@ TEST_F(日志可执行文件测试, 被杀死的进程一秒前写的信息行�
     const std::string 日志文件 = 测试::quote(目录.path() + "/linye.log");
     const std::string 命令 = 测试::quote(测试::executable()) + " --headless --scene 测试场景 --save-dir " +
                              测试::quote(目录.path()) + " --script " + 测试::quote(脚本) +
-                             " > /dev/null 2>&1 & p=$!; for i in $(seq 300); do grep -qF 杀死前的信息行 " + 日志文件 +
-                             " 2>/dev/null && break; sleep 0.1; done; kill -9 $p; wait $p; exit 0";
+                             " > /dev/null 2>&1 & p=$!; for i in $(seq 300); do grep -qF 杀死前的信息行 " +
+                             日志文件 + " 2>/dev/null && break; sleep 0.1; done; kill -9 $p; wait $p; exit 0";
     ASSERT_EQ(std::system(命令.c_str()), 0);
     const std::string 文本 = 日志();
     EXPECT_NE(文本.find("[信息] 杀死前的信息行"), std::string::npos) << 文本;

@@ -71,10 +71,11 @@ TEST_F(浸泡计数, 几个种子的头几分钟里没有生物离开导航网�
     for (int 种子 : {2, 4, 6}) {
         SCOPED_TRACE(种子);
         测试::TempDir 存档;
-        auto r = 测试::run_game({.args = "--headless --mute --autoplay " + std::to_string(种子) + " --seconds 240",
-                                 .save_dir = 存档.path(),
-                                 .env = "LINYE_AUTOSTART=new",
-                                 .stderr_only = true});
+        auto r =
+            测试::run_game({.args = "--headless --mute --autoplay " + std::to_string(种子) + " --seconds 240",
+                            .save_dir = 存档.path(),
+                            .env = "LINYE_AUTOSTART=new",
+                            .stderr_only = true});
         ASSERT_EQ(r.status, 0) << r.output;
         EXPECT_EQ(r.output.find("附近没有导航网格"), std::string::npos) << r.output;
         const std::string 日志 = 测试::读文件(存档.path() + "/linye.log");

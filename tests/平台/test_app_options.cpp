@@ -57,6 +57,8 @@ TEST(AppOptions, BadValuesAreOneClearError) {
         {{"--bench", "--script", "a.txt"}, "--bench 自带固定路线"},
         {{"--bench", "--autoplay", "1"}, "--bench 自带固定路线"},
         {{"--record", "r.txt", "--bench"}, "--bench 自带固定路线"},
+        {{"--raster-threads", "65"}, "--raster-threads 需要"},
+        {{"--raster-threads", "-1"}, "--raster-threads 需要"},
         {{"--bogus"}, "未知参数：--bogus"},
         {{huge}, "未知参数：xxx"},
         {{"--frames", huge}, "--frames 需要"},
@@ -92,9 +94,11 @@ TEST(AppOptions, GoodValuesKeepEveryOption) {
     o = parse({"--bench", "--headless", "--save-dir", "空目录"}, error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->bench);
-    o = parse({"--frames", "0", "--seconds", "0", "--window", "16x16384"}, error);
+    EXPECT_FALSE(o->raster_threads);
+    o = parse({"--frames", "0", "--seconds", "0", "--window", "16x16384", "--raster-threads", "0"}, error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->window_height, 16384);
+    EXPECT_EQ(o->raster_threads, 0);
 }
 
 TEST(AppOptions, TheExecutableExitsTwoWithTheLine) {
@@ -127,9 +131,10 @@ TEST(AppOptions, HelpAndVersionStopTheParse) {
     EXPECT_FALSE(o->help);
     // The usage names every option the parser takes.
     const std::string usage = 平台::app_usage();
-    for (const char* name : {"--headless", "--frames", "--seconds", "--save-dir", "--seed", "--script",
-                             "--autoplay", "--record", "--window", "--screenshot", "--mute", "--touch",
-                             "--dev", "--verbose", "--scene", "--bench", "--help", "--version"})
+    for (const char* name :
+         {"--headless", "--frames", "--seconds",        "--save-dir",     "--seed",  "--script", "--autoplay",
+          "--record",   "--window", "--screenshot",     "--mute",         "--touch", "--dev",    "--verbose",
+          "--scene",    "--bench",  "--raster-threads", "--render-scale", "--help",  "--version"})
         EXPECT_NE(usage.find(std::string(name) + " "), std::string::npos) << name;
 }
 

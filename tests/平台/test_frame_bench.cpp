@@ -51,9 +51,16 @@ TEST_F(FrameBenchTest, EachPhaseCountsItsOwnFramesOfTheEngine) {
     ASSERT_EQ(bench.lines().size(), 2u);
     EXPECT_EQ(bench.lines()[0].rfind("性能 甲：3 帧，毫秒：逻辑 p50 ", 0), 0u) << bench.lines()[0];
     EXPECT_EQ(bench.lines()[1].rfind("性能 乙：5 帧", 0), 0u) << bench.lines()[1];
-    for (const char* part : {"渲染 p50", "合计 p50", "p95", "p99", "最大"})
+    for (const char* part : {"渲染 p50", "合计 p50", "p95", "p99", "最大", "；CPU 每分钟 "})
         EXPECT_NE(bench.lines()[1].find(part), std::string::npos) << part;
     EXPECT_TRUE(logged("性能 乙：5 帧"));
+}
+
+TEST_F(FrameBenchTest, EnergyIsCpuSecondsPerMinuteOfRealTime) {
+    EXPECT_DOUBLE_EQ(FrameBench::cpu_per_minute(1.0, 1.0), 60.0); // one core busy throughout
+    EXPECT_DOUBLE_EQ(FrameBench::cpu_per_minute(3.0, 6.0), 30.0);
+    EXPECT_DOUBLE_EQ(FrameBench::cpu_per_minute(2.0, 0.0), 0.0);
+    EXPECT_GT(FrameBench::process_cpu_seconds(), 0.0); // the engine's set-up has run
 }
 
 } // namespace

@@ -30,7 +30,6 @@ class StepProbe : public Module {
     }
     void step_navigation(float) override { note("nav"); }
     void step_animation(float) override { note("anim"); }
-    void before_destruction() override { note("destruction"); }
     void present() override { note("present"); }
     void scene_unloaded() override { note("unloaded"); }
     void scene_loaded(const std::string&) override { note("loaded"); }
@@ -79,8 +78,8 @@ TEST_F(ModuleOrderTest, EveryStepCallsTheModulesByPlaceAndTiesByTheOrderAdded) {
     engine().shutdown();
 
     const std::vector<std::string> order{"input", "ui", "window", "window2", "physics", "animation", "last"};
-    for (const char* step : {"poll", "physics", "ui", "nav", "anim", "destruction", "present", "unloaded",
-                             "loaded", "shutdown"}) {
+    for (const char* step :
+         {"poll", "physics", "ui", "nav", "anim", "present", "unloaded", "loaded", "shutdown"}) {
         SCOPED_TRACE(step);
         EXPECT_EQ(took(step), order);
     }

@@ -5,7 +5,7 @@
 #include "平台/Log.h"
 #include "平台/Time.h"
 #include "平台/audio/NullMixer.h"
-#include "平台/audio/SdlMixer.h"
+#include "平台/internal/audio/SdlMixer.h"
 
 namespace 平台 {
 

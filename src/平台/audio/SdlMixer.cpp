@@ -1,4 +1,4 @@
-#include "平台/audio/SdlMixer.h"
+#include "平台/internal/audio/SdlMixer.h"
 
 #include <algorithm>
 #include <cstring>

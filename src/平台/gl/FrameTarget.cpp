@@ -1,4 +1,4 @@
-#include "平台/gl/FrameTarget.h"
+#include "平台/internal/gl/FrameTarget.h"
 
 #include <cstring>
 
@@ -80,6 +80,37 @@ void FrameTarget::blit_part_to(const FrameTarget& other, int x, int y, int w, in
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, other.fbo_);
     glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     other.bind();
+}
+
+void FrameTarget::blit_scaled_to(const FrameTarget* other, int w, int h) const {
+    const GLuint to = other ? other->fbo_ : 0;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, to);
+    glViewport(0, 0, w, h);
+}
+
+namespace {
+bool can_invalidate() {
+    static const bool yes = !epoxy_is_desktop_gl() || epoxy_gl_version() >= 43 ||
+                            epoxy_has_gl_extension("GL_ARB_invalidate_subdata");
+    return yes;
+}
+} // namespace
+
+void FrameTarget::discard_depth() const {
+    if (!fbo_ || !can_invalidate()) return;
+    const GLenum what[] = {GL_DEPTH_STENCIL_ATTACHMENT};
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, what);
+}
+
+void FrameTarget::discard_window_depth() {
+    if (!can_invalidate()) return;
+    const GLenum what[] = {GL_DEPTH, GL_STENCIL};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glInvalidateFramebuffer(GL_FRAMEBUFFER, 2, what);
 }
 
 std::vector<std::uint8_t> FrameTarget::read_rgba() const {

@@ -1,4 +1,4 @@
-#include "平台/gl/GlProgram.h"
+#include "平台/internal/gl/GlProgram.h"
 
 #include <vector>
 

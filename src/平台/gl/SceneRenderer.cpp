@@ -1,4 +1,4 @@
-#include "平台/gl/SceneRenderer.h"
+#include "平台/internal/gl/SceneRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -184,10 +184,7 @@ out vec4 o_color;
 void main() { o_color = vec4(1.0); }
 )";
 
-struct Plane {
-    glm::vec3 n;
-    float d;
-};
+using Plane = SceneRenderer::Plane;
 
 // The six planes of a GL clip volume, pointing inwards.
 void frustum_planes(const glm::mat4& m, Plane out[6]) {
@@ -281,6 +278,17 @@ bool SceneRenderer::init() {
     }
     ready_ = true;
     return true;
+}
+
+void SceneRenderer::set_shadow_map_size(int size) {
+    if (size == shadow_map_size || size < 1) return;
+    shadow_map_size = size;
+    if (!shadow_tex_) return;
+    glBindTexture(GL_TEXTURE_2D, shadow_tex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    shadow_print_ = 0;
 }
 
 SceneRenderer::GpuMesh* SceneRenderer::upload(const MeshPtr& mesh) {
@@ -536,57 +544,97 @@ void SceneRenderer::draw_shadows(const glm::mat4& light_vp) {
     glBindVertexArray(0);
 }
 
+// One frame: the renderers are collected into groups (culled, levels chosen), the groups sorted
+// and their instances uploaded, the shadow map drawn if it changed, then the main pass.
 void SceneRenderer::render(int width, int height) {
     stats_ = Stats{};
     const Light* sun_light = Light::first();
     env_ = Environment::from(sun_light);
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-    // The sky's clear waits until the shadow map is drawn: a software rasteriser keeps a clear
-    // pending with the draws that follow it, while a clear followed by a switch to another
-    // framebuffer is carried out on its own and the main pass then reads the cleared pixels back.
-    auto clear_target = [&] {
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-        glViewport(0, 0, width, height);
-        glClearColor(env_.sky_color.r, env_.sky_color.g, env_.sky_color.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    };
+    const Target out{static_cast<GLuint>(target), width, height};
     if (!ready_) {
-        clear_target();
+        clear_target(out);
         return;
     }
     if (++frames_ % 300 == 0) release_unused();
-
-    Camera* cam = Camera::main();
-    if (!cam)
-        for (Camera* c : Engine::get().find_components<Camera>())
-            if (c->enabled()) {
-                cam = c;
-                break;
-            }
+    Camera* cam = find_camera();
     if (!cam) {
-        clear_target();
+        clear_target(out);
         stats_.meshes = static_cast<int>(meshes_.size());
         return;
     }
+    const View view = make_view(*cam, sun_light);
+    collect(view);
+    sort_groups(view.eye);
+    upload_instances();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    shadow_pass(view);
+    // The sky's clear waits until the shadow map is drawn: a software rasteriser keeps a clear
+    // pending with the draws that follow it, while a clear followed by a switch to another
+    // framebuffer is carried out on its own and the main pass then reads the cleared pixels back.
+    clear_target(out);
+    main_pass(view, height);
+    stats_.meshes = static_cast<int>(meshes_.size());
+}
 
-    const glm::mat4 vp = cam->view_projection();
-    Plane planes[6];
-    frustum_planes(vp, planes);
-    const glm::vec3 cam_pos = cam->object().position();
-    const bool shadows = shadow_fbo_ && env_.has_sun && sun_light && sun_light->casts_shadows &&
-                         glm::length(env_.sun_radiance) > 0.001f;
-    glm::mat4 light_vp(1.0f);
-    Plane light_planes[6];
-    if (shadows) {
-        light_vp = shadow_matrix(*cam);
-        frustum_planes(light_vp, light_planes);
+void SceneRenderer::clear_target(const Target& out) const {
+    glBindFramebuffer(GL_FRAMEBUFFER, out.framebuffer);
+    glViewport(0, 0, out.width, out.height);
+    glClearColor(env_.sky_color.r, env_.sky_color.g, env_.sky_color.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+Camera* SceneRenderer::find_camera() {
+    if (Camera* cam = Camera::main()) return cam;
+    for (Camera* c : Engine::get().find_components<Camera>())
+        if (c->enabled()) return c;
+    return nullptr;
+}
+
+SceneRenderer::View SceneRenderer::make_view(const Camera& cam, const Light* sun_light) {
+    View v;
+    v.vp = cam.view_projection();
+    frustum_planes(v.vp, v.planes);
+    v.eye = cam.object().position();
+    v.shadows = shadow_fbo_ && env_.has_sun && sun_light && sun_light->casts_shadows &&
+                glm::length(env_.sun_radiance) > 0.001f;
+    if (v.shadows) {
+        v.light_vp = shadow_matrix(cam);
+        frustum_planes(v.light_vp, v.light_planes);
     }
     // The sky behind is the fog's own colour, so what lies past the fog's end is never missed.
-    const float fog_end = env_.fog_end();
-    env_.gather_points(vp, cam_pos, Time::time());
+    v.fog_end = env_.fog_end();
+    env_.gather_points(v.vp, v.eye, Time::time());
     stats_.point_lights = env_.point_count;
+    return v;
+}
 
+std::uint32_t SceneRenderer::lights_reaching(glm::vec3 centre, float radius) const {
+    std::uint32_t mask = 0;
+    for (int i = 0; i < env_.point_count; ++i) {
+        const Environment::Point& pl = env_.points[static_cast<std::size_t>(i)];
+        const float reach = radius + pl.range;
+        const glm::vec3 d = pl.position - centre;
+        if (glm::dot(d, d) < reach * reach) mask |= 1u << i;
+    }
+    return mask;
+}
+
+SceneRenderer::Group& SceneRenderer::group_for(GpuMesh* mesh, const Material* material, bool faded) {
+    auto [it, fresh] = groups_.try_emplace(GroupKey{mesh, material, faded});
+    Group& g = it->second;
+    if (fresh) {
+        g.nearest = std::numeric_limits<float>::infinity();
+        g.shadowed = false;
+    }
+    g.mesh = mesh;
+    g.material = material;
+    return g;
+}
+
+void SceneRenderer::collect(const View& view) {
     for (auto& [k, g] : groups_) {
         g.main.clear();
         g.shadow.clear();
@@ -594,90 +642,69 @@ void SceneRenderer::render(int width, int height) {
         g.shadowed = false;
         g.lights = 0;
     }
-    // Which of the frame's point lights reach a sphere: a group is lit only by those that reach
-    // one of its drawn instances, so the far terrain and the far trees skip the loop.
-    auto lights_reaching = [&](glm::vec3 c, float r) {
-        std::uint32_t mask = 0;
-        for (int i = 0; i < env_.point_count; ++i) {
-            const Environment::Point& pl = env_.points[static_cast<std::size_t>(i)];
-            const float reach = r + pl.range;
-            const glm::vec3 d = pl.position - c;
-            if (glm::dot(d, d) < reach * reach) mask |= 1u << i;
-        }
-        return mask;
-    };
-    for (Renderer* r : Renderer::visible_set()) {
-        const MeshPtr& mesh = r->mesh();
-        if (!mesh || mesh->indices.empty()) continue;
-        ++stats_.renderers;
-        GpuMesh* gm = upload(mesh);
-        const glm::mat4& world = r->world_matrix();
-        glm::vec3 centre = glm::vec3(world * glm::vec4(gm->centre, 1.0f));
-        float radius = gm->radius * max_scale(world);
-        float distance = std::max(glm::length(centre - cam_pos) - radius, 0.0f);
-        if (distance > fog_end) {
-            ++stats_.fogged;
-            continue;
-        }
-        bool in_view = sphere_visible(planes, centre, radius);
-        bool in_box = shadows && sphere_visible(light_planes, centre, radius);
-        bool caster = in_box && r->casts_shadows();
-        if (!in_view && !caster) continue;
-        int level = mesh->lod_for(distance);
-        GpuMesh* drawn = level < 0 ? gm : upload(mesh->lods[static_cast<std::size_t>(level)].mesh);
-        if (drawn->index_count == 0) continue;
-        const Material* mat = r->shared_material().get();
-        auto group = [&](bool faded) -> Group& {
-            auto [it, fresh] = groups_.try_emplace(GroupKey{drawn, mat, faded});
-            Group& g = it->second;
-            if (fresh) {
-                g.nearest = std::numeric_limits<float>::infinity();
-                g.shadowed = false;
-            }
-            g.mesh = drawn;
-            g.material = mat;
-            return g;
-        };
-        Group& g = group(false);
-        glm::vec4 tint = glm::clamp(mat->main_color(), glm::vec4(0.0f), glm::vec4(8.0f));
-        g.transparent = tint.a < 0.999f;
-        // A faded renderer is drawn see-through with the blended groups; its shadow stays with the
-        // opaque group, so the ground under a faded tree keeps its shade.
-        const bool faded = r->opacity() < 0.999f;
-        if (in_view && faded && r->opacity() > 0.0f) {
-            Group& f = group(true);
-            f.transparent = true;
-            f.main.push_back({world, glm::vec4(glm::vec3(tint), tint.a * r->opacity())});
-            f.nearest = std::min(f.nearest, distance);
-            f.lights |= lights_reaching(centre, radius);
-            if (in_box) f.shadowed = true;
-            ++stats_.drawn;
-            stats_.triangles += drawn->index_count / 3;
-            if (level >= 0) ++stats_.far_levels;
-        } else if (in_view && !faded) {
-            g.main.push_back({world, tint});
-            g.nearest = std::min(g.nearest, distance);
-            g.lights |= lights_reaching(centre, radius);
-            if (in_box) g.shadowed = true;
-            ++stats_.drawn;
-            stats_.triangles += drawn->index_count / 3;
-            if (level >= 0) ++stats_.far_levels;
-        }
-        if (caster) {
-            g.shadow.push_back({world, tint});
-            ++stats_.shadow_casters;
-            stats_.shadow_triangles += drawn->index_count / 3;
-        }
-    }
+    for (Renderer* r : Renderer::visible_set())
+        collect_renderer(*r, view);
     // Drop the groups that were empty this frame (their materials may be gone).
     for (auto it = groups_.begin(); it != groups_.end();)
         it = it->second.main.empty() && it->second.shadow.empty() ? groups_.erase(it) : std::next(it);
+}
 
+void SceneRenderer::collect_renderer(Renderer& r, const View& view) {
+    const MeshPtr& mesh = r.mesh();
+    if (!mesh || mesh->indices.empty()) return;
+    ++stats_.renderers;
+    GpuMesh* gm = upload(mesh);
+    const glm::mat4& world = r.world_matrix();
+    const glm::vec3 centre = glm::vec3(world * glm::vec4(gm->centre, 1.0f));
+    const float radius = gm->radius * max_scale(world);
+    const float distance = std::max(glm::length(centre - view.eye) - radius, 0.0f);
+    if (distance > view.fog_end) {
+        ++stats_.fogged;
+        return;
+    }
+    const bool in_view = sphere_visible(view.planes, centre, radius);
+    const bool in_box = view.shadows && sphere_visible(view.light_planes, centre, radius);
+    const bool caster = in_box && r.casts_shadows();
+    if (!in_view && !caster) return;
+    const int level = mesh->lod_for(distance * level_distance_factor);
+    GpuMesh* drawn = level < 0 ? gm : upload(mesh->lods[static_cast<std::size_t>(level)].mesh);
+    if (drawn->index_count == 0) return;
+    const Material* mat = r.shared_material().get();
+    Group& g = group_for(drawn, mat, false);
+    const glm::vec4 tint = glm::clamp(mat->main_color(), glm::vec4(0.0f), glm::vec4(8.0f));
+    g.transparent = tint.a < 0.999f;
+    // A faded renderer is drawn see-through with the blended groups; its shadow stays with the
+    // opaque group, so the ground under a faded tree keeps its shade.
+    const bool faded = r.opacity() < 0.999f;
+    auto add = [&](Group& to, const glm::vec4& colour) {
+        to.main.push_back({world, colour});
+        to.nearest = std::min(to.nearest, distance);
+        to.lights |= lights_reaching(centre, radius);
+        if (in_box) to.shadowed = true;
+        ++stats_.drawn;
+        stats_.triangles += drawn->index_count / 3;
+        if (level >= 0) ++stats_.far_levels;
+    };
+    if (in_view && faded && r.opacity() > 0.0f) {
+        Group& f = group_for(drawn, mat, true);
+        f.transparent = true;
+        add(f, glm::vec4(glm::vec3(tint), tint.a * r.opacity()));
+    } else if (in_view && !faded) {
+        add(g, tint);
+    }
+    if (caster) {
+        g.shadow.push_back({world, tint});
+        ++stats_.shadow_casters;
+        stats_.shadow_triangles += drawn->index_count / 3;
+    }
+}
+
+void SceneRenderer::sort_groups(glm::vec3 eye) {
     // Near first, inside each group and across the groups, so the depth test rejects hidden
     // fragments before they are shaded: the ground chunk under the player goes before the far hills,
     // the trees standing in front of the ground before it.
     auto distance2 = [&](const Instance& i) {
-        glm::vec3 d = glm::vec3(i.model[3]) - cam_pos;
+        glm::vec3 d = glm::vec3(i.model[3]) - eye;
         return glm::dot(d, d);
     };
     opaque_.clear();
@@ -698,6 +725,9 @@ void SceneRenderer::render(int width, int height) {
     // See-through groups blend over what is behind them: far first.
     std::sort(transparent_.begin(), transparent_.end(),
               [](const Group* a, const Group* b) { return a->nearest > b->nearest; });
+}
+
+void SceneRenderer::upload_instances() {
     staging_.clear();
     for (auto& [k, g] : groups_) {
         g.main_offset = staging_.size();
@@ -714,29 +744,28 @@ void SceneRenderer::render(int width, int height) {
     if (!staging_.empty())
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(staging_.size() * sizeof(Instance)),
                         staging_.data());
+}
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    if (shadows && stats_.shadow_casters > 0) {
-        // The sun stands still for hours and the box moves in whole texels: while the box and every
-        // caster keep their places the map from the last frame is the same picture.
-        const std::uint64_t print = shadow_print(light_vp);
-        if (print != shadow_print_) {
-            draw_shadows(light_vp);
-            shadow_print_ = print;
-            stats_.shadow_redrawn = true;
-        }
-    } else {
+void SceneRenderer::shadow_pass(const View& view) {
+    if (!view.shadows || stats_.shadow_casters == 0) {
         shadow_print_ = 0;
+        return;
     }
-    clear_target();
+    // The sun stands still for hours and the box moves in whole texels: while the box and every
+    // caster keep their places the map from the last frame is the same picture.
+    const std::uint64_t print = shadow_print(view.light_vp);
+    if (print == shadow_print_) return;
+    draw_shadows(view.light_vp);
+    shadow_print_ = print;
+    stats_.shadow_redrawn = true;
+}
 
-    const bool shadow_map = shadows && stats_.shadow_casters > 0;
+void SceneRenderer::set_main_uniforms(const View& view, bool shadow_map) {
     const glm::vec3 sun = env_.has_sun ? env_.sun_radiance : glm::vec3(0.0f);
     for (const GlProgram* p : {&unshadowed_, &lit_, &unshadowed_plain_, &lit_plain_}) {
         p->use();
-        glUniformMatrix4fv(p->uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(vp));
-        glUniformMatrix4fv(p->uniform("u_light_vp"), 1, GL_FALSE, glm::value_ptr(light_vp));
+        glUniformMatrix4fv(p->uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(view.vp));
+        glUniformMatrix4fv(p->uniform("u_light_vp"), 1, GL_FALSE, glm::value_ptr(view.light_vp));
         glUniform3fv(p->uniform("u_sun_dir"), 1, glm::value_ptr(env_.sun_direction));
         glUniform3fv(p->uniform("u_moon_dir"), 1, glm::value_ptr(env_.moon_direction));
         glUniform3fv(p->uniform("u_moon"), 1, glm::value_ptr(env_.moon_radiance));
@@ -745,61 +774,69 @@ void SceneRenderer::render(int width, int height) {
         glUniform3fv(p->uniform("u_amb_sky"), 1, glm::value_ptr(env_.ambient_sky));
         glUniform3fv(p->uniform("u_amb_ground"), 1, glm::value_ptr(env_.ambient_ground));
         glUniform3fv(p->uniform("u_sky"), 1, glm::value_ptr(env_.sky_color));
-        glUniform3fv(p->uniform("u_camera"), 1, glm::value_ptr(cam_pos));
+        glUniform3fv(p->uniform("u_camera"), 1, glm::value_ptr(view.eye));
         glUniform1f(p->uniform("u_fog"), env_.fog_density);
         glUniform1f(p->uniform("u_shadow_on"), shadow_map ? 1.0f : 0.0f);
         glUniform1f(p->uniform("u_texel"), 1.0f / static_cast<float>(shadow_map_size));
         glUniform1i(p->uniform("u_shadow"), 0);
     }
+}
+
+void SceneRenderer::draw_group(const Group& g, bool shadow_map, MainPassState& state) {
+    const bool plain = env_.night <= 0.0f && g.lights == 0;
+    const bool shadowed = shadow_map && g.shadowed;
+    const GlProgram* wanted =
+        plain ? (shadowed ? &lit_plain_ : &unshadowed_plain_) : (shadowed ? &lit_ : &unshadowed_);
+    if (wanted != state.program) {
+        wanted->use();
+        state.program = wanted;
+    }
+    if (shadowed) ++stats_.shadowed_draws;
+    if (!plain) use_point_lights(*wanted, g.lights);
+    if (g.lights) ++stats_.point_lit_draws;
+    const int cull = g.mesh->double_sided ? 0 : 1;
+    if (cull != state.cull) {
+        if (cull)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
+        state.cull = cull;
+    }
+    glBindVertexArray(g.mesh->vao);
+    bind_instances(g.main_offset);
+    glDrawElementsInstanced(GL_TRIANGLES, g.mesh->index_count, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(g.main.size()));
+    ++stats_.draw_calls;
+}
+
+void SceneRenderer::main_pass(const View& view, int height) {
+    const bool shadow_map = view.shadows && stats_.shadow_casters > 0;
+    set_main_uniforms(view, shadow_map);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadow_tex_);
-    const GlProgram* bound = nullptr;
     lit_lights_ = unshadowed_lights_ = ~0u;
-
+    MainPassState state;
     // Left-handed world: fronts appear clockwise on screen.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    auto draw_group = [&](const Group& g) {
-        const bool plain = env_.night <= 0.0f && g.lights == 0;
-        const bool shadowed = shadow_map && g.shadowed;
-        const GlProgram* wanted = plain ? (shadowed ? &lit_plain_ : &unshadowed_plain_)
-                                        : (shadowed ? &lit_ : &unshadowed_);
-        if (wanted != bound) {
-            wanted->use();
-            bound = wanted;
-        }
-        if (shadowed) ++stats_.shadowed_draws;
-        if (!plain) use_point_lights(*wanted, g.lights);
-        if (g.lights) ++stats_.point_lit_draws;
-        if (g.mesh->double_sided)
-            glDisable(GL_CULL_FACE);
-        else
-            glEnable(GL_CULL_FACE);
-        glBindVertexArray(g.mesh->vao);
-        bind_instances(g.main_offset);
-        glDrawElementsInstanced(GL_TRIANGLES, g.mesh->index_count, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(g.main.size()));
-        ++stats_.draw_calls;
-    };
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     for (const Group* g : opaque_)
-        draw_group(*g);
+        draw_group(*g, shadow_map, state);
     // The night sky fills only what no opaque surface covered; the see-through parts go over it.
     glDisable(GL_CULL_FACE);
-    draw_sky(vp, cam_pos, height);
-    bound = nullptr;
+    draw_sky(view.vp, view.eye, height);
+    state = MainPassState{};
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (const Group* g : transparent_)
-        draw_group(*g);
+        draw_group(*g, shadow_map, state);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
-    stats_.meshes = static_cast<int>(meshes_.size());
 }
 
 } // namespace 平台

@@ -1,4 +1,4 @@
-#include "平台/gl/UiRenderer.h"
+#include "平台/internal/gl/UiRenderer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 
 #include "平台/Log.h"
 #include "平台/Time.h"
-#include "平台/input/SdlKeys.h"
+#include "平台/internal/input/SdlKeys.h"
 
 namespace 平台 {
 

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "平台/input/SdlKeys.h"
+#include "平台/internal/input/SdlKeys.h"
 #include "平台/script/StrictParse.h"
 
 namespace 平台 {

@@ -52,9 +52,8 @@ struct Job {
     const NavBakeSettings* settings;
 };
 
-TileResult build_tile(const Job& job, int tx, int tz, const std::vector<int>& tris, rcContext& ctx) {
-    TileResult out;
-    if (tris.empty()) return out;
+// The tile's voxel box: its own square with the border around it.
+rcConfig tile_config(const Job& job, int tx, int tz) {
     rcConfig cfg = job.base;
     cfg.bmin[0] = job.bmin[0] + tx * job.tile_world - cfg.borderSize * cfg.cs;
     cfg.bmin[1] = job.bmin[1];
@@ -62,7 +61,12 @@ TileResult build_tile(const Job& job, int tx, int tz, const std::vector<int>& tr
     cfg.bmax[0] = job.bmin[0] + (tx + 1) * job.tile_world + cfg.borderSize * cfg.cs;
     cfg.bmax[1] = job.bmax[1];
     cfg.bmax[2] = job.bmin[2] + (tz + 1) * job.tile_world + cfg.borderSize * cfg.cs;
+    return cfg;
+}
 
+// The tile's triangles into s.solid, walkable by slope, with the spans an agent cannot use filtered out.
+bool rasterize(const Job& job, const rcConfig& cfg, const std::vector<int>& tris, rcContext& ctx,
+               TileScratch& s) {
     const auto& g = *job.geometry;
     const int nverts = static_cast<int>(g.vertices.size() / 3);
     std::vector<int> local(tris.size() * 3);
@@ -72,11 +76,10 @@ TileResult build_tile(const Job& job, int tx, int tz, const std::vector<int>& tr
     const int ntris = static_cast<int>(tris.size());
     std::vector<unsigned char> areas(tris.size(), 0);
 
-    TileScratch s;
     s.solid = rcAllocHeightfield();
     if (!s.solid ||
         !rcCreateHeightfield(&ctx, *s.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-        return out;
+        return false;
     // Slope decides, not winding: sources need not agree on which side is up.
     const float walkable_cos = std::cos(cfg.walkableSlopeAngle / 180.0f * RC_PI);
     for (int i = 0; i < ntris; ++i) {
@@ -92,32 +95,41 @@ TileResult build_tile(const Job& job, int tx, int tz, const std::vector<int>& tr
     }
     if (!rcRasterizeTriangles(&ctx, g.vertices.data(), nverts, local.data(), areas.data(), ntris, *s.solid,
                               cfg.walkableClimb))
-        return out;
+        return false;
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *s.solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *s.solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *s.solid);
+    return true;
+}
 
+// From s.solid to s.pmesh and s.dmesh: regions, contours, polygons and their detail; false when the
+// tile holds no polygon a Detour tile can take.
+bool build_polygons(const rcConfig& cfg, rcContext& ctx, TileScratch& s) {
     s.chf = rcAllocCompactHeightfield();
     if (!s.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *s.solid, *s.chf))
-        return out;
+        return false;
     rcFreeHeightField(s.solid);
     s.solid = nullptr;
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *s.chf)) return out;
-    if (!rcBuildDistanceField(&ctx, *s.chf)) return out;
-    if (!rcBuildRegions(&ctx, *s.chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return out;
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *s.chf)) return false;
+    if (!rcBuildDistanceField(&ctx, *s.chf)) return false;
+    if (!rcBuildRegions(&ctx, *s.chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return false;
 
     s.cset = rcAllocContourSet();
     if (!s.cset || !rcBuildContours(&ctx, *s.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *s.cset))
-        return out;
-    if (s.cset->nconts == 0) return out;
+        return false;
+    if (s.cset->nconts == 0) return false;
     s.pmesh = rcAllocPolyMesh();
-    if (!s.pmesh || !rcBuildPolyMesh(&ctx, *s.cset, cfg.maxVertsPerPoly, *s.pmesh)) return out;
+    if (!s.pmesh || !rcBuildPolyMesh(&ctx, *s.cset, cfg.maxVertsPerPoly, *s.pmesh)) return false;
     s.dmesh = rcAllocPolyMeshDetail();
     if (!s.dmesh || !rcBuildPolyMeshDetail(&ctx, *s.pmesh, *s.chf, cfg.detailSampleDist,
                                            cfg.detailSampleMaxError, *s.dmesh))
-        return out;
-    if (s.pmesh->npolys == 0 || s.pmesh->nverts >= 0xffff) return out;
+        return false;
+    return s.pmesh->npolys != 0 && s.pmesh->nverts < 0xffff;
+}
 
+// The Detour tile data of s's polygons, every one walkable.
+TileResult detour_tile(const Job& job, const rcConfig& cfg, int tx, int tz, TileScratch& s) {
+    TileResult out;
     for (int i = 0; i < s.pmesh->npolys; ++i) {
         if (s.pmesh->areas[i] == RC_WALKABLE_AREA) s.pmesh->areas[i] = 0;
         s.pmesh->flags[i] = kWalkableFlag;
@@ -157,6 +169,14 @@ TileResult build_tile(const Job& job, int tx, int tz, const std::vector<int>& tr
     return out;
 }
 
+TileResult build_tile(const Job& job, int tx, int tz, const std::vector<int>& tris, rcContext& ctx) {
+    if (tris.empty()) return {};
+    const rcConfig cfg = tile_config(job, tx, tz);
+    TileScratch s;
+    if (!rasterize(job, cfg, tris, ctx, s) || !build_polygons(cfg, ctx, s)) return {};
+    return detour_tile(job, cfg, tx, tz, s);
+}
+
 int bits_for(int n) {
     int bits = 0;
     while ((1 << bits) < n)
@@ -164,34 +184,18 @@ int bits_for(int n) {
     return bits;
 }
 
-} // namespace
-
-dtNavMesh* NavMeshBuilder::build(const NavGeometry& g, const NavBakeSettings& st, NavBakeStats& stats,
-                                 std::string& error) {
-    const auto t0 = std::chrono::steady_clock::now();
-    stats = {};
+// "" or why the geometry and settings cannot be baked.
+std::string bad_input(const NavGeometry& g, const NavBakeSettings& st) {
     const int nverts = static_cast<int>(g.vertices.size() / 3);
-    const int ntris = static_cast<int>(g.triangles.size() / 3);
-    stats.triangles_in = ntris;
-    if (nverts == 0 || ntris == 0) {
-        error = "没有可行走的几何体";
-        return nullptr;
-    }
+    if (nverts == 0 || g.triangles.size() / 3 == 0) return "没有可行走的几何体";
     for (int idx : g.triangles)
-        if (idx < 0 || idx >= nverts) {
-            error = "几何体的三角形索引越界";
-            return nullptr;
-        }
-    if (!(st.cell_size > 0.0f) || !(st.cell_height > 0.0f) || st.tile_size < 8) {
-        error = "烘焙参数无效";
-        return nullptr;
-    }
+        if (idx < 0 || idx >= nverts) return "几何体的三角形索引越界";
+    if (!(st.cell_size > 0.0f) || !(st.cell_height > 0.0f) || st.tile_size < 8) return "烘焙参数无效";
+    return "";
+}
 
-    float bmin[3], bmax[3];
-    rcCalcBounds(g.vertices.data(), nverts, bmin, bmax);
-    bmin[1] -= st.cell_height;
-    bmax[1] += st.agent_height;
-
+// The agent and the voxels from the settings, the tile size left for fit_tiles.
+rcConfig base_config(const NavBakeSettings& st) {
     rcConfig cfg;
     std::memset(&cfg, 0, sizeof(cfg));
     cfg.cs = st.cell_size;
@@ -207,12 +211,14 @@ dtNavMesh* NavMeshBuilder::build(const NavGeometry& g, const NavBakeSettings& st
     cfg.maxVertsPerPoly = kVertsPerPoly;
     cfg.detailSampleDist = st.detail_sample_distance < 0.9f ? 0.0f : cfg.cs * st.detail_sample_distance;
     cfg.detailSampleMaxError = cfg.ch * st.detail_sample_max_error;
+    return cfg;
+}
 
-    // Keep the tile count within what a 32-bit polygon reference can address.
-    int tile_size = st.tile_size;
+// The tiles over the box, tw × th of them: the tile size doubles until their count is within what
+// a 32-bit polygon reference can address.
+void fit_tiles(rcConfig& cfg, const float* bmin, const float* bmax, int tile_size, int& tw, int& th) {
     int gw = 0, gh = 0;
     rcCalcGridSize(bmin, bmax, cfg.cs, &gw, &gh);
-    int tw = 0, th = 0;
     for (;;) {
         tw = (gw + tile_size - 1) / tile_size;
         th = (gh + tile_size - 1) / tile_size;
@@ -223,10 +229,14 @@ dtNavMesh* NavMeshBuilder::build(const NavGeometry& g, const NavBakeSettings& st
     cfg.borderSize = cfg.walkableRadius + 3;
     cfg.width = cfg.tileSize + cfg.borderSize * 2;
     cfg.height = cfg.tileSize + cfg.borderSize * 2;
-    const float tile_world = tile_size * cfg.cs;
+}
 
-    // Which triangles touch which tile (with the border every tile voxelises around itself).
-    const float pad = cfg.borderSize * cfg.cs;
+// Which triangles touch which tile (with the border every tile voxelises around itself), row by row.
+std::vector<std::vector<int>> bucket_triangles(const Job& job, int tw, int th) {
+    const auto& g = *job.geometry;
+    const int ntris = static_cast<int>(g.triangles.size() / 3);
+    const float pad = job.base.borderSize * job.base.cs;
+    const float tile_world = job.tile_world;
     std::vector<std::vector<int>> buckets(static_cast<std::size_t>(tw) * th);
     for (int t = 0; t < ntris; ++t) {
         float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
@@ -237,10 +247,10 @@ dtNavMesh* NavMeshBuilder::build(const NavGeometry& g, const NavBakeSettings& st
             lo[1] = std::min(lo[1], v[2]);
             hi[1] = std::max(hi[1], v[2]);
         }
-        int x0 = static_cast<int>(std::floor((lo[0] - pad - bmin[0]) / tile_world));
-        int x1 = static_cast<int>(std::floor((hi[0] + pad - bmin[0]) / tile_world));
-        int z0 = static_cast<int>(std::floor((lo[1] - pad - bmin[2]) / tile_world));
-        int z1 = static_cast<int>(std::floor((hi[1] + pad - bmin[2]) / tile_world));
+        int x0 = static_cast<int>(std::floor((lo[0] - pad - job.bmin[0]) / tile_world));
+        int x1 = static_cast<int>(std::floor((hi[0] + pad - job.bmin[0]) / tile_world));
+        int z0 = static_cast<int>(std::floor((lo[1] - pad - job.bmin[2]) / tile_world));
+        int z1 = static_cast<int>(std::floor((hi[1] + pad - job.bmin[2]) / tile_world));
         x0 = std::max(x0, 0);
         z0 = std::max(z0, 0);
         x1 = std::min(x1, tw - 1);
@@ -249,8 +259,12 @@ dtNavMesh* NavMeshBuilder::build(const NavGeometry& g, const NavBakeSettings& st
             for (int x = x0; x <= x1; ++x)
                 buckets[static_cast<std::size_t>(z) * tw + x].push_back(t);
     }
+    return buckets;
+}
 
-    Job job{&g, cfg, {bmin[0], bmin[1], bmin[2]}, {bmax[0], bmax[1], bmax[2]}, tile_world, &st};
+// Every tile built, on up to eight threads.
+std::vector<TileResult> build_tiles(const Job& job, const std::vector<std::vector<int>>& buckets, int tw,
+                                    int wanted_threads) {
     std::vector<TileResult> results(buckets.size());
     std::atomic<int> next{0};
     auto work = [&] {
@@ -258,7 +272,7 @@ dtNavMesh* NavMeshBuilder::build(const NavGeometry& g, const NavBakeSettings& st
         for (int i; (i = next.fetch_add(1)) < static_cast<int>(buckets.size());)
             results[i] = build_tile(job, i % tw, i / tw, buckets[i], ctx);
     };
-    int threads = st.threads > 0 ? st.threads : static_cast<int>(std::thread::hardware_concurrency());
+    int threads = wanted_threads > 0 ? wanted_threads : static_cast<int>(std::thread::hardware_concurrency());
     threads = std::clamp(threads, 1, 8);
     threads = std::min(threads, static_cast<int>(buckets.size()));
     if (threads <= 1) {
@@ -270,13 +284,18 @@ dtNavMesh* NavMeshBuilder::build(const NavGeometry& g, const NavBakeSettings& st
         for (auto& t : pool)
             t.join();
     }
+    return results;
+}
 
-    const int tile_bits = std::max(1, bits_for(tw * th));
+// The mesh of the built tiles (each freed here when it does not fit), or null.
+dtNavMesh* assemble(const Job& job, std::vector<TileResult>& results, int tiles, NavBakeStats& stats,
+                    std::string& error) {
+    const int tile_bits = std::max(1, bits_for(tiles));
     dtNavMeshParams params;
     std::memset(&params, 0, sizeof(params));
-    rcVcopy(params.orig, bmin);
-    params.tileWidth = tile_world;
-    params.tileHeight = tile_world;
+    rcVcopy(params.orig, job.bmin);
+    params.tileWidth = job.tile_world;
+    params.tileHeight = job.tile_world;
     params.maxTiles = 1 << tile_bits;
     params.maxPolys = 1 << (22 - tile_bits);
     dtNavMesh* mesh = dtAllocNavMesh();
@@ -297,6 +316,34 @@ dtNavMesh* NavMeshBuilder::build(const NavGeometry& g, const NavBakeSettings& st
         ++stats.tiles;
         stats.polygons += r.polygons;
     }
+    return mesh;
+}
+
+} // namespace
+
+dtNavMesh* NavMeshBuilder::build(const NavGeometry& g, const NavBakeSettings& st, NavBakeStats& stats,
+                                 std::string& error) {
+    const auto t0 = std::chrono::steady_clock::now();
+    stats = {};
+    stats.triangles_in = static_cast<int>(g.triangles.size() / 3);
+    if (std::string why = bad_input(g, st); !why.empty()) {
+        error = why;
+        return nullptr;
+    }
+
+    float bmin[3], bmax[3];
+    rcCalcBounds(g.vertices.data(), static_cast<int>(g.vertices.size() / 3), bmin, bmax);
+    bmin[1] -= st.cell_height;
+    bmax[1] += st.agent_height;
+    rcConfig cfg = base_config(st);
+    int tw = 0, th = 0;
+    fit_tiles(cfg, bmin, bmax, st.tile_size, tw, th);
+    const float tile_world = cfg.tileSize * cfg.cs;
+
+    Job job{&g, cfg, {bmin[0], bmin[1], bmin[2]}, {bmax[0], bmax[1], bmax[2]}, tile_world, &st};
+    std::vector<TileResult> results = build_tiles(job, bucket_triangles(job, tw, th), tw, st.threads);
+    dtNavMesh* mesh = assemble(job, results, tw * th, stats, error);
+    if (!mesh) return nullptr;
     stats.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (stats.tiles == 0) {
         dtFreeNavMesh(mesh);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "平台/physics/PhysicsWorld.h"
+#include "平台/internal/physics/PhysicsWorld.h"
 
 namespace 平台 {
 

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "平台/Log.h"
-#include "平台/physics/BulletIncludes.h"
+#include "平台/internal/physics/BulletIncludes.h"
 
 namespace 平台 {
 

@@ -5,7 +5,7 @@
 
 #include "平台/Log.h"
 #include "平台/physics/KinematicBody.h"
-#include "平台/physics/PhysicsWorld.h"
+#include "平台/internal/physics/PhysicsWorld.h"
 #include "平台/physics/Rigidbody.h"
 
 namespace 平台 {
@@ -265,46 +265,32 @@ void Physics::unbuild(Collider* c) {
     c->built_ = false;
 }
 
-void Physics::build(Collider* c) {
-    unbuild(c);
-    c->dirty_ = false;
+Motion Physics::choose_motion(Collider* c, Object*& owner, Rigidbody*& dynamic_of) const {
     Object& o = c->object();
-
-    // Decide the motion: forced by the type, else from the nearest body up the chain.
-    Motion motion = c->forced_motion();
-    Object* owner = &o;
-    Rigidbody* dynamic_of = nullptr;
-    if (motion == Motion::Static) {
-        c->motion_ = Motion::Static;
-        for (Object* a = &o; a; a = a->parent()) {
-            if (auto* rb = a->get_component<Rigidbody>(); rb && rb->is_active_and_enabled()) {
-                owner = a;
-                if (a == &o && c->may_be_dynamic() && body_shape_of(*rb) == c) {
-                    motion = Motion::Dynamic;
-                    dynamic_of = rb;
-                } else {
-                    motion = Motion::Kinematic;
-                }
-                break;
+    owner = &o;
+    dynamic_of = nullptr;
+    const Motion forced = c->forced_motion();
+    if (forced != Motion::Static) return forced;
+    for (Object* a = &o; a; a = a->parent()) {
+        if (auto* rb = a->get_component<Rigidbody>(); rb && rb->is_active_and_enabled()) {
+            owner = a;
+            if (a == &o && c->may_be_dynamic() && body_shape_of(*rb) == c) {
+                dynamic_of = rb;
+                return Motion::Dynamic;
             }
-            if (auto* kb = a->get_component<KinematicBody>(); kb && kb->is_active_and_enabled()) {
-                owner = a;
-                motion = Motion::Kinematic;
-                break;
-            }
+            return Motion::Kinematic;
+        }
+        if (auto* kb = a->get_component<KinematicBody>(); kb && kb->is_active_and_enabled()) {
+            owner = a;
+            return Motion::Kinematic;
         }
     }
-    c->motion_ = motion;
-    c->body_object_ = Handle<Object>(owner);
+    return Motion::Static;
+}
 
-    Vec3 scale = c->abs_scale();
-    c->built_scale_ = scale;
-    c->shape_.reset(c->make_shape(scale));
-    Vec3 p;
-    Quat q;
-    c->shape_pose(o, p, q);
-    btTransform t = bt::pose(p, q);
-
+void Physics::add_to_world(Collider* c, Motion motion, const Object* owner, Rigidbody* dynamic_of,
+                           Vec3 position, Quat rotation) {
+    const btTransform t = bt::pose(position, rotation);
     int flags = c->trigger_ ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
     if (motion == Motion::Static) {
         auto co = std::make_unique<btCollisionObject>();
@@ -322,7 +308,7 @@ void Physics::build(Collider* c) {
         info.m_startWorldTransform = t;
         auto body = std::make_unique<btRigidBody>(info);
         // Followers of a dynamic body ride along for queries and triggers only.
-        if (owner != &o && owner->get_component<Rigidbody>())
+        if (owner != c->object_ptr() && owner->get_component<Rigidbody>())
             flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         body->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         body->setActivationState(DISABLE_DEACTIVATION);
@@ -354,6 +340,27 @@ void Physics::build(Collider* c) {
         c->bt_ = std::move(body);
         rb.apply_settings();
     }
+}
+
+void Physics::build(Collider* c) {
+    unbuild(c);
+    c->dirty_ = false;
+    Object& o = c->object();
+    Object* owner = nullptr;
+    Rigidbody* dynamic_of = nullptr;
+    if (c->forced_motion() == Motion::Static) c->motion_ = Motion::Static; // while the chain is read
+    const Motion motion = choose_motion(c, owner, dynamic_of);
+    c->motion_ = motion;
+    c->body_object_ = Handle<Object>(owner);
+
+    Vec3 scale = c->abs_scale();
+    c->built_scale_ = scale;
+    c->shape_.reset(c->make_shape(scale));
+    Vec3 p;
+    Quat q;
+    c->shape_pose(o, p, q);
+    add_to_world(c, motion, owner, dynamic_of, p, q);
+
     c->built_ = true;
     if (motion != Motion::Static)
         moving_.push_back(c);
@@ -468,7 +475,7 @@ struct StaticNeighbours : btBroadphaseAabbCallback {
     }
 };
 
-void Physics::update_triggers() {
+std::map<Physics::PairKey, Physics::Pair> Physics::touching_pairs() {
     std::map<PairKey, Pair> current;
     auto consider = [&](Collider* c, Collider* d) {
         if (!d->built_ || d->physics_ != this) return;
@@ -512,21 +519,70 @@ void Physics::update_triggers() {
             if (m.c == c || !TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, m.min, m.max)) continue;
             if (c->listens_to(*m.c) || m.c->listens_to(*c)) consider(c, m.c);
         }
-        const Bounds bounds{bt::vec(proxy->m_aabbMin), bt::vec(proxy->m_aabbMax)};
-        if (c->static_near_generation_ != static_generation_ || c->static_near_bounds_.min != bounds.min ||
-            c->static_near_bounds_.max != bounds.max) {
-            c->static_near_.clear();
-            StaticNeighbours neighbours;
-            neighbours.self = c;
-            neighbours.found = &c->static_near_;
-            world_->broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, neighbours);
-            c->static_near_generation_ = static_generation_;
-            c->static_near_bounds_ = bounds;
-        }
-        for (Collider* d : c->static_near_)
+        for (Collider* d : static_near(c))
             if (c->listens_to(*d) || d->listens_to(*c)) consider(c, d);
     }
+    return current;
+}
 
+const std::vector<Collider*>& Physics::static_near(Collider* c) {
+    btBroadphaseProxy* proxy = c->bt_->getBroadphaseHandle();
+    const Bounds bounds{bt::vec(proxy->m_aabbMin), bt::vec(proxy->m_aabbMax)};
+    if (c->static_near_generation_ != static_generation_ || c->static_near_bounds_.min != bounds.min ||
+        c->static_near_bounds_.max != bounds.max) {
+        c->static_near_.clear();
+        StaticNeighbours neighbours;
+        neighbours.self = c;
+        neighbours.found = &c->static_near_;
+        world_->broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, neighbours);
+        c->static_near_generation_ = static_generation_;
+        c->static_near_bounds_ = bounds;
+    }
+    return c->static_near_;
+}
+
+// Delivers one event to the components of a collider's object and of its body's object, each call
+// checked again: a handler may have disabled, deactivated or destroyed either side.
+void Physics::deliver_trigger(TriggerEvent kind, const Handle<Collider>& self_h,
+                              const Handle<Collider>& other_h, const PairKey* key) {
+    auto still = [&] {
+        Collider* s = self_h.get();
+        Collider* o = other_h.get();
+        if (!s || !o || s->physics_ != this || o->physics_ != this) return false;
+        return key == nullptr || pairs_.count(*key) > 0;
+    };
+    if (!still()) return;
+    Collider* self = self_h.get();
+    // A component whose stay hook is the empty default is left out: it would do nothing.
+    std::vector<std::shared_ptr<Component>> targets;
+    auto gather = [&](const Object& o) {
+        for (const auto& comp : o.components())
+            if (kind != TriggerEvent::Stay || !comp->hook_unused(Component::kTriggerStayHook))
+                targets.push_back(comp);
+    };
+    gather(self->object());
+    Object* body = self->body_object();
+    if (body && body != self->object_ptr() && body->alive()) gather(*body);
+    for (auto& comp : targets) {
+        if (!still()) return;
+        if (!comp->is_active_and_enabled()) continue;
+        Collider& other = *other_h.get();
+        switch (kind) {
+        case TriggerEvent::Enter:
+            Engine::guarded(comp.get(), "触发进入", [&] { comp->on_trigger_enter(other); });
+            break;
+        case TriggerEvent::Stay:
+            Engine::guarded(comp.get(), "触发停留", [&] { comp->on_trigger_stay(other); });
+            break;
+        case TriggerEvent::Leave:
+            Engine::guarded(comp.get(), "触发离开", [&] { comp->on_trigger_leave(other); });
+            break;
+        }
+    }
+}
+
+void Physics::update_triggers() {
+    std::map<PairKey, Pair> current = touching_pairs();
     std::vector<Pair> left;
     for (auto& [key, pair] : pairs_)
         if (!current.count(key)) left.push_back(pair);
@@ -535,62 +591,20 @@ void Physics::update_triggers() {
         touching.emplace_back(key, !pairs_.count(key));
     pairs_ = std::move(current);
 
-    enum class Kind { Enter, Stay, Leave };
-    // Delivers one event to the components of a collider's object and of its body's object, each
-    // call checked again: a handler may have disabled, deactivated or destroyed either side.
-    auto deliver = [this](Kind kind, const Handle<Collider>& self_h, const Handle<Collider>& other_h,
-                          const PairKey* key) {
-        auto still = [&] {
-            Collider* s = self_h.get();
-            Collider* o = other_h.get();
-            if (!s || !o || s->physics_ != this || o->physics_ != this) return false;
-            return key == nullptr || pairs_.count(*key) > 0;
-        };
-        if (!still()) return;
-        Collider* self = self_h.get();
-        // A component whose stay hook is the empty default is left out: it would do nothing.
-        std::vector<std::shared_ptr<Component>> targets;
-        auto gather = [&](const Object& o) {
-            for (const auto& comp : o.components())
-                if (kind != Kind::Stay || !comp->hook_unused(Component::kTriggerStayHook))
-                    targets.push_back(comp);
-        };
-        gather(self->object());
-        Object* body = self->body_object();
-        if (body && body != self->object_ptr() && body->alive()) gather(*body);
-        if (targets.empty()) return;
-        for (auto& comp : targets) {
-            if (!still()) return;
-            if (!comp->is_active_and_enabled()) continue;
-            Collider& other = *other_h.get();
-            switch (kind) {
-            case Kind::Enter:
-                Engine::guarded(comp.get(), "触发进入", [&] { comp->on_trigger_enter(other); });
-                break;
-            case Kind::Stay:
-                Engine::guarded(comp.get(), "触发停留", [&] { comp->on_trigger_stay(other); });
-                break;
-            case Kind::Leave:
-                Engine::guarded(comp.get(), "触发离开", [&] { comp->on_trigger_leave(other); });
-                break;
-            }
-        }
-    };
-
     for (auto& p : left) {
-        deliver(Kind::Leave, p.a, p.b, nullptr);
-        deliver(Kind::Leave, p.b, p.a, nullptr);
+        deliver_trigger(TriggerEvent::Leave, p.a, p.b, nullptr);
+        deliver_trigger(TriggerEvent::Leave, p.b, p.a, nullptr);
     }
     for (auto& [key, fresh] : touching) {
         auto it = pairs_.find(key);
         if (it == pairs_.end()) continue;
         Pair pair = it->second;
         if (fresh) {
-            deliver(Kind::Enter, pair.a, pair.b, &key);
-            deliver(Kind::Enter, pair.b, pair.a, &key);
+            deliver_trigger(TriggerEvent::Enter, pair.a, pair.b, &key);
+            deliver_trigger(TriggerEvent::Enter, pair.b, pair.a, &key);
         }
-        deliver(Kind::Stay, pair.a, pair.b, &key);
-        deliver(Kind::Stay, pair.b, pair.a, &key);
+        deliver_trigger(TriggerEvent::Stay, pair.a, pair.b, &key);
+        deliver_trigger(TriggerEvent::Stay, pair.b, pair.a, &key);
     }
 }
 

@@ -82,6 +82,11 @@ class Physics : public Module {
 
   private:
     void build(Collider* c);
+    // build's steps: the motion (forced by the type, else from the nearest body up the chain) with
+    // the object that owns it, and the collision object for that motion, added to the world.
+    Motion choose_motion(Collider* c, Object*& owner, Rigidbody*& dynamic_of) const;
+    void add_to_world(Collider* c, Motion motion, const Object* owner, Rigidbody* dynamic_of, Vec3 position,
+                      Quat rotation);
     void unbuild(Collider* c);
     void sync_one(Collider* c);
     void write_back();
@@ -99,6 +104,13 @@ class Physics : public Module {
     };
     using PairKey = std::pair<std::uint64_t, std::uint64_t>;
     std::map<PairKey, Pair> pairs_;
+    // update_triggers' steps: the pairs touching now, a moving collider's static neighbours (kept
+    // while it and the static world stand still), and one event to one side of a pair.
+    std::map<PairKey, Pair> touching_pairs();
+    const std::vector<Collider*>& static_near(Collider* c);
+    enum class TriggerEvent { Enter, Stay, Leave };
+    void deliver_trigger(TriggerEvent kind, const Handle<Collider>& self_h, const Handle<Collider>& other_h,
+                         const PairKey* key);
     std::uint64_t steps_ = 0;
     std::uint64_t synced_stamp_ = 0;      // Object::placement_stamp() at the last full sync
     std::uint64_t static_generation_ = 1; // bumped whenever a static collider joins, moves or leaves

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "平台/physics/BulletIncludes.h"
+#include "平台/internal/physics/BulletIncludes.h"
 #include "平台/physics/Physics.h"
 
 namespace 平台 {

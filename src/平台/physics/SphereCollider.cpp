@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "平台/physics/BulletIncludes.h"
+#include "平台/internal/physics/BulletIncludes.h"
 
 namespace 平台 {
 

@@ -109,7 +109,8 @@ glm::vec3 Environment::point_light_at(glm::vec3 position, glm::vec3 normal) cons
 
 glm::vec3 Environment::light_at(glm::vec3 position, glm::vec3 normal, glm::vec3 eye) const {
     glm::vec3 ambient = glm::mix(ambient_ground, ambient_sky, normal.y * 0.5f + 0.5f);
-    glm::vec3 sun = has_sun ? sun_radiance * std::max(glm::dot(normal, -sun_direction), 0.0f) : glm::vec3(0.0f);
+    glm::vec3 sun =
+        has_sun ? sun_radiance * std::max(glm::dot(normal, -sun_direction), 0.0f) : glm::vec3(0.0f);
     glm::vec3 moon = moon_radiance * std::max(glm::dot(normal, -moon_direction), 0.0f);
     glm::vec3 to_eye = eye - position;
     float d = glm::length(to_eye);

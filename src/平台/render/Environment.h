@@ -29,7 +29,7 @@ struct Environment {
     glm::vec3 moon_radiance{0.0f};
     float night = 0.0f;
     glm::vec3 eye_fill{0.0f}; // a faint light from the eye while it is night
-    float point_scale = 1.0f;  // the share of the point lights' strength (a quarter in full daylight)
+    float point_scale = 1.0f; // the share of the point lights' strength (a quarter in full daylight)
 
     struct Point {
         glm::vec3 position{0.0f};

@@ -18,7 +18,8 @@ Renderer::Renderer(MeshPtr mesh, MaterialPtr material)
 }
 
 Renderer::Renderer(const Renderer& other)
-    : Behaviour(other), mesh_(other.mesh_), material_(other.material_), casts_shadows_(other.casts_shadows_) {}
+    : Behaviour(other), mesh_(other.mesh_), material_(other.material_), casts_shadows_(other.casts_shadows_) {
+}
 
 Renderer::~Renderer() {
     delist();

@@ -108,6 +108,25 @@ class ScriptPlayer {
         std::int32_t number = 0;
         std::int32_t watch = -1;
     };
+    // The language's own commands, each one's check and run side by side (ScriptPlayer.cpp).
+    struct Commands;
+    // What a check may read and change while the script loads.
+    struct Loading {
+        bool first = false;     // the line is the script's first command
+        bool in_header = false; // still among a recording's leading lines
+    };
+    // One command of the table: one of the language's own (its check, its run and, for a recording's
+    // leading lines, what it does before the scene is built), or one another layer registered.
+    struct Entry {
+        std::string (*check)(ScriptPlayer&, Line&, Loading&) = nullptr; // "" or what is wrong
+        int (*run)(ScriptPlayer&, const Line&) = nullptr; // 0 done, 1 needs frames, or an exit status + 10
+        void (*header)(ScriptPlayer&, const Line&) = nullptr;
+        Command registered;
+        bool built_in() const { return run != nullptr; }
+    };
+    // Every command by name: the language's own first, then the registered ones.
+    static std::map<std::string, Entry, std::less<>>& table();
+
     Line line_at(std::size_t index) const;
     int run(const Line& l); // 0 done, 1 needs frames, or an exit status + 10
     int run_registered(const Line& l);

@@ -5,7 +5,7 @@
 
 #include "平台/Engine.h"
 #include "平台/Log.h"
-#include "平台/physics/BulletIncludes.h"
+#include "平台/internal/physics/BulletIncludes.h"
 #include "平台/render/Renderer.h"
 
 namespace 平台 {

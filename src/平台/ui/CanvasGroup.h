@@ -9,7 +9,9 @@ namespace 平台 {
 class CanvasGroup : public Behaviour<CanvasGroup> {
   public:
     float alpha() const { return alpha_; }
-    void set_alpha(float a) { set_ui_field(alpha_, a < 0.0f ? 0.0f : (a > 1.0f ? 1.0f : (a == a ? a : 0.0f))); }
+    void set_alpha(float a) {
+        set_ui_field(alpha_, a < 0.0f ? 0.0f : (a > 1.0f ? 1.0f : (a == a ? a : 0.0f)));
+    }
     bool interactable() const { return interactable_; }
     void set_interactable(bool v) { interactable_ = v; }
     bool blocks_pointer() const { return blocks_pointer_; }

@@ -72,7 +72,8 @@ bool covered_opaquely(const std::vector<UiDrawItem>& items, const std::vector<Ui
             continue;
         const UiRect& b = bounds[i];
         if (b.min.x <= static_cast<float>(area.x) && b.min.y <= static_cast<float>(area.y) &&
-            b.max.x >= static_cast<float>(area.x + area.width) && b.max.y >= static_cast<float>(area.y + area.height))
+            b.max.x >= static_cast<float>(area.x + area.width) &&
+            b.max.y >= static_cast<float>(area.y + area.height))
             return true;
     }
     return false;

@@ -84,8 +84,8 @@ class UiSystem : public Module {
 
     std::map<int, PointerState> pointers_;
     std::uint64_t laid_out_frame_ = ~std::uint64_t{0}; // the frame whose present step ran layout()
-    std::optional<Inputs> layout_inputs_; // before the last layout pass that ran
-    std::optional<Inputs> list_inputs_;   // when the list below was collected
+    std::optional<Inputs> layout_inputs_;              // before the last layout pass that ran
+    std::optional<Inputs> list_inputs_;                // when the list below was collected
     std::vector<UiDrawItem> list_;
 };
 

@@ -1,4 +1,4 @@
-#include "平台/window/SystemBridge.h"
+#include "平台/internal/window/SystemBridge.h"
 
 #include "平台/input/Input.h"
 #include "平台/ui/UiSystem.h"

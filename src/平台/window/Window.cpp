@@ -1,4 +1,4 @@
-#include "平台/window/Window.h"
+#include "平台/internal/window/Window.h"
 
 #include <cstdlib>
 
@@ -6,11 +6,11 @@
 
 #include <SDL_syswm.h>
 
-#include "平台/gl/GlApi.h"
+#include "平台/internal/gl/GlApi.h"
 
 #include "平台/Log.h"
 #include "平台/Platform.h"
-#include "平台/gl/GlProgram.h"
+#include "平台/internal/gl/GlProgram.h"
 
 namespace 平台 {
 

@@ -5,8 +5,9 @@
 #include "平台/Log.h"
 #include "平台/render/Screen.h"
 #include "平台/text/Font.h"
-#include "平台/window/SystemBridge.h"
-#include "平台/window/Window.h"
+#include "平台/internal/window/SystemBridge.h"
+#include "平台/internal/window/Window.h"
+#include "平台/window/RasterThreads.h"
 #include "平台/window/WindowModule.h"
 
 namespace 平台 {
@@ -16,6 +17,8 @@ namespace {
 bool open_window(const AppOptions& options) {
     Font* font = Font::game_font(); // logs the missing package itself
     if (!font) return false;
+    // Read by the software rasteriser when the context is made.
+    const std::string threads = RasterThreads::apply(options.raster_threads);
     std::string error;
     auto window = Window::open(options.title, options.window_width, options.window_height, error);
     if (!window) {
@@ -23,6 +26,7 @@ bool open_window(const AppOptions& options) {
         return false;
     }
     Log::info("图形：" + window->gl_description());
+    Log::info(threads);
     auto module = std::make_shared<WindowModule>(std::move(window), font);
     if (!module->init()) return false;
     if (options.screenshot) module->set_exit_screenshot(*options.screenshot);

@@ -4,22 +4,23 @@
 #include <string_view>
 #include <thread>
 
-#include "平台/gl/GlApi.h"
+#include "平台/internal/gl/GlApi.h"
 
 #include "平台/App.h"
+#include "平台/Format.h"
 #include "平台/Log.h"
 #include "平台/Platform.h"
 #include "平台/Preferences.h"
 #include "平台/input/Input.h"
-#include "平台/gl/FrameTarget.h"
-#include "平台/gl/SceneRenderer.h"
-#include "平台/gl/UiRenderer.h"
+#include "平台/internal/gl/FrameTarget.h"
+#include "平台/internal/gl/SceneRenderer.h"
+#include "平台/internal/gl/UiRenderer.h"
 #include "平台/render/ImageFile.h"
 #include "平台/render/SceneFingerprint.h"
 #include "平台/render/Screen.h"
 #include "平台/window/PartPresenter.h"
-#include "平台/window/SystemBridge.h"
-#include "平台/window/Window.h"
+#include "平台/internal/window/SystemBridge.h"
+#include "平台/internal/window/Window.h"
 
 namespace 平台 {
 
@@ -39,8 +40,8 @@ constexpr int kSizeSettleFrames = 30;
 
 WindowModule::WindowModule(std::unique_ptr<Window> window, Font* font)
     : window_(std::move(window)), font_(font), frame_(std::make_unique<FrameTarget>()),
-      still_(std::make_unique<FrameTarget>()), scene_(std::make_unique<SceneRenderer>()),
-      ui_(std::make_unique<UiRenderer>()) {
+      still_(std::make_unique<FrameTarget>()), scaled_(std::make_unique<FrameTarget>()),
+      scene_(std::make_unique<SceneRenderer>()), ui_(std::make_unique<UiRenderer>()) {
     live() = this;
 }
 
@@ -51,6 +52,10 @@ WindowModule::~WindowModule() {
 
 WindowModule* WindowModule::instance() {
     return live();
+}
+
+const Environment& WindowModule::environment() const {
+    return scene_->environment();
 }
 
 void WindowModule::restore_size() {
@@ -84,7 +89,27 @@ void WindowModule::remember_size() {
     Preferences::set_int(kHeightKey, h);
 }
 
+void WindowModule::load_render_scale() {
+    const std::optional<std::string>& asked = app_options().render_scale;
+    const std::string text = asked ? *asked : Preferences::get_string(kRenderScaleKey, "1");
+    std::optional<RenderScale> scale = RenderScale::parse(text);
+    if (!scale) {
+        Log::warn("偏好设置里的画面缩放 " + text + " 不合理，用全分辨率");
+        scale = RenderScale{};
+    }
+    set_render_scale(*scale, false);
+    if (asked || scale->scale() < RenderScale::kMax || scale->automatic())
+        Log::info("画面缩放：" + scale->text());
+}
+
+void WindowModule::set_render_scale(const RenderScale& scale, bool save) {
+    render_scale_ = scale;
+    timed_moving_ = false;
+    if (save) Preferences::set_string(kRenderScaleKey, scale.text());
+}
+
 bool WindowModule::init() {
+    load_render_scale();
     restore_size();
     update_screen();
     if (!scene_->init() || !ui_->init(font_)) return false;
@@ -149,8 +174,29 @@ void WindowModule::poll_input() {
 
 void WindowModule::draw_scene_into(const FrameTarget& target, int w, int h) {
     target.bind();
+    scene_->set_shadow_map_size(RenderScale::shadow_map_size(RenderScale::kMax));
+    scene_->level_distance_factor = 1.0f;
     scene_->render(w, h);
     ++scene_draws_;
+}
+
+void WindowModule::draw_scaled_scene(const FrameTarget* target, int w, int h) const {
+    int sw = w, sh = h;
+    RenderScale::scaled_size(w, h, render_scale_.scale(), sw, sh);
+    scene_->set_shadow_map_size(RenderScale::shadow_map_size(render_scale_.scale()));
+    scene_->level_distance_factor = sw == w && sh == h ? 1.0f : 1.0f / render_scale_.scale();
+    if ((sw != w || sh != h) && scaled_->ensure(sw, sh)) {
+        scaled_->bind();
+        scene_->render(sw, sh);
+        scaled_->discard_depth();
+        scaled_->blit_scaled_to(target, w, h);
+        return;
+    }
+    if (target)
+        target->bind();
+    else
+        FrameTarget::bind_window(w, h);
+    scene_->render(w, h);
 }
 
 // A frame is drawn only when something on it changed: the 3D scene (its digest) or the UI (its
@@ -172,6 +218,14 @@ void WindowModule::present() {
         ++out_of_sight_;
         window_stale_ = true;
         return;
+    }
+    // Automatic scale: judged on the frames that drew the moving world (the last one's logic and
+    // present step).
+    if (timed_moving_) {
+        const Engine::FrameTiming& t = Engine::get().last_frame_timing();
+        if (render_scale_.frame(t.logic_ms + t.render_ms))
+            Log::debug("画面缩放自动调到 " + shortest(render_scale_.scale()));
+        timed_moving_ = false;
     }
     int w = Screen::width(), h = Screen::height();
     if (!frame_->ensure(w, h)) return;
@@ -196,10 +250,18 @@ void WindowModule::present() {
     last_redrawn_ = PixelRect{0, 0, w, h};
     bool shown = false; // already in the window
     if (!scene_same) {
+        // A moving frame is drawn once, straight into the window: a copy of a whole offscreen
+        // frame costs a software rasteriser a seventh to a fifth of the frame's CPU, every frame.
         still_valid_ = composite_valid_ = false;
         frame_behind_ = false;
-        draw_scene_into(*frame_, w, h);
+        draw_scaled_scene(nullptr, w, h);
+        ++scene_draws_;
         ui_->render(items_, w, h);
+        FrameTarget::discard_window_depth();
+        timed_moving_ = true;
+        window_->swap();
+        frame_missing_ = true;
+        shown = true;
     } else if (composite_valid_ && still_valid_) {
         const PixelRect area = damaged_area(
             shown_items_, shown_bounds_, items_, [&](const UiDrawItem& i) { return ui_->item_bounds(i); },
@@ -235,6 +297,7 @@ void WindowModule::present() {
     } else {
         if (!still_valid_ && still_->ensure(w, h)) {
             draw_scene_into(*still_, w, h);
+            still_->discard_depth();
             still_valid_ = true;
         }
         if (still_valid_)
@@ -243,7 +306,7 @@ void WindowModule::present() {
             draw_scene_into(*frame_, w, h);
         ui_->render(items_, w, h);
         composite_valid_ = still_valid_;
-        frame_behind_ = false;
+        frame_behind_ = frame_missing_ = false;
     }
     shown_bounds_ = ui_->bounds();
     if (!shown) {
@@ -279,6 +342,15 @@ double WindowModule::pace_frame() {
 }
 
 void WindowModule::catch_up_frame() const {
+    if (frame_missing_) {
+        // Nothing has moved since the frame was shown (a script's screenshot runs after the present
+        // step, before the next frame), so drawing it again gives the same picture.
+        frame_missing_ = frame_behind_ = false;
+        draw_scaled_scene(frame_.get(), frame_->width(), frame_->height());
+        ++catch_up_draws_;
+        ui_->render(shown_items_, frame_->width(), frame_->height());
+        return;
+    }
     if (!frame_behind_) return;
     frame_behind_ = false;
     still_->blit_to(*frame_);
@@ -316,6 +388,7 @@ void WindowModule::shutdown() {
     ui_.reset();
     part_.reset();
     scene_.reset();
+    scaled_.reset();
     still_.reset();
     frame_.reset();
     window_.reset();

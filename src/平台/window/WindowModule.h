@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "平台/Engine.h"
+#include "平台/render/RenderScale.h"
 #include "平台/ui/UiDrawList.h"
 
 namespace 平台 {
 
+struct Environment;
 class Window;
 class FrameTarget;
 class SceneRenderer;
@@ -40,9 +42,18 @@ class WindowModule : public Module {
     // Sleeps to hold 60 frames per second and returns the real frame time.
     double pace_frame();
 
+    // The 3D render scale in use; automatic mode moves it between frames.
+    const RenderScale& render_scale() const { return render_scale_; }
+    // Sets it and keeps it with the preferences (the setting), unless save is false.
+    void set_render_scale(const RenderScale& scale, bool save = true);
+    // The preference that holds the setting.
+    static constexpr std::string_view kRenderScaleKey = "画面缩放";
+
     Window& window() { return *window_; }
     SceneRenderer& scene() { return *scene_; }
     UiRenderer& ui() { return *ui_; }
+    // The sky, sun and moon the last frame was drawn under.
+    const Environment& environment() const;
     // Extra UI items drawn after the UI system's (tests, overlays).
     std::vector<UiDrawItem>& extra_ui() { return extra_ui_; }
     // A screenshot written at shutdown (--screenshot after the last frame).
@@ -51,8 +62,10 @@ class WindowModule : public Module {
     int frames_presented() const { return frames_; }
     // Of those, the ones that drew and swapped; the others changed nothing on screen.
     int frames_drawn() const { return drawn_; }
-    // Times the 3D pass ran (a paused screen reuses its 3D frame under a changing UI).
+    // Times the 3D pass ran for the screen (a paused screen reuses its 3D frame under a changing UI).
     int scene_draws() const { return scene_draws_; }
+    // Times the offscreen frame was drawn again whole to be read (a screenshot after a moving frame).
+    int catch_up_draws() const { return catch_up_draws_; }
     // Drawn frames that redrew only the part the UI changed, over the kept 3D frame.
     int partial_draws() const { return partial_draws_; }
     // Of those, the ones that reached the window as that part alone (no whole swap).
@@ -65,8 +78,12 @@ class WindowModule : public Module {
   private:
     void update_screen();
     void draw_scene_into(const FrameTarget& target, int w, int h);
-    // Redraws the offscreen frame from the kept 3D frame and shown_items_ after parts went
-    // straight to the window.
+    // The 3D frame at the render scale, stretched over [0, w) × [0, h) of the target (the window
+    // when none), which is left bound.
+    void draw_scaled_scene(const FrameTarget* target, int w, int h) const;
+    void load_render_scale();
+    // Brings the offscreen frame up to what the window shows: the whole frame drawn again after a
+    // moving frame went to the window alone, or the kept 3D frame with shown_items_ after parts did.
     void catch_up_frame() const;
     void restore_size();
     void remember_size();
@@ -76,6 +93,10 @@ class WindowModule : public Module {
     std::unique_ptr<FrameTarget> frame_;
     // The 3D frame alone, kept while the scene stands still so the UI can change over it.
     std::unique_ptr<FrameTarget> still_;
+    // The world below full scale, before it is stretched over the window.
+    std::unique_ptr<FrameTarget> scaled_;
+    RenderScale render_scale_;
+    bool timed_moving_ = false; // the last present drew a moving frame: its time feeds the scale
     bool still_valid_ = false;
     std::uint64_t scene_print_ = 0;
     bool shown_any_ = false;
@@ -85,11 +106,14 @@ class WindowModule : public Module {
     bool composite_valid_ = false;
     // Parts went to the window alone since: the offscreen frame lacks them (see catch_up_frame).
     mutable bool frame_behind_ = false;
+    // The last frame was a moving one, drawn into the window only: the offscreen frame lacks it all.
+    mutable bool frame_missing_ = false;
     std::vector<UiDrawItem> shown_items_;
     std::vector<UiRect> shown_bounds_, bounds_;
     PixelRect last_redrawn_;
     int drawn_ = 0;
     int scene_draws_ = 0;
+    mutable int catch_up_draws_ = 0;
     int partial_draws_ = 0;
     int partial_presents_ = 0;
     int out_of_sight_ = 0;

@@ -190,8 +190,7 @@ void 数据链接::增加生活点() {
 }
 
 void 数据链接::on_frame() {
-    // The autosave's lines (and the per-frame files' results) are logged here, on the main thread.
-    平台::BackgroundWriter::get().deliver();
+    // The autosave's result came in at the end of an earlier frame (the engine delivers the writer's).
     if (自动存档已落盘 && !*自动存档已落盘 && ++自动存档等待帧数 >= 落盘期限帧数) 等待自动存档();
     if (自动存档已落盘 && *自动存档已落盘) 自动存档已落盘.reset();
     时间 += 平台::Time::delta();

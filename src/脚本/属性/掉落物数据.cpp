@@ -34,7 +34,7 @@ std::vector<平台::Object*> 掉落物数据::掷骰(const std::vector<掉落物
 }
 
 std::vector<平台::Object*> 掉落物数据::放置(const std::vector<平台::Object*>& 模板,
-                                         const std::vector<平台::Vec3>& 点) {
+                                            const std::vector<平台::Vec3>& 点) {
     std::vector<平台::Object*> 出;
     if (模板.empty() || 点.empty()) return 出;
     auto* 池 = 对象池::单列.get();
@@ -52,7 +52,8 @@ int 掉落物数据::掉落(const std::vector<掉落物数据>& 列表, 平台::
     return static_cast<int>(放置(掷骰(列表), {掉落点}).size());
 }
 
-std::vector<平台::Object*> 掉落物数据::环形掉落(const std::vector<掉落物数据>& 列表, const 平台::Object& 来源) {
+std::vector<平台::Object*> 掉落物数据::环形掉落(const std::vector<掉落物数据>& 列表,
+                                                const 平台::Object& 来源) {
     const auto 模板 = 掷骰(列表);
     const float 相位 = 平台::Random::range_float(0.0f, 2.0f * std::numbers::pi_v<float>);
     auto 出 = 放置(模板, 掉落环::落点(来源, static_cast<int>(模板.size()), 相位));

@@ -19,7 +19,8 @@ struct 掉落物数据 {
     static std::vector<平台::Object*> 掷骰(const std::vector<掉落物数据>& 列表);
     // Takes one pickup of each template from the pool, each at its own point (the last point serves
     // any beyond the list). Returns the objects the pool handed out.
-    static std::vector<平台::Object*> 放置(const std::vector<平台::Object*>& 模板, const std::vector<平台::Vec3>& 点);
+    static std::vector<平台::Object*> 放置(const std::vector<平台::Object*>& 模板,
+                                           const std::vector<平台::Vec3>& 点);
     // Rolls the list and takes its pickups from the pool, all at one point. Returns how many objects
     // the pool handed out.
     static int 掉落(const std::vector<掉落物数据>& 列表, 平台::Vec3 掉落点);

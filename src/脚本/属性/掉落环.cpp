@@ -67,7 +67,7 @@ bool 掉落环::空地(const 平台::Object& 来源, float x, float z) {
             顶 = 底 + k检查高度;
         }
     const auto 碰到 = 物理.overlap_box({x, 0.5f * (底 + 顶), z}, {k检查半宽, 0.5f * (顶 - 底), k检查半宽},
-                                        平台::Quat(1, 0, 0, 0), 阻挡层, false);
+                                       平台::Quat(1, 0, 0, 0), 阻挡层, false);
     return std::all_of(碰到.begin(), 碰到.end(), [&](const 平台::Collider* c) { return 属于(c, 来源); });
 }
 

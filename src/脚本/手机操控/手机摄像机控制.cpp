@@ -145,7 +145,8 @@ void 手机摄像机控制::保持在画面中() {
     if (转横 == 0.0f && 转上 == 0.0f) return;
     // Pitch is positive looking down.
     const 平台::Vec3 角 = MathUtil::quat_to_euler(旋转);
-    object().set_rotation(MathUtil::euler_to_quat({角.x - glm::degrees(转上), 角.y + glm::degrees(转横), 0.0f}));
+    object().set_rotation(
+        MathUtil::euler_to_quat({角.x - glm::degrees(转上), 角.y + glm::degrees(转横), 0.0f}));
 }
 
 void 手机摄像机控制::处理右侧输入() {

@@ -16,7 +16,7 @@ const char* const 背包已满 = "背包已满，无法添加物品！";
 // below the point the ground may lie.
 constexpr float k高处 = 60.0f;
 constexpr float k最深 = 100.0f;
-}
+} // namespace
 
 void 物品交互::on_start() {
     // A pickup placed straight into the scene gets its lifetime and its place here; pooled ones got

@@ -216,7 +216,8 @@ void 玩家受击(所有的属性& 玩家, float 伤害, const 平台::Object* �
     if (!反应) 反应 = 对象.add_component<受击反应>();
     反应->开始后仰(来向);
     // Beside the head, clear of an attacker in front, and larger than the numbers on what the hero strikes.
-    飘字(对象.position() + Vec3(0, 1.9f, 0), 伤害文本(伤害), {1.0f, 0.25f, 0.2f, 1.0f}, 44.0f, {70.0f, 0.0f}, true);
+    飘字(对象.position() + Vec3(0, 1.9f, 0), 伤害文本(伤害), {1.0f, 0.25f, 0.2f, 1.0f}, 44.0f, {70.0f, 0.0f},
+         true);
     if (auto* 提示 = 受击提示::单列.get()) 提示->受击(伤害, 攻击者);
 }
 

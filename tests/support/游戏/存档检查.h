@@ -88,7 +88,8 @@ inline std::vector<std::string> 一代问题(const std::string& 目录) {
             // The previous generation's copy is the .bak, or the file itself where it did not change.
             const std::string 备份 = 目录 + "/" + 名 + ".bak";
             auto 当前 = 代.current->files.find(名);
-            if (当前 != 代.current->files.end() && 当前->second == 应有 && !std::filesystem::exists(备份)) continue;
+            if (当前 != 代.current->files.end() && 当前->second == 应有 && !std::filesystem::exists(备份))
+                continue;
             核对(备份, 应有, "previous generation " + std::to_string(代.previous->number));
         }
     return 问题;

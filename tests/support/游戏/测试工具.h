@@ -29,7 +29,8 @@ namespace 测试 {
 // instead of restoring the whole set.
 inline void 当作旧版存档() {
     std::error_code ec;
-    std::filesystem::remove(平台::Storage::to_path(平台::Storage::save_dir() + "/" + 存档提交::代数文件名), ec);
+    std::filesystem::remove(平台::Storage::to_path(平台::Storage::save_dir() + "/" + 存档提交::代数文件名),
+                            ec);
 }
 
 inline std::shared_ptr<const 物品数据> 定义(std::string 名称, 物品类型 类型 = 物品类型::资源,

@@ -8,7 +8,7 @@
 #include "平台/audio/Audio.h"
 #include "平台/audio/AudioClip.h"
 #include "平台/audio/AudioSource.h"
-#include "平台/audio/SdlMixer.h"
+#include "平台/internal/audio/SdlMixer.h"
 
 using namespace 平台;
 

@@ -7,6 +7,7 @@
 
 #include "support/WindowTest.h"
 #include "平台/MathUtil.h"
+#include "平台/internal/window/Window.h"
 #include "平台/mesh/MeshKit.h"
 #include "平台/render/Camera.h"
 #include "平台/render/Light.h"

@@ -6,7 +6,7 @@
 
 #include "support/WindowTest.h"
 #include "平台/MathUtil.h"
-#include "平台/gl/SceneRenderer.h"
+#include "平台/internal/gl/SceneRenderer.h"
 #include "平台/render/Camera.h"
 #include "平台/render/Light.h"
 #include "平台/render/PointLight.h"
@@ -30,8 +30,8 @@ MeshPtr ground(float half) {
     auto at = [n](int x, int z) { return static_cast<std::uint32_t>(z * (n + 1) + x); };
     for (int z = 0; z < n; ++z)
         for (int x = 0; x < n; ++x)
-            m.indices.insert(m.indices.end(),
-                             {at(x, z), at(x, z + 1), at(x + 1, z), at(x + 1, z), at(x, z + 1), at(x + 1, z + 1)});
+            m.indices.insert(m.indices.end(), {at(x, z), at(x, z + 1), at(x + 1, z), at(x + 1, z),
+                                               at(x, z + 1), at(x + 1, z + 1)});
     m.compute_bounds();
     return std::make_shared<const MeshData>(std::move(m));
 }

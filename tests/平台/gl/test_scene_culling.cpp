@@ -9,7 +9,7 @@
 #include "support/Harness.h"
 #include "support/WindowTest.h"
 #include "平台/MathUtil.h"
-#include "平台/gl/SceneRenderer.h"
+#include "平台/internal/gl/SceneRenderer.h"
 #include "平台/mesh/MeshKit.h"
 #include "平台/render/Camera.h"
 #include "平台/render/Environment.h"

@@ -9,7 +9,7 @@
 #include "平台/ui/RectMask.h"
 #include "平台/ui/RectTransform.h"
 #include "平台/ui/ScrollRect.h"
-#include "平台/window/Window.h"
+#include "平台/internal/window/Window.h"
 #include "平台/window/WindowModule.h"
 #include "平台/window/XvfbDisplay.h"
 

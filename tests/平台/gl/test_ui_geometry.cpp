@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "平台/gl/UiRenderer.h"
+#include "平台/internal/gl/UiRenderer.h"
 
 using namespace 平台;
 

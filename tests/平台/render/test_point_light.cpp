@@ -55,8 +55,8 @@ TEST_F(PointLightTest, AViewTakesTheEightNearestLightsThatReachIntoIt) {
     std::vector<PointLight*> ahead;
     for (int i = 0; i < 10; ++i)
         ahead.push_back(lamp(Vec3(0, 1, 5.0f + 3.0f * static_cast<float>(i)), 4.0f));
-    lamp(Vec3(0, 1, -30), 8.0f);  // behind the eye, its reach short of it
-    lamp(Vec3(0, 1, -3), 8.0f);   // behind, but its light reaches round into the view
+    lamp(Vec3(0, 1, -30), 8.0f); // behind the eye, its reach short of it
+    lamp(Vec3(0, 1, -3), 8.0f);  // behind, but its light reaches round into the view
     PointLight* off = lamp(Vec3(0, 1, 2), 4.0f);
     off->set_enabled(false);
     lamp(Vec3(1, 1, 3), 4.0f, 0.0f); // no light at all
@@ -67,7 +67,8 @@ TEST_F(PointLightTest, AViewTakesTheEightNearestLightsThatReachIntoIt) {
     ASSERT_EQ(e.point_count, Environment::kMaxPointLights);
     EXPECT_EQ(e.points[0].position, Vec3(0, 1, -3)) << "nearest reach first";
     for (int i = 1; i < e.point_count; ++i)
-        EXPECT_EQ(e.points[static_cast<std::size_t>(i)].position, ahead[static_cast<std::size_t>(i - 1)]->object().position());
+        EXPECT_EQ(e.points[static_cast<std::size_t>(i)].position,
+                  ahead[static_cast<std::size_t>(i - 1)]->object().position());
     for (int i = 0; i < e.point_count; ++i) {
         EXPECT_NE(e.points[static_cast<std::size_t>(i)].position.z, -30.0f);
         EXPECT_NE(e.points[static_cast<std::size_t>(i)].position, Vec3(0, 1, 2)) << "disabled";
@@ -104,7 +105,8 @@ TEST_F(PointLightTest, GroundIsLitWithinTheRangeFadingOutwardsAndNotBeyond) {
     EXPECT_GE(away.r, 0.0f);
     // light_at is the sky's share plus the lamps'.
     const Environment none = Environment::from(nullptr);
-    EXPECT_NEAR(e.light_at(Vec3(1, 0, 6), up, Vec3(0, 1.7f, 0)).r - none.light_at(Vec3(1, 0, 6), up, Vec3(0, 1.7f, 0)).r,
+    EXPECT_NEAR(e.light_at(Vec3(1, 0, 6), up, Vec3(0, 1.7f, 0)).r -
+                    none.light_at(Vec3(1, 0, 6), up, Vec3(0, 1.7f, 0)).r,
                 e.point_light_at(Vec3(1, 0, 6), up).r, 1e-5f);
 }
 
@@ -133,8 +135,8 @@ TEST_F(PointLightTest, TheMoonLightsTheNightAndTheDarkestHourStaysTheDarkest) {
         float intensity;
         Vec4 color;
     };
-    const Hour day{1.0f, Vec4(1)}, evening{0.1f, Vec4(0, 0, 1, 1)}, midnight{0.05f, Vec4(0.2f, 0.2f, 0.4f, 1)},
-        darkest{0.0f, Vec4(0.2f, 0.2f, 0.4f, 1)};
+    const Hour day{1.0f, Vec4(1)}, evening{0.1f, Vec4(0, 0, 1, 1)},
+        midnight{0.05f, Vec4(0.2f, 0.2f, 0.4f, 1)}, darkest{0.0f, Vec4(0.2f, 0.2f, 0.4f, 1)};
     auto at = [&](const Hour& h) {
         sun->intensity = h.intensity;
         sun->color = h.color;
@@ -149,7 +151,8 @@ TEST_F(PointLightTest, TheMoonLightsTheNightAndTheDarkestHourStaysTheDarkest) {
         EXPECT_LT(e.moon_direction.y, -0.5f) << "high in the sky";
     }
     const Vec3 up(0, 1, 0), eye(0, 2, -5);
-    const Vec3 at_darkest = at(darkest).light_at(Vec3(0), up, eye), at_midnight = at(midnight).light_at(Vec3(0), up, eye);
+    const Vec3 at_darkest = at(darkest).light_at(Vec3(0), up, eye),
+               at_midnight = at(midnight).light_at(Vec3(0), up, eye);
     for (int c = 0; c < 3; ++c)
         EXPECT_LE(at_darkest[c], at_midnight[c]);
     const float lum = 0.3f * at_darkest.r + 0.59f * at_darkest.g + 0.11f * at_darkest.b;
@@ -163,7 +166,8 @@ TEST_F(PointLightTest, TheMoonLightsTheNightAndTheDarkestHourStaysTheDarkest) {
     EXPECT_GT(a.b, b.b * 1.3f);
     // A face turned to the eye catches a little more than with the eye behind it, by night only.
     const Vec3 towards_eye(0, 0, -1), eye_behind(0, 2, 5);
-    EXPECT_GT(e.light_at(Vec3(0, 1, 0), towards_eye, eye).g, e.light_at(Vec3(0, 1, 0), towards_eye, eye_behind).g + 0.03f);
+    EXPECT_GT(e.light_at(Vec3(0, 1, 0), towards_eye, eye).g,
+              e.light_at(Vec3(0, 1, 0), towards_eye, eye_behind).g + 0.03f);
     EXPECT_EQ(at(day).eye_fill, Vec3(0.0f));
     // A lamp counts fully at night and a quarter under the full sun.
     EXPECT_FLOAT_EQ(at(darkest).point_scale, 1.0f);

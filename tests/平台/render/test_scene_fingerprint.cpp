@@ -74,7 +74,10 @@ TEST_F(SceneFingerprintTest, ChangesWithWhatIsDrawnAndOnlyWithThat) {
          [&] { renderer_->set_mesh(std::make_shared<const MeshData>(MeshKit::box(Vec3(2.0f)))); }, true},
         {"the renderer's shadow switch", [&] { renderer_->set_casts_shadows(false); }, true},
         {"a UI rectangle slides",
-         [&] { RectTransform::of(*engine().create("标签")).set_anchored_position({3.5f, -7.25f}); }, false},
+         [&] {
+             RectTransform::of(*engine().create("标签")).set_anchored_position({3.5f, -7.25f});
+         },
+         false},
         {"the box goes under a UI rectangle where it stands",
          [&] {
              ui_ = engine().create("面板");
@@ -82,7 +85,10 @@ TEST_F(SceneFingerprintTest, ChangesWithWhatIsDrawnAndOnlyWithThat) {
              box_->set_parent(ui_, true);
          },
          false},
-        {"the rectangle above the box moves", [&] { RectTransform::of(*ui_).set_anchored_position({40, 0}); },
+        {"the rectangle above the box moves",
+         [&] {
+             RectTransform::of(*ui_).set_anchored_position({40, 0});
+         },
          true},
         {"a new renderer", [&] { engine().instantiate(box_); }, true},
         {"the renderer is hidden", [&] { box_->set_active(false); }, true},

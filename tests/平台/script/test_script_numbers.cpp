@@ -255,4 +255,23 @@ TEST_F(RegisteredCommand, ExpectLogRemembersOnlyWhatItAsksFor) {
     EXPECT_NE(p.failure().find("共 100001 行"), std::string::npos) << p.failure();
 }
 
+TEST_F(RegisteredCommand, CannotTakeTheNameOfALanguageCommand) {
+    // One table holds both kinds: a registration under a built-in name must not replace it, and
+    // unregistering that name must not remove it.
+    ScriptPlayer::Command c;
+    c.run = [this](const std::vector<std::string>&) {
+        runs.push_back("log taken");
+        return ScriptPlayer::CommandResult{};
+    };
+    ScriptPlayer::register_command("log", c);
+    EXPECT_TRUE(logged("log 是脚本语言自己的命令"));
+    ScriptPlayer::unregister_command("log");
+    ScriptPlayer p;
+    std::string error;
+    ASSERT_TRUE(p.load_text("log 仍是内建的\nexpect-log 仍是内建的\n", error)) << error;
+    p.begin();
+    EXPECT_EQ(play(p), 0);
+    EXPECT_TRUE(runs.empty());
+}
+
 } // namespace

@@ -94,25 +94,55 @@ TEST_F(StillUiTest, EveryChangeReachesTheReusedListAndAStillScreenStaysStill) {
         {"nothing", [] {}},
         {"the same text again", [&] { text->set_text("一"); }},
         {"a new text", [&] { text->set_text("二"); }},
-        {"a colour", [&] { back->set_color({1, 0, 0, 1}); }},
+        {"a colour",
+         [&] {
+             back->set_color({1, 0, 0, 1});
+         }},
         {"an alpha", [&] { text->set_alpha(0.5f); }},
         {"a fill", [&] { fill->set_fill_amount(0.25f); }},
         {"a group's alpha", [&] { group->set_alpha(0.3f); }},
-        {"a rectangle's size", [&] { RectTransform::of(*label).set_size_delta({150, 40}); }},
-        {"its anchors", [&] { RectTransform::of(*bar).set_anchors({0, 0}, {1, 0}); }},
-        {"its pivot", [&] { RectTransform::of(*bar).set_pivot({0, 0}); }},
-        {"its position", [&] { RectTransform::of(*label).set_anchored_position({10, -20}); }},
-        {"a placement written directly", [&] { label->set_local_scale({2, 2, 1}); }},
+        {"a rectangle's size",
+         [&] {
+             RectTransform::of(*label).set_size_delta({150, 40});
+         }},
+        {"its anchors",
+         [&] {
+             RectTransform::of(*bar).set_anchors({0, 0}, {1, 0});
+         }},
+        {"its pivot",
+         [&] {
+             RectTransform::of(*bar).set_pivot({0, 0});
+         }},
+        {"its position",
+         [&] {
+             RectTransform::of(*label).set_anchored_position({10, -20});
+         }},
+        {"a placement written directly",
+         [&] {
+             label->set_local_scale({2, 2, 1});
+         }},
         {"an element hidden", [&] { bar->set_active(false); }},
         {"and shown", [&] { bar->set_active(true); }},
         {"a graphic switched off", [&] { back->set_enabled(false); }},
-        {"a new element", [&] { element("新", panel, {20, 20})->add_component<Image>(); }},
+        {"a new element",
+         [&] {
+             element("新", panel, {20, 20})->add_component<Image>();
+         }},
         {"an element destroyed", [&] { engine().destroy(label); }},
         {"an element moved to another parent", [&] { bar->set_parent(root); }},
-        {"a row more in the list", [&] { element("行", list, {0, 40})->add_component<Image>(); }},
+        {"a row more in the list",
+         [&] {
+             element("行", list, {0, 40})->add_component<Image>();
+         }},
         {"the list's spacing", [&] { rows->set_spacing(12); }},
-        {"scrolled", [&] { scroll->set_offset({0, 60}); }},
-        {"the grid's cells", [&] { cells->set_cell_size({60, 60}); }},
+        {"scrolled",
+         [&] {
+             scroll->set_offset({0, 60});
+         }},
+        {"the grid's cells",
+         [&] {
+             cells->set_cell_size({60, 60});
+         }},
         {"a slider's value", [&] { slider->set_value(0.7f); }},
         {"a layer's sort order", [&] { top_canvas->set_sort_order(-1); }},
         {"a canvas's scale", [&] { top_canvas->set_constant_scale(2.0f); }},
@@ -125,7 +155,8 @@ TEST_F(StillUiTest, EveryChangeReachesTheReusedListAndAStillScreenStaysStill) {
         EXPECT_EQ(reused, collect_from_scratch()) << c.what;
         // A screen at rest: one more layout pass and collect change nothing it reads.
         collect();
-        const auto before = std::make_tuple(Object::placement_stamp(), ChangeStamp::structure, ChangeStamp::ui);
+        const auto before =
+            std::make_tuple(Object::placement_stamp(), ChangeStamp::structure, ChangeStamp::ui);
         collect();
         EXPECT_EQ(std::make_tuple(Object::placement_stamp(), ChangeStamp::structure, ChangeStamp::ui), before)
             << c.what << ": the layout keeps moving something";

@@ -15,7 +15,7 @@
 #include "平台/input/Input.h"
 #include "平台/render/Screen.h"
 #include "平台/text/Font.h"
-#include "平台/window/Window.h"
+#include "平台/internal/window/Window.h"
 #include "平台/window/WindowModule.h"
 #include "平台/window/XvfbDisplay.h"
 

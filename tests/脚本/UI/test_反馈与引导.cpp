@@ -59,15 +59,20 @@ class 反馈与引导测试 : public 测试::游戏测试 {
     }
     // A creature of the game's template, standing still (no brain, no legs).
     中立生物* 放生物(const char* 名, 平台::Vec3 位置) {
-        auto* o = engine().instantiate(平台::Resources::load(std::string("生物/") + 名), 位置, 平台::Quat(1, 0, 0, 0));
-        for (auto* c : o->get_components<主动生物控制器>()) c->set_enabled(false);
-        for (auto* c : o->get_components<中立生物控制器>()) c->set_enabled(false);
-        for (auto* c : o->get_components<平台::NavAgent>()) c->set_enabled(false);
+        auto* o = engine().instantiate(平台::Resources::load(std::string("生物/") + 名), 位置,
+                                       平台::Quat(1, 0, 0, 0));
+        for (auto* c : o->get_components<主动生物控制器>())
+            c->set_enabled(false);
+        for (auto* c : o->get_components<中立生物控制器>())
+            c->set_enabled(false);
+        for (auto* c : o->get_components<平台::NavAgent>())
+            c->set_enabled(false);
         return o->get_component<中立生物>();
     }
     static std::vector<平台::Vec4> 颜色(const 平台::Object& o) {
         std::vector<平台::Vec4> 表;
-        for (auto* r : o.get_components_in_children<平台::Renderer>()) 表.push_back(r->get_color());
+        for (auto* r : o.get_components_in_children<平台::Renderer>())
+            表.push_back(r->get_color());
         return 表;
     }
     std::shared_ptr<物品> 格(const std::string& 名) {

@@ -65,9 +65,12 @@ TEST_F(存档可靠性, 损坏的存档文件让整套存档回到上一版而�
 
     // Each file of the autosave set damaged a different way; the previous generation lies beside them.
     const std::map<std::string, std::string> 损坏 = {
-        {"背包数据.json", "{\"物品列表\":[{\"物品名"}, {"宝箱存档.json", "[1,2,3]"},
-        {"建筑物数据.json", "{\"别的\":[]}"},       {"种植数据.json", ""},
-        {"时间数据.json", "\x01\x02垃圾"},          {"树木数据.json", "{\"生成列表\":[{\"位置\":\"无\"}]}"},
+        {"背包数据.json", "{\"物品列表\":[{\"物品名"},
+        {"宝箱存档.json", "[1,2,3]"},
+        {"建筑物数据.json", "{\"别的\":[]}"},
+        {"种植数据.json", ""},
+        {"时间数据.json", "\x01\x02垃圾"},
+        {"树木数据.json", "{\"生成列表\":[{\"位置\":\"无\"}]}"},
     };
     std::map<std::string, std::string> 上一版;
     for (const auto& [名, 内容] : 损坏) {
@@ -83,7 +86,8 @@ TEST_F(存档可靠性, 损坏的存档文件让整套存档回到上一版而�
     const auto 行首 = 日志.find("整套存档回到上一次存档");
     ASSERT_NE(行首, std::string::npos) << 日志;
     EXPECT_EQ(日志.find("整套存档回到上一次存档", 行首 + 1), std::string::npos) << "one line";
-    const std::string 那一行 = 日志.substr(日志.rfind('\n', 行首) + 1, 日志.find('\n', 行首) - 日志.rfind('\n', 行首));
+    const std::string 那一行 =
+        日志.substr(日志.rfind('\n', 行首) + 1, 日志.find('\n', 行首) - 日志.rfind('\n', 行首));
     for (const auto& [名, 内容] : 损坏) {
         EXPECT_NE(那一行.find(名 + " 已损坏"), std::string::npos) << 名 << "\n" << 那一行;
         EXPECT_EQ(测试::读文件(文件(名 + ".corrupt")), 内容) << 名 << ": the damaged file is kept";
@@ -271,7 +275,8 @@ TEST_F(存档可靠性, 自动存档的提交在哪一步被杀死都留下完�
     for (int 第几次 = 1; 第几次 <= 6; ++第几次) {
         SCOPED_TRACE("killed at durable write " + std::to_string(第几次));
         测试::TempDir 目录;
-        fs::copy(原局.path(), 目录.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(原局.path(), 目录.path(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         const std::string d = 目录.path();
         r = 测试::run_game({.args = "--headless --dev",
                             .save_dir = d,

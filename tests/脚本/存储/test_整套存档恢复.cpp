@@ -44,12 +44,18 @@ struct 情形 {
 
 const char* 名称(损坏 m) {
     switch (m) {
-    case 损坏::截断: return "truncated";
-    case 损坏::清空: return "empty";
-    case 损坏::乱码: return "garbage";
-    case 损坏::重复键: return "duplicate key";
-    case 损坏::删除: return "missing";
-    case 损坏::无权读取: return "unreadable";
+    case 损坏::截断:
+        return "truncated";
+    case 损坏::清空:
+        return "empty";
+    case 损坏::乱码:
+        return "garbage";
+    case 损坏::重复键:
+        return "duplicate key";
+    case 损坏::删除:
+        return "missing";
+    case 损坏::无权读取:
+        return "unreadable";
     }
     return "?";
 }
@@ -83,7 +89,8 @@ std::pair<long long, long long> 苹果(const std::string& 目录, bool 上一代
     if (背包.is_object()) n.first = 数(背包.value("物品列表", 平台::Json::array()));
     const auto 宝箱 = 平台::Json::parse(读("宝箱存档.json"), nullptr, false);
     if (宝箱.is_object())
-        for (const auto& c : 宝箱.value("宝箱列表", 平台::Json::array())) n.second += 数(c.value("物品列表", 平台::Json::array()));
+        for (const auto& c : 宝箱.value("宝箱列表", 平台::Json::array()))
+            n.second += 数(c.value("物品列表", 平台::Json::array()));
     return n;
 }
 
@@ -92,7 +99,8 @@ class 整套存档恢复 : public 测试::ExecutableTest {};
 TEST_F(整套存档恢复, 每个存档文件的每种损坏都让整套回到上一代并只警告一次) {
     存档提交::命名();
     测试::TempDir 原局;
-    auto r = 测试::run_game({.args = "--headless --dev --seed 7", .save_dir = 原局.path(), .script = k第一局});
+    auto r =
+        测试::run_game({.args = "--headless --dev --seed 7", .save_dir = 原局.path(), .script = k第一局});
     ASSERT_EQ(r.status, 0) << r.output;
     ASSERT_EQ(苹果(原局.path()), std::make_pair(0LL, 20LL));
     r = 测试::run_game({.args = "--headless --dev --seed 7", .save_dir = 原局.path(), .script = k第二局});
@@ -122,8 +130,10 @@ TEST_F(整套存档恢复, 每个存档文件的每种损坏都让整套回到�
     // The parser in this build may take a duplicate key as it is; then that column has nothing to show.
     const bool 识别重复键 = !存档文件::解析(R"({"a":1,"a":2})");
     const bool 是root = ::geteuid() == 0;
-    if (!识别重复键) std::cout << "duplicate keys are not told apart by this build's parser: column skipped\n";
-    if (是root) std::cout << "running as root, where permissions do not bite: the unreadable column is skipped\n";
+    if (!识别重复键)
+        std::cout << "duplicate keys are not told apart by this build's parser: column skipped\n";
+    if (是root)
+        std::cout << "running as root, where permissions do not bite: the unreadable column is skipped\n";
 
     std::vector<情形> 表;
     for (const auto& f : 存档集合::文件表())
@@ -153,12 +163,21 @@ TEST_F(整套存档恢复, 每个存档文件的每种损坏都让整套回到�
             const std::string 原文 = 测试::读文件(路径);
             std::string 坏;
             switch (c.方式) {
-            case 损坏::截断: 坏 = 原文.substr(0, 原文.size() / 2); break;
-            case 损坏::清空: 坏 = ""; break;
-            case 损坏::乱码: 坏 = "\x01\x02\xff 不是存档"; break;
-            case 损坏::重复键: 坏 = "{\"重复\":1,\"重复\":2," + 原文.substr(原文.find('{') + 1); break;
+            case 损坏::截断:
+                坏 = 原文.substr(0, 原文.size() / 2);
+                break;
+            case 损坏::清空:
+                坏 = "";
+                break;
+            case 损坏::乱码:
+                坏 = "\x01\x02\xff 不是存档";
+                break;
+            case 损坏::重复键:
+                坏 = "{\"重复\":1,\"重复\":2," + 原文.substr(原文.find('{') + 1);
+                break;
             case 损坏::删除:
-            case 损坏::无权读取: break;
+            case 损坏::无权读取:
+                break;
             }
             if (c.方式 == 损坏::删除)
                 fs::remove(路径);
@@ -168,9 +187,12 @@ TEST_F(整套存档恢复, 每个存档文件的每种损坏都让整套回到�
                 测试::写文件(路径, 坏);
             const std::string 日志路径 = d + "/linye.log";
             const auto 起点 = fs::file_size(日志路径);
-            auto 继续 = 测试::run_game(
-                {.args = "--headless --dev --seed 7", .save_dir = d, .script = k继续即退, .stderr_only = true});
-            if (c.方式 == 损坏::无权读取) fs::permissions(路径, fs::perms::owner_read | fs::perms::owner_write);
+            auto 继续 = 测试::run_game({.args = "--headless --dev --seed 7",
+                                        .save_dir = d,
+                                        .script = k继续即退,
+                                        .stderr_only = true});
+            if (c.方式 == 损坏::无权读取)
+                fs::permissions(路径, fs::perms::owner_read | fs::perms::owner_write);
             const std::string 日志 = 测试::读文件(日志路径).substr(起点);
             if (继续.status != 0) 记("the continue exited " + std::to_string(继续.status));
             const auto 行首 = 日志.find("整套存档回到上一次存档");
@@ -189,24 +211,30 @@ TEST_F(整套存档恢复, 每个存档文件的每种损坏都让整套回到�
                     const std::string 行 = 日志.substr(行起, 行尾 - 行起);
                     if (行.find("[警告]") == std::string::npos) 记("the restore line is no warning: " + 行);
                     if (行.find(c.文件) == std::string::npos) 记("the line does not name the file: " + 行);
-                    if (日志.find("整套存档回到上一次存档", 行首 + 1) != std::string::npos) 记("more than one line");
+                    if (日志.find("整套存档回到上一次存档", 行首 + 1) != std::string::npos)
+                        记("more than one line");
                 }
-                if (c.方式 != 损坏::删除 && 测试::读文件(路径 + ".corrupt") != 坏) 记("the damaged file is not kept as .corrupt");
+                if (c.方式 != 损坏::删除 && 测试::读文件(路径 + ".corrupt") != 坏)
+                    记("the damaged file is not kept as .corrupt");
                 // The previous generation came back whole: 5 apples in the backpack, 20 in the chest.
                 const auto n = 苹果(d);
                 if (n != std::make_pair(5LL, 20LL))
                     记("apples after the restore: backpack " + std::to_string(n.first) + ", chest " +
-                      std::to_string(n.second));
+                       std::to_string(n.second));
             }
-            for (const auto& p : 测试::存档目录问题(d)) 记(p);
-            for (const auto& p : 测试::一代问题(d)) 记(p);
+            for (const auto& p : 测试::存档目录问题(d))
+                记(p);
+            for (const auto& p : 测试::一代问题(d))
+                记(p);
             std::lock_guard l(锁);
             问题.insert(问题.end(), 这里.begin(), 这里.end());
         }
     };
     std::vector<std::thread> 线程;
-    for (int i = 0; i < 4; ++i) 线程.emplace_back(做);
-    for (auto& t : 线程) t.join();
+    for (int i = 0; i < 4; ++i)
+        线程.emplace_back(做);
+    for (auto& t : 线程)
+        t.join();
     EXPECT_EQ(测试::连起来(问题), "");
     std::cout << 表.size() << " damaged-file cases\n";
 }

@@ -104,9 +104,10 @@ TEST_F(自动存档测试, 有文件写不进去时报出哪些文件而不报�
     step_seconds(5.1);
     EXPECT_EQ(存档次数(), 0);
     // One commit: the files that could be written are not either, so the set stays one moment.
-    EXPECT_EQ(log_count("自动存档失败，未能写入：时间数据.json、建筑物数据.json、背包数据.json、种植数据.json、"
-                        "宝箱存档.json、树木数据.json"),
-              1)
+    EXPECT_EQ(
+        log_count("自动存档失败，未能写入：时间数据.json、建筑物数据.json、背包数据.json、种植数据.json、"
+                  "宝箱存档.json、树木数据.json"),
+        1)
         << log_text();
     EXPECT_EQ(std::filesystem::exists(平台::Storage::to_path(save_path("时间数据.json"))), 时间之前)
         << "a file that could be written does not land without the others";

@@ -247,9 +247,11 @@ TEST_F(树木石头测试, 掉落环均匀排开并避开墙树干和岩石) {
         for (const Vec3& p : 挤) {
             EXPECT_LE(平距(p, {-10, 0, -10}), 掉落环::最大半径 + 1e-4f);
             if (n > 20) continue; // more than the free spots: some share
-            const auto 碰到 = 平台::Physics::get().overlap_sphere({p.x, 0.2f, p.z}, 0.2f, 掉落环::阻挡层, false);
+            const auto 碰到 =
+                平台::Physics::get().overlap_sphere({p.x, 0.2f, p.z}, 0.2f, 掉落环::阻挡层, false);
             for (auto* c : 碰到)
-                EXPECT_EQ(&c->object(), 挤的树) << "spot (" << p.x << ", " << p.z << ") is inside " << c->object().name();
+                EXPECT_EQ(&c->object(), 挤的树)
+                    << "spot (" << p.x << ", " << p.z << ") is inside " << c->object().name();
         }
     }
 }

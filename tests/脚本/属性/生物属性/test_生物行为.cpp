@@ -273,7 +273,8 @@ TEST_F(生物行为测试, 主动生物只找它能伤到的建筑且更近的�
     auto* 有属性的墙 = 建筑({6, 0, 9}, true);
     建筑({0, 0, 9}, false);
     step(2);
-    EXPECT_EQ(控制->目标.get(), 有属性的墙) << "4 m to the bare wall, passed over; 7.2 to this one, 15 to the player";
+    EXPECT_EQ(控制->目标.get(), 有属性的墙)
+        << "4 m to the bare wall, passed over; 7.2 to this one, 15 to the player";
     ASSERT_TRUE(直到([&] { return 组件<测试::木桩>(有属性的墙)->次数 > 0; }, 6));
     EXPECT_FLOAT_EQ(组件<测试::木桩>(有属性的墙)->受到的伤害, 8.0f - 3.0f);
     EXPECT_EQ(生命(), 100.0f);

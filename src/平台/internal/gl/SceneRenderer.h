@@ -4,17 +4,19 @@
 #include <unordered_map>
 #include <vector>
 
-#include "平台/gl/GlApi.h"
+#include "平台/internal/gl/GlApi.h"
 #include <glm/glm.hpp>
 
-#include "平台/gl/GlProgram.h"
+#include "平台/internal/gl/GlProgram.h"
 #include "平台/render/Environment.h"
 #include "平台/render/MeshData.h"
 
 namespace 平台 {
 
 class Camera;
+class Light;
 class Material;
+class Renderer;
 
 // The 3D pass: every enabled renderer on an active object, drawn from the main camera. Meshes
 // are uploaded once; draws are grouped by mesh and material and instanced; objects outside the
@@ -55,13 +57,46 @@ class SceneRenderer {
     // Shadows reach this far from the camera.
     float shadow_distance = 40.0f;
     int shadow_map_size = 1024;
+    // Distances are multiplied by this to pick a mesh's level: a world drawn at half the window's
+    // pixels shows a cheaper level's error at half the size, so the levels may start at half the
+    // distance (2 there; 1 at full scale).
+    float level_distance_factor = 1.0f;
+    // A smaller map for a smaller budget (the world drawn below full scale): the map is made again
+    // at that size and drawn afresh. No-op before init or at the size in use.
+    void set_shadow_map_size(int size);
 
     // The sun's view and box around focus, half wide on each side, as one matrix. The box moves in
     // whole shadow-map texels, so a still object keeps the same texels while the camera moves and
     // shadow edges do not crawl.
     static glm::mat4 fit_shadow(glm::vec3 sun_direction, glm::vec3 focus, float half, int map_size);
 
+    // A plane of a clip volume, pointing inwards.
+    struct Plane {
+        glm::vec3 n;
+        float d;
+    };
+
   private:
+    // The framebuffer the frame goes to.
+    struct Target {
+        GLuint framebuffer = 0;
+        int width = 0, height = 0;
+    };
+    // What one frame is seen from: the camera's volume and the sun's box.
+    struct View {
+        glm::mat4 vp{1.0f};
+        Plane planes[6];
+        glm::vec3 eye{0.0f};
+        bool shadows = false;
+        glm::mat4 light_vp{1.0f};
+        Plane light_planes[6];
+        float fog_end = 0.0f;
+    };
+    // The state the main pass last set, so a draw changes only what differs.
+    struct MainPassState {
+        const GlProgram* program = nullptr;
+        int cull = -1; // unknown
+    };
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei index_count = 0;
@@ -80,8 +115,8 @@ class SceneRenderer {
         bool transparent = false;
         std::vector<Instance> main, shadow;
         std::size_t main_offset = 0, shadow_offset = 0; // in instances, in the shared buffer
-        float nearest = 0.0f;  // from the camera to the nearest drawn instance's bounding sphere
-        bool shadowed = false; // a drawn instance reaches into the sun's box
+        float nearest = 0.0f;     // from the camera to the nearest drawn instance's bounding sphere
+        bool shadowed = false;    // a drawn instance reaches into the sun's box
         std::uint32_t lights = 0; // the frame's point lights (bits) that reach a drawn instance
     };
     // A faded renderer draws in a group of its own beside the opaque ones of its mesh and material.
@@ -99,6 +134,23 @@ class SceneRenderer {
                    (k.faded ? 1u : 0u);
         }
     };
+
+    // The steps of render().
+    void clear_target(const Target& out) const;
+    static Camera* find_camera();
+    View make_view(const Camera& cam, const Light* sun_light);
+    void collect(const View& view);
+    void collect_renderer(Renderer& r, const View& view);
+    void sort_groups(glm::vec3 eye);
+    void upload_instances();
+    void shadow_pass(const View& view);
+    void main_pass(const View& view, int height);
+    void set_main_uniforms(const View& view, bool shadow_map);
+    void draw_group(const Group& g, bool shadow_map, MainPassState& state);
+    // A group is lit only by the point lights that reach one of its drawn instances, so the far
+    // terrain and the far trees skip the loop.
+    std::uint32_t lights_reaching(glm::vec3 centre, float radius) const;
+    Group& group_for(GpuMesh* mesh, const Material* material, bool faded);
 
     GpuMesh* upload(const MeshPtr& mesh);
     void release_unused();

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "平台/physics/BulletIncludes.h"
+#include "平台/internal/physics/BulletIncludes.h"
 #include "平台/physics/Physics.h"
 
 namespace 平台 {

@@ -2,12 +2,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "平台/gl/GlApi.h"
+#include "平台/internal/gl/GlApi.h"
 
 namespace 平台 {
 
-// The offscreen frame every pass draws into; presenting blits it to the window. It keeps the
-// last frame readable after the swap, for screenshots.
+// An offscreen frame: the kept 3D frame and composite of a still or partly redrawn screen (a
+// moving frame goes to the window straight), and the last frame readable for screenshots.
 class FrameTarget {
   public:
     ~FrameTarget();
@@ -24,6 +24,14 @@ class FrameTarget {
     void blit_to(const FrameTarget& other) const;
     // The same for the pixels [x, x + w) × [y, y + h) only (origin bottom-left).
     void blit_part_to(const FrameTarget& other, int x, int y, int w, int h) const;
+    // Tells the driver the depth and stencil need not be kept (a tiled GPU then never writes them
+    // back to memory).
+    void discard_depth() const;
+    // The same for the window's, after its frame is drawn.
+    static void discard_window_depth();
+    // Stretches the whole frame over [0, w) × [0, h) of another target, or of the window when
+    // none, filtered; leaves that one bound with a viewport of w × h.
+    void blit_scaled_to(const FrameTarget* other, int w, int h) const;
     // RGBA8, rows top first (as image files expect).
     std::vector<std::uint8_t> read_rgba() const;
     int width() const { return width_; }

@@ -4,10 +4,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "平台/gl/GlApi.h"
+#include "平台/internal/gl/GlApi.h"
 #include <glm/glm.hpp>
 
-#include "平台/gl/GlProgram.h"
+#include "平台/internal/gl/GlProgram.h"
 #include "平台/ui/UiDrawList.h"
 
 namespace 平台 {
