@@ -4,6 +4,7 @@
 #include <map>
 
 #include "平台/Log.h"
+#include "平台/Platform.h"
 #include "平台/Serializer.h"
 #include "平台/Storage.h"
 
@@ -20,6 +21,8 @@ bool& 已加载() {
 }
 
 std::filesystem::path 可执行文件目录() {
+    // A page has no executable file: its data holds the assets at /assets.
+    if constexpr (平台::kWebBuild) return "/";
     std::error_code ec;
     auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::filesystem::path() : p.parent_path();

@@ -16,6 +16,11 @@
 #include "平台/Storage.h"
 #include "平台/Uuid.h"
 #include "平台/script/StrictParse.h"
+#ifdef LINYE_WEB
+#include <emscripten.h>
+
+#include "平台/web/WebPage.h"
+#endif
 
 namespace 平台 {
 
@@ -264,41 +269,56 @@ long frame_budget(const AppOptions& options) {
     return budget;
 }
 
-// The frame loop, until the budget, a quit or a driver's exit status; returns that status.
-int run_frames(const AppOptions& options) {
-    Engine& e = Engine::get();
-    auto& hooks = app_hooks();
-    const bool windowed = !options.headless;
-    const double step = 1.0 / 60.0;
-    const long budget = frame_budget(options);
-    auto last = std::chrono::steady_clock::now();
-    for (long frame = 0; budget < 0 || frame < budget; ++frame) {
-        if (hooks.before_frame)
-            if (int s = hooks.before_frame(); s >= 0) return s;
-        double dt = step;
-        if (windowed) {
-            if (hooks.pace_frame) {
-                dt = hooks.pace_frame();
-            } else {
-                auto now = std::chrono::steady_clock::now();
-                dt = std::chrono::duration<double>(now - last).count();
-                last = now;
-            }
-        }
-        if (hooks.frame_time)
-            if (auto fixed = hooks.frame_time()) dt = *fixed;
-        e.run_frame(dt);
-        if (hooks.frame_done) hooks.frame_done(dt);
-        if (hooks.after_frame)
-            if (int s = hooks.after_frame(); s >= 0) return s;
-        if (e.quit_requested()) break;
-    }
-    return 0;
+// What one run carries from frame to frame. In a browser page the frames are called back by the
+// page after run_app has returned to it, so none of this can live on run_app's stack.
+struct RunState {
+    bool windowed = false;
+    long frame = 0;
+    long budget = -1;
+    std::chrono::steady_clock::time_point last;
+};
+RunState& run_state() {
+    static RunState r;
+    return r;
 }
 
-} // namespace
+// One frame; false when the run is over, with status set when a driver ended it.
+bool step_frame(int& status) {
+    RunState& run = run_state();
+    Engine& e = Engine::get();
+    auto& hooks = app_hooks();
+    const double step = 1.0 / 60.0;
+    if (run.budget >= 0 && run.frame >= run.budget) return false;
+    ++run.frame;
+    if (hooks.before_frame)
+        if (int s = hooks.before_frame(); s >= 0) {
+            status = s;
+            return false;
+        }
+    double dt = step;
+    if (run.windowed) {
+        if (hooks.pace_frame) {
+            dt = hooks.pace_frame();
+        } else {
+            auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<double>(now - run.last).count();
+            run.last = now;
+        }
+    }
+    if (hooks.frame_time)
+        if (auto fixed = hooks.frame_time()) dt = *fixed;
+    e.run_frame(dt);
+    if (hooks.frame_done) hooks.frame_done(dt);
+    if (hooks.after_frame)
+        if (int s = hooks.after_frame(); s >= 0) {
+            status = s;
+            return false;
+        }
+    return !e.quit_requested();
+}
 
-int run_app(const AppOptions& options) {
+// Everything before the first frame; the exit status when the run cannot start.
+std::optional<int> begin_run(const AppOptions& options) {
     set_app_options(options);
     current_id_seed().reset();
     if (!choose_save_dir(options)) return 1;
@@ -309,6 +329,9 @@ int run_app(const AppOptions& options) {
 
     Engine& e = Engine::get();
     e.add_end_of_frame([] { Preferences::flush_if_dirty(); });
+#ifdef LINYE_WEB
+    e.add_end_of_frame([] { WebPage::end_of_frame(); });
+#endif
     if (int s = start_drivers(options); s >= 0) {
         Log::flush();
         return s;
@@ -322,8 +345,17 @@ int run_app(const AppOptions& options) {
         Log::flush();
         return 1;
     }
+    RunState& run = run_state();
+    run = RunState{};
+    run.windowed = !options.headless;
+    run.budget = frame_budget(options);
+    run.last = std::chrono::steady_clock::now();
+    return std::nullopt;
+}
 
-    const int status = run_frames(options);
+int end_run(int status) {
+    Engine& e = Engine::get();
+    auto& hooks = app_hooks();
     if (hooks.run_ended) hooks.run_ended();
     Log::info("游戏退出");
     e.notify_app_event(Engine::AppEvent::Quit);
@@ -333,5 +365,35 @@ int run_app(const AppOptions& options) {
     Log::flush();
     return status;
 }
+
+#ifdef LINYE_WEB
+void web_frame() {
+    int status = 0;
+    if (step_frame(status)) return;
+    emscripten_cancel_main_loop();
+    end_run(status);
+    WebPage::sync_storage();
+}
+#endif
+
+} // namespace
+
+#ifdef LINYE_WEB
+int run_app(const AppOptions& options) {
+    if (auto failed = begin_run(options)) return *failed;
+    // The page calls each frame back when it draws (requestAnimationFrame): no loop of ours and no
+    // sleep, which would block the page. This does not return while the game runs.
+    emscripten_set_main_loop(web_frame, 0, 1);
+    return 0;
+}
+#else
+int run_app(const AppOptions& options) {
+    if (auto failed = begin_run(options)) return *failed;
+    int status = 0;
+    while (step_frame(status)) {
+    }
+    return end_run(status);
+}
+#endif
 
 } // namespace 平台

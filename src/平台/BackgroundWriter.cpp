@@ -19,8 +19,9 @@ BackgroundWriter& BackgroundWriter::get() {
     return *writer;
 }
 
-BackgroundWriter::BackgroundWriter(std::chrono::milliseconds min_interval) : min_interval_(min_interval) {
-    worker_ = std::thread([this] { run(); });
+BackgroundWriter::BackgroundWriter(std::chrono::milliseconds min_interval, Threading threading)
+    : min_interval_(min_interval), threading_(threading) {
+    if (threading_ == Threading::Worker) worker_ = std::thread([this] { run(); });
 }
 
 BackgroundWriter::~BackgroundWriter() {
@@ -30,7 +31,7 @@ BackgroundWriter::~BackgroundWriter() {
         stopping_ = true;
     }
     wake_.notify_all();
-    worker_.join();
+    if (worker_.joinable()) worker_.join();
 }
 
 void BackgroundWriter::write(std::string path, std::string text, Durability durability, Done done,
@@ -133,6 +134,29 @@ void BackgroundWriter::deliver() {
     }
     for (auto& [done, result] : ready)
         done(result.first, result.second);
+}
+
+int BackgroundWriter::write_due() {
+    if (threading_ == Threading::Worker) return 0;
+    int made = 0;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        auto wake = Clock::time_point::max();
+        auto it = next_due(Clock::now(), wake);
+        if (it == paths_.end()) break;
+        Pending job = std::move(*it->second.pending);
+        it->second.pending.reset();
+        lock.unlock();
+        std::string error;
+        const bool ok = perform(it->first, job, error);
+        if (ok) error.clear();
+        lock.lock();
+        finish(it->second, ok, std::move(error), std::move(job), {});
+        ++made;
+    }
+    lock.unlock();
+    deliver();
+    return made;
 }
 
 void BackgroundWriter::finish(PathState& state, bool ok, std::string error, Pending&& job,

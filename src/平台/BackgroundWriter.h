@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "平台/FileSet.h"
+#include "平台/Platform.h"
 #include "平台/Storage.h"
 
 namespace 平台 {
@@ -26,14 +27,20 @@ namespace 平台 {
 // still waiting at once and returns when it is on disk; the game calls it wherever the process
 // may end or the state must be final (quit, leaving a scene, background, death). What Storage
 // would log on the worker (a backup it could not make) is logged on the thread that delivers.
+// Where there are no threads (a browser page) the writer has no worker: write_due(), called at the
+// end of every frame, does the worker's writes on the main thread, with the same order, interval
+// and retries.
 class BackgroundWriter {
   public:
+    enum class Threading { Worker, MainThread };
     // The process-wide writer, started on first use and never destroyed (nothing may write while the
     // process exits): run_app flushes it before it returns, and the engine delivers its results at
     // the end of every frame.
     static BackgroundWriter& get();
 
-    explicit BackgroundWriter(std::chrono::milliseconds min_interval = std::chrono::milliseconds(1000));
+    explicit BackgroundWriter(std::chrono::milliseconds min_interval = std::chrono::milliseconds(1000),
+                              Threading threading = kThreadsAvailable ? Threading::Worker
+                                                                      : Threading::MainThread);
     ~BackgroundWriter();
     BackgroundWriter(const BackgroundWriter&) = delete;
     BackgroundWriter& operator=(const BackgroundWriter&) = delete;
@@ -59,6 +66,10 @@ class BackgroundWriter {
     // Runs the done callbacks of the attempts finished so far (for the shared writer, the engine
     // does this at the end of every frame).
     void deliver();
+    // Without a worker: writes, on the calling thread, everything a worker would write now (the
+    // interval and the pause after a failure still hold), then delivers; the number of attempts
+    // made. With a worker it does nothing.
+    int write_due();
     // Drops the text waiting for path (its callbacks are never called) and waits for a write of it
     // in progress, so that a write the caller makes next is the last word on that file. write_now
     // does the same without losing anyone's callback.
@@ -130,6 +141,7 @@ class BackgroundWriter {
     std::vector<std::pair<Done, Result>> finished_;
     std::function<void()> before_flush_;
     bool in_before_flush_ = false;
+    Threading threading_;
     std::thread worker_;
 };
 

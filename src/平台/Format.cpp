@@ -1,4 +1,5 @@
 #include "平台/Format.h"
+#include "平台/CharConv.h"
 
 #include <charconv>
 #include <cmath>
@@ -64,7 +65,7 @@ std::string fixed(double value, int decimals) {
     if (decimals < 0) decimals = 0;
     if (decimals > 60) decimals = 60;
     char buf[400];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    auto res = 平台::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
     if (res.ec != std::errc()) return shortest(value);
     return std::string(buf, res.ptr);
 }
@@ -79,14 +80,14 @@ std::string pad2(int value) {
 std::string shortest(float value) {
     if (!std::isfinite(value)) return non_finite(value);
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value);
+    auto res = 平台::to_chars(buf, buf + sizeof buf, value);
     return std::string(buf, res.ptr);
 }
 
 std::string shortest(double value) {
     if (!std::isfinite(value)) return non_finite(value);
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value);
+    auto res = 平台::to_chars(buf, buf + sizeof buf, value);
     return std::string(buf, res.ptr);
 }
 

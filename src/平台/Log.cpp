@@ -1,4 +1,5 @@
 #include "平台/Log.h"
+#include "平台/Platform.h"
 
 #include <chrono>
 #include <cstdio>
@@ -72,6 +73,8 @@ void start_flusher() {
             if (s.file) std::fflush(s.file);
             s.exiting = true;
         });
+        // Without threads the page flushes the log at the end of every frame instead.
+        if constexpr (!kThreadsAvailable) return;
         std::thread([] {
             for (;;) {
                 std::this_thread::sleep_for(kFlushEvery);

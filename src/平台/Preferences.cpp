@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "平台/CharConv.h"
 #include "平台/Log.h"
 #include "平台/Serializer.h"
 #include "平台/Storage.h"
@@ -40,7 +41,7 @@ std::string path_in(const std::string& dir) {
 // Store floats as the shortest decimal that reads back as the same float.
 double float_to_json_number(float f) {
     char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, f);
+    auto res = 平台::to_chars(buf, buf + sizeof buf, f);
     *res.ptr = '\0';
     return std::strtod(buf, nullptr);
 }

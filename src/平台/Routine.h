@@ -1,9 +1,21 @@
 #pragma once
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// emscripten's C++ library (the browser build) has the coroutine types under std::experimental
+// only, where clang 14 still looks for them.
+#include <experimental/coroutine>
+#endif
 #include <cstdint>
 #include <exception>
 
 namespace 平台 {
+
+#if __has_include(<coroutine>)
+namespace coro = std;
+#else
+namespace coro = std::experimental;
+#endif
 
 using RoutineId = std::uint64_t;
 
@@ -19,14 +31,14 @@ class Routine {
         double seconds = 0.0;
         std::exception_ptr fault;
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { fault = std::current_exception(); }
     };
-    using handle_type = std::coroutine_handle<promise_type>;
+    using handle_type = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(handle_type h) : h_(h) {}
@@ -58,7 +70,7 @@ struct WaitAwaitable {
     WaitKind kind;
     double seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const noexcept {
         h.promise().wait = kind;
         h.promise().seconds = seconds;
     }

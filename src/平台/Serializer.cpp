@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "平台/CharConv.h"
 #include "平台/Log.h"
 #include "平台/script/StrictParse.h"
 
@@ -20,7 +21,7 @@ double finite_or_zero(double value, std::string_view key) {
 
 double float_as_decimal(float value) {
     char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf - 1, value);
+    auto res = 平台::to_chars(buf, buf + sizeof buf - 1, value);
     *res.ptr = '\0';
     return std::strtod(buf, nullptr);
 }

@@ -246,3 +246,43 @@ TEST_F(BackgroundWriterTest, WhatStorageWouldLogOnTheWorkerIsLoggedWhereTheResul
 }
 
 } // namespace
+
+// Without threads (the browser build) nothing is written until the frame's end calls write_due,
+// which keeps the worker's rules: the interval for fast text, none for a commit, order of hand-over.
+TEST_F(BackgroundWriterTest, OnTheMainThreadWritesWaitForWriteDueAndKeepTheWorkersRules) {
+    BackgroundWriter w(200ms, BackgroundWriter::Threading::MainThread);
+    const std::string pos = path("玩家位置.json"), bag = path("背包数据.json");
+    std::vector<std::string> order;
+    auto note = [&](const std::string& what) {
+        return [&order, what](bool ok, const std::string&) { order.push_back(what + (ok ? "" : " fail")); };
+    };
+    w.write(pos, "帧0", 平台::Durability::Fast, note("位置0"));
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(read(pos), "<none>") << "no worker: nothing lands by itself";
+    EXPECT_EQ(w.write_due(), 1);
+    EXPECT_EQ(read(pos), "帧0");
+
+    w.write(pos, "帧1", 平台::Durability::Fast, note("位置1"));
+    w.commit(dir, {{"背包数据.json", "木头×3"}}, note("提交"));
+    EXPECT_EQ(w.write_due(), 1) << "the commit goes at once, the fast text waits for its interval";
+    EXPECT_EQ(read(bag), "木头×3");
+    EXPECT_EQ(read(pos), "帧0");
+    EXPECT_TRUE(w.status(pos).waiting);
+    std::this_thread::sleep_for(220ms);
+    EXPECT_EQ(w.write_due(), 1);
+    EXPECT_EQ(read(pos), "帧1");
+    EXPECT_EQ(w.write_due(), 0);
+    EXPECT_EQ(order, (std::vector<std::string>{"位置0", "提交", "位置1"}));
+
+    // A refusing disk: kept, not retried within the pause, and flush still writes on this thread.
+    fs::create_directories(Storage::to_path(pos + ".tmp") / "占位");
+    w.write(pos, "帧2", 平台::Durability::Durable, note("位置2"));
+    EXPECT_EQ(w.write_due(), 1);
+    EXPECT_EQ(w.write_due(), 0) << "within the pause after a failure";
+    EXPECT_TRUE(w.status(pos).failing);
+    fs::remove_all(Storage::to_path(pos + ".tmp"));
+    EXPECT_EQ(order.back(), "位置2 fail") << "its callback learns of the first attempt";
+    EXPECT_TRUE(w.flush());
+    EXPECT_EQ(read(pos), "帧2");
+    EXPECT_FALSE(w.status(pos).failing);
+}

@@ -93,9 +93,13 @@ void FrameTarget::blit_scaled_to(const FrameTarget* other, int w, int h) const {
 
 namespace {
 bool can_invalidate() {
+#ifdef LINYE_WEB
+    return true; // WebGL 2 is GLES 3.0, which has glInvalidateFramebuffer
+#else
     static const bool yes = !epoxy_is_desktop_gl() || epoxy_gl_version() >= 43 ||
                             epoxy_has_gl_extension("GL_ARB_invalidate_subdata");
     return yes;
+#endif
 }
 } // namespace
 

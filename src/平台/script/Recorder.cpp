@@ -3,6 +3,7 @@
 #include <charconv>
 #include <memory>
 
+#include "平台/CharConv.h"
 #include "平台/Log.h"
 #include "平台/render/Screen.h"
 #include "平台/script/ScriptPlayer.h"
@@ -22,7 +23,7 @@ Recorder::~Recorder() {
 
 std::string Recorder::number_text(double v) {
     char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    auto [end, ec] = 平台::to_chars(buf, buf + sizeof buf, v);
     if (ec != std::errc()) return "0";
     return std::string(buf, end);
 }

@@ -1,4 +1,5 @@
 #include "平台/script/StrictParse.h"
+#include "平台/CharConv.h"
 
 #include <charconv>
 #include <cmath>
@@ -28,7 +29,7 @@ bool parse_unsigned(std::string_view text, unsigned long long& out) {
 bool parse_real(std::string_view text, double min, double max, double& out) {
     if (text.empty()) return false;
     double v = 0.0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
+    auto [end, ec] = 平台::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
     if (ec != std::errc() || end != text.data() + text.size()) return false;
     if (!std::isfinite(v) || v < min || v > max) return false;
     out = v;

@@ -4,11 +4,14 @@
 #include <filesystem>
 #include <unordered_map>
 
+#ifndef LINYE_WEB
 #include <fontconfig/fontconfig.h>
+#endif
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include "平台/Log.h"
+#include "平台/Platform.h"
 #include "平台/script/StrictParse.h"
 
 namespace 平台 {
@@ -68,6 +71,12 @@ bool readable(const std::string& p) {
     return usable_font(p, why);
 }
 
+#ifdef LINYE_WEB
+// A page has no fontconfig: the font is packed into its data, where the fallback below looks.
+std::string fontconfig_lookup() {
+    return {};
+}
+#else
 std::string fontconfig_lookup() {
     if (!FcInit()) return {};
     std::string found;
@@ -91,6 +100,7 @@ std::string fontconfig_lookup() {
     FcPatternDestroy(pattern);
     return found;
 }
+#endif
 } // namespace
 
 Font::~Font() {
@@ -118,7 +128,8 @@ std::string Font::locate_game_font() {
     if (readable(configured_path())) return configured_path();
     std::string fc = fontconfig_lookup();
     if (readable(fc)) return fc;
-    const char* fallback = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    const char* fallback =
+        kWebBuild ? "/fonts/wqy-microhei.ttc" : "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
     if (readable(fallback)) return fallback;
     return {};
 }

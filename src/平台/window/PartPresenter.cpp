@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include "平台/Log.h"
+#include "平台/Platform.h"
 
 namespace 平台 {
 
@@ -12,6 +13,8 @@ namespace {
 // Only libraries the window already loaded are asked: when the context is not a GLX one (EGL, no
 // X server), libGL is not there, or reports no current GLX context, and nothing is used.
 void* loaded(const char* name) {
+    // A page has no shared libraries (emscripten aborts on any dlopen) and no GLX.
+    if constexpr (kWebBuild) return nullptr;
     return dlopen(name, RTLD_NOW | RTLD_NOLOAD);
 }
 template <class F> F symbol(void* lib, const char* name) {

@@ -19,10 +19,14 @@ std::optional<int> RasterThreads::choose(std::optional<int> asked, const char* e
 }
 
 int RasterThreads::allowed_cores() {
+#ifdef LINYE_WEB
+    return 1; // a page has no affinity mask, and its browser rasterises, not Mesa
+#else
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(CPU_COUNT(&set), 1);
     return std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
+#endif
 }
 
 std::string RasterThreads::apply(std::optional<int> asked) {

@@ -5,14 +5,23 @@
 #include <dlfcn.h>
 
 #include <SDL_syswm.h>
-#include <epoxy/gl.h>
+
+#include "平台/internal/gl/GlApi.h"
 
 #include "平台/Log.h"
+#include "平台/Platform.h"
 #include "平台/internal/gl/GlProgram.h"
 
 namespace 平台 {
 
 namespace {
+int gl_version() {
+#ifdef LINYE_WEB
+    return 30; // a WebGL 2 context is GLES 3.0
+#else
+    return epoxy_gl_version();
+#endif
+}
 bool has_display_variable() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -36,7 +45,7 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
         "或加 --headless 以无窗口方式运行";
     // Without a display SDL would fall back to its invisible offscreen driver: say so instead,
     // unless a driver was asked for by name.
-    if (!chosen && !has_display_variable()) {
+    if (!kWebBuild && !chosen && !has_display_variable()) {
         error = no_display;
         return nullptr;
     }
@@ -73,7 +82,7 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
         w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                       height, flags);
         if (w->window_) w->context_ = SDL_GL_CreateContext(w->window_);
-        if (w->context_ && epoxy_gl_version() < 30) { // a context, but too old for our shaders
+        if (w->context_ && gl_version() < 30) { // a context, but too old for our shaders
             SDL_GL_DeleteContext(w->context_);
             w->context_ = nullptr;
         }

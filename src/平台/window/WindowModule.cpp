@@ -4,11 +4,12 @@
 #include <string_view>
 #include <thread>
 
-#include <epoxy/gl.h>
+#include "平台/internal/gl/GlApi.h"
 
 #include "平台/App.h"
 #include "平台/Format.h"
 #include "平台/Log.h"
+#include "平台/Platform.h"
 #include "平台/Preferences.h"
 #include "平台/input/Input.h"
 #include "平台/internal/gl/FrameTarget.h"
@@ -58,7 +59,9 @@ const Environment& WindowModule::environment() const {
 }
 
 void WindowModule::restore_size() {
-    if (app_options().window_given || !Preferences::has_key(kWidthKey) || !Preferences::has_key(kHeightKey))
+    // A page's canvas takes the page's size, which the browser decides.
+    if (kWebBuild || app_options().window_given || !Preferences::has_key(kWidthKey) ||
+        !Preferences::has_key(kHeightKey))
         return;
     int w = Preferences::get_int(kWidthKey), h = Preferences::get_int(kHeightKey);
     const std::string saved = std::to_string(w) + "x" + std::to_string(h);
@@ -78,6 +81,7 @@ void WindowModule::restore_size() {
 
 void WindowModule::remember_size() {
     size_pending_ = false;
+    if (kWebBuild) return;
     int w = 0, h = 0;
     window_->window_size(w, h);
     if (w < kMinRememberedWidth || h < kMinRememberedHeight) return;
@@ -327,7 +331,8 @@ double WindowModule::pace_frame() {
     }
     auto target =
         last_frame_ + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(kStep));
-    if (now < target) {
+    // In a page the browser paces the frames itself; a sleep there would only spin and block it.
+    if (!kWebBuild && now < target) {
         std::this_thread::sleep_until(target);
         now = clock::now();
     }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 
+#include "平台/CharConv.h"
 #include "平台/Log.h"
 #include "平台/FileSet.h"
 #include "平台/Storage.h"
@@ -27,7 +28,7 @@ bool 超出双精度范围(std::string_view 记号) {
     const char* 头 = 记号.data();
     const char* 尾 = 头 + 记号.size();
     if (*头 == '-') ++头;
-    auto [结束, 错误] = std::from_chars(头, 尾, 值);
+    auto [结束, 错误] = 平台::from_chars(头, 尾, 值);
     if (结束 != 尾) return false; // not a number after all: leave the parser to report it
     if (错误 != std::errc::result_out_of_range) return !std::isfinite(值);
     const auto e = 记号.find_first_of("eE");

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "平台/internal/gl/GlApi.h"
 
 namespace 平台 {
 

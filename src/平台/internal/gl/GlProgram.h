@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include <epoxy/gl.h>
+#include "平台/internal/gl/GlApi.h"
 
 namespace 平台 {
 

@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "平台/internal/gl/GlApi.h"
 #include <glm/glm.hpp>
 
 #include "平台/internal/gl/GlProgram.h"
