@@ -85,12 +85,12 @@ std::to_chars_result to_chars(char* first, char* last, float value) {
 
 std::to_chars_result to_chars(char* first, char* last, double value, std::chars_format format,
                               int precision) {
-    const char* spec = format == std::chars_format::fixed        ? "%.*f"
-                       : format == std::chars_format::scientific ? "%.*e"
-                                                                 : "%.*g";
-    const int size = std::snprintf(nullptr, 0, spec, precision, value);
+    const char* pattern = format == std::chars_format::fixed        ? "%.*f"
+                          : format == std::chars_format::scientific ? "%.*e"
+                                                                    : "%.*g";
+    const int size = std::snprintf(nullptr, 0, pattern, precision, value);
     std::string text(static_cast<std::size_t>(size) + 1, '\0');
-    std::snprintf(text.data(), text.size(), spec, precision, value);
+    std::snprintf(text.data(), text.size(), pattern, precision, value);
     text.pop_back();
     return put(first, last, text);
 }

@@ -12,13 +12,13 @@ std::string non_finite(double v) {
     return v < 0 ? "-Infinity" : "Infinity";
 }
 
-void append_arg(std::string& out, const FormatArg& a, std::string_view spec) {
-    char kind = spec.empty() ? '\0' : spec[0];
+void append_arg(std::string& out, const FormatArg& a, std::string_view wanted) {
+    char kind = wanted.empty() ? '\0' : wanted[0];
     int digits = -1;
-    if (spec.size() > 1) {
+    if (wanted.size() > 1) {
         int n = 0;
-        auto [p, ec] = std::from_chars(spec.data() + 1, spec.data() + spec.size(), n);
-        if (ec == std::errc() && p == spec.data() + spec.size() && n >= 0 && n <= 60) digits = n;
+        auto [p, ec] = std::from_chars(wanted.data() + 1, wanted.data() + wanted.size(), n);
+        if (ec == std::errc() && p == wanted.data() + wanted.size() && n >= 0 && n <= 60) digits = n;
     }
     const bool is_number = a.kind != FormatArg::Kind::Text;
     if (is_number && (kind == 'F' || kind == 'f')) {
@@ -130,9 +130,9 @@ std::string format_args(std::string_view pattern, const FormatArg* args, std::si
             break;
         }
         std::string_view inside = pattern.substr(i + 1, close - i - 1);
-        std::string_view spec;
+        std::string_view wanted;
         if (auto colon = inside.find(':'); colon != std::string_view::npos) {
-            spec = inside.substr(colon + 1);
+            wanted = inside.substr(colon + 1);
             inside = inside.substr(0, colon);
         }
         std::size_t index = 0;
@@ -144,7 +144,7 @@ std::string format_args(std::string_view pattern, const FormatArg* args, std::si
             ok = ec == std::errc() && p == inside.data() + inside.size();
         }
         if (ok && index < count)
-            append_arg(out, args[index], spec);
+            append_arg(out, args[index], wanted);
         else
             out.append(pattern.substr(i, close - i + 1));
         i = close;

@@ -38,18 +38,18 @@ std::shared_ptr<const AudioClip> AudioClip::load(const std::string& path) {
 }
 
 std::shared_ptr<const AudioClip> AudioClip::load_wav(const std::string& path) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec loaded{};
     Uint8* buf = nullptr;
     Uint32 len = 0;
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &loaded, &buf, &len)) {
         Log::warn("无法读取声音文件：" + path + "（" + SDL_GetError() + "）");
         return nullptr;
     }
     // Convert whatever the file holds to float at its own rate and channel count.
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels,
-                          spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, loaded.format, loaded.channels, loaded.freq, AUDIO_F32SYS, loaded.channels,
+                          loaded.freq) < 0) {
         SDL_FreeWAV(buf);
         Log::warn("无法转换声音文件：" + path);
         return nullptr;
@@ -66,8 +66,8 @@ std::shared_ptr<const AudioClip> AudioClip::load_wav(const std::string& path) {
     int out_len = cvt.needed ? cvt.len_cvt : static_cast<int>(len);
     auto c = std::make_shared<AudioClip>();
     c->name = path;
-    c->sample_rate = spec.freq;
-    c->channels = spec.channels > 0 ? spec.channels : 1;
+    c->sample_rate = loaded.freq;
+    c->channels = loaded.channels > 0 ? loaded.channels : 1;
     c->samples.resize(static_cast<std::size_t>(out_len) / sizeof(float));
     std::memcpy(c->samples.data(), data.data(), c->samples.size() * sizeof(float));
     return c;
